@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages QUIZ DRILL needs to build, run and test, when any is missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config          # toolchain
+  libsdl2-dev                                           # the window, keyboard and speaker
+  libpng-dev zlib1g-dev                                 # PNG screen dumps
+  libcairo2-dev fonts-dejavu-core                       # printouts as PDF
+  console-data console-setup-linux                      # the 8x14 PC font (taken at build time)
+  libgtest-dev libgmock-dev libbenchmark-dev            # tests and benchmarks
+  clang-14 libclang-rt-14-dev                           # fuzzers
+  xvfb xdotool x11-utils imagemagick poppler-utils      # real-window and printout checks
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

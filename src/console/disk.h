@@ -1,0 +1,96 @@
+// Files in the current directory, as the program's file statements see them. Every operation
+// returns 0 or the device-error number of its failure (device_errors.h), so that a caller can
+// hand it to the error handling as one guarded step. Operating-system failures are mapped to the
+// PC's numbers; anything without a PC number becomes an unexpected error with a number of its own.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qd {
+
+class Host;
+
+enum class FileMode {
+  Input,     // text, read from the start
+  Output,    // text, a new file replacing an old one
+  Append,    // text, written at the end (created when missing)
+  Records70  // fixed 70-byte records, read and written by number
+};
+
+inline constexpr int kRecordLength = 70;
+
+// One value of a record line: a string (written in double quotes) or a number.
+struct RecordValue {
+  bool is_text = false;
+  std::string text;
+  long number = 0;
+  static RecordValue Text(std::string s) { return {true, std::move(s), 0}; }
+  static RecordValue Number(long n) { return {false, {}, n}; }
+};
+
+class Disk;
+
+// An open file. Closing happens on destruction too (without a fault check), so an unwinding
+// program never leaves a file open.
+class DiskFile {
+ public:
+  DiskFile() = default;
+  ~DiskFile();
+  DiskFile(const DiskFile&) = delete;
+  DiskFile& operator=(const DiskFile&) = delete;
+
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // Text output: writes `text`, then CR LF unless `line_end` is false.
+  int Write(std::string_view text, bool line_end = true);
+  // Writes the values separated by commas, strings in double quotes, numbers bare, then CR LF.
+  int WriteRecordLine(const std::vector<RecordValue>& values);
+  // Reads the next value: up to a comma or the line end, leading blanks skipped; a string in
+  // double quotes is taken without its quotes. Fails with 62 at the end of the file.
+  int ReadValue(std::string& value);
+  int ReadValue(long& value);
+  // Reads a whole line up to CR LF (the line end is not included). 62 at the end of the file.
+  int ReadLine(std::string& line);
+  // True when nothing is left to read.
+  bool AtEnd() const;
+  int Length(long& bytes);
+  // Fixed-record files: record n counts from 1; a record past the end reads as 70 NUL bytes.
+  int ReadRecord(long n, std::string& record);
+  int WriteRecord(long n, std::string_view record);
+  // Pushes written data to the disk itself (fsync), for saves that must survive a power cut.
+  int Sync();
+  int Close();
+
+ private:
+  friend class Disk;
+  int Fault() const;
+  Host* host_ = nullptr;
+  std::FILE* file_ = nullptr;
+  FileMode mode_ = FileMode::Input;
+};
+
+class Disk {
+ public:
+  explicit Disk(Host& host) : host_(host) {}
+
+  // Opens `name` in the current directory into `file` (closing what `file` held).
+  int Open(std::string_view name, FileMode mode, DiskFile& file);
+  int Remove(std::string_view name);
+  // Renames `from` to `to`; an existing `to` is replaced in one atomic step.
+  int Rename(std::string_view from, std::string_view to);
+  // Whether `name` exists, without a fault check (for tests and start-up checks only).
+  bool Exists(std::string_view name) const;
+
+  // The PC device-error number for an errno value of a failed file operation.
+  static int ErrorFromErrno(int errno_value);
+
+ private:
+  Host& host_;
+};
+
+}  // namespace qd

@@ -1,0 +1,75 @@
+// The front end's side of the emulated PC. A host shows frames, hands over keys, tells the time,
+// plays notes and takes printer bytes; everything else about the PC lives in the console.
+//
+// Implemented by host/headless (scripted keys, virtual clock) and host/sdl (a real window).
+// The console calls a host only from the program's one thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace qd {
+
+class KeyBuffer;
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 350;
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The screen as the program left it, ready to be shown.
+struct Frame {
+  const uint8_t* pixels = nullptr;  // kScreenWidth * kScreenHeight attributes 0..15, row-major
+  std::array<Rgb, 16> palette{};    // attribute 0 already in the display colour in force
+  bool text_mode = false;
+  bool cursor_visible = false;  // text mode: a block over scan lines 0..7 of the cursor cell
+  int cursor_row = 1;           // 1-based text cell of the cursor
+  int cursor_col = 1;
+  uint64_t generation = 0;  // changes whenever pixels, palette or cursor changed
+};
+
+// The devices a host can make fail on purpose (headless fault injection).
+enum class Device { Disk, Printer };
+
+// Thrown by a host from any call when the run must end now: the window was closed, or the key
+// script is used up. It unwinds the whole program; files close on the way out.
+struct HostQuit : std::exception {
+  const char* what() const noexcept override { return "host quit"; }
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The program polled the keyboard and found no key. Show `frame` if it changed, move keys that
+  // arrived into `keys`, and let a little time pass: block until a key arrives, the monotonic
+  // clock reaches `wake_at_s`, or a short slice has gone by (a few milliseconds), whichever is
+  // first. Never spins.
+  virtual void Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) = 0;
+
+  // Monotonic seconds since the host started.
+  virtual double MonotonicSeconds() = 0;
+  // Local wall-clock seconds since midnight (fractional).
+  virtual double SecondsSinceMidnight() = 0;
+  // Today's date as "MM-DD-YYYY".
+  virtual std::string Date() = 0;
+
+  // Sounds `frequency_hz` (0 = silence) for `duration_ticks` clock ticks of 1/18.2 s and returns
+  // when the duration is over, as the PC speaker does.
+  virtual void Sound(double frequency_hz, double duration_ticks) = 0;
+
+  // Sends bytes to the printer. Returns 0 or the device-error number of the failure.
+  virtual int PrinterWrite(std::string_view bytes) = 0;
+
+  // Called before every file or printer operation: 0 to let it run, or a device-error number
+  // that the operation must fail with instead. Only the headless host injects faults.
+  virtual int InjectedFault(Device /*device*/) { return 0; }
+};
+
+}  // namespace qd

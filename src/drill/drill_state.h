@@ -1,0 +1,20 @@
+// The drill's program-wide state: zero at start-up and before every drill.
+#pragma once
+
+#include <cstdint>
+
+namespace qd {
+
+struct DrillState {
+  int16_t key1 = 0;  // quiz mode of the drill's setup line
+  int16_t sond = 0;  // sound setting of the drill's setup line
+  int16_t timer_mode = 0;  // 2 counts down, 3 counts up
+  int16_t seconds_count = 0;
+  int16_t time_up = 0;
+  int16_t correct_answer = 0;
+  int16_t typed_answer = 0;
+  int16_t wrong_tries = 0;  // more than 0 makes the problem missed
+  int16_t pause_count = 0;
+};
+
+}  // namespace qd

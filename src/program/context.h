@@ -1,0 +1,35 @@
+// The program-wide state, passed by reference to every operation instead of living in globals,
+// so that a test can start from a fresh one.
+#pragma once
+
+#include <cstdint>
+
+#include "console/console.h"
+#include "console/glyph_table.h"
+#include "drill/drill_state.h"
+#include "errors/error_state.h"
+
+namespace qd {
+
+struct Context {
+  explicit Context(Console& c) : console(c) {}
+
+  Console& console;
+  Screen& screen() { return console.screen; }
+
+  ErrorState errors;
+  DrillState drill;
+  GlyphArrays glyphs;
+  int16_t selection = 0;  // the main screen's choice; 6 while the text menu system runs
+
+  // The entry loop's full reset: every shared value zero or empty again, the timer disarmed.
+  void Reset() {
+    errors = {};
+    drill = {};
+    glyphs.Clear();
+    selection = 0;
+    console.timer_event().Disarm();
+  }
+};
+
+}  // namespace qd
