@@ -1,0 +1,71 @@
+#include "host/printer_port.h"
+
+#include <cstdio>
+
+#include "console/device_errors.h"
+
+namespace qd {
+namespace {
+
+class NoPrinter final : public PrinterPort {
+ public:
+  int Write(std::string_view) override { return 0; }
+};
+
+// Appends every byte to a file, opened anew for each write so nothing is lost on a crash.
+class RawFilePrinter final : public PrinterPort {
+ public:
+  explicit RawFilePrinter(std::string path) : path_(std::move(path)) {}
+  int Write(std::string_view bytes) override {
+    std::FILE* f = std::fopen(path_.c_str(), "ab");
+    if (!f) return device_error::kDeviceFault;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (std::fclose(f) == 0) && ok;
+    return ok ? 0 : device_error::kDeviceFault;
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+bool ParsePrinterKind(std::string_view value, PrinterOptions& options) {
+  if (value == "none") {
+    options.kind = PrinterKind::None;
+  } else if (value == "pdf") {
+    options.kind = PrinterKind::Pdf;
+  } else if (value == "lp") {
+    options.kind = PrinterKind::Lp;
+  } else if (value.starts_with("raw:") && value.size() > 4) {
+    options.kind = PrinterKind::Raw;
+    options.raw_path = std::string(value.substr(4));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ParsePaper(std::string_view value, PrinterOptions& options) {
+  if (value == "letter") {
+    options.paper = Paper::Letter;
+  } else if (value == "a4") {
+    options.paper = Paper::A4;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterOptions& options) {
+  switch (options.kind) {
+    case PrinterKind::Raw: return std::make_unique<RawFilePrinter>(options.raw_path);
+    // The PDF printer replaces these two once it exists.
+    case PrinterKind::Pdf:
+    case PrinterKind::Lp:
+    case PrinterKind::None: return std::make_unique<NoPrinter>();
+  }
+  return std::make_unique<NoPrinter>();
+}
+
+}  // namespace qd
