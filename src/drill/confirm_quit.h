@@ -1,0 +1,30 @@
+// The Y/N quit prompt of every graphic screen, and the key lines it puts back.
+#pragma once
+
+#include <cstdint>
+
+namespace qd {
+
+struct Context;
+
+// Which screen asked, so that its key line can be put back on "go on".
+enum class KeyLineContext : int {
+  AnswerEntry = 0,
+  AfterCorrectAnswer = 1,  // also the results of a set before the last
+  BeforeTotals = 2,
+  Pause = 3,
+  DrillSummary = 4,
+  EndWithMissed = 5,
+  RetestOffer = 6,
+  LastResultsMissed = 7,
+  MainScreen = 9,
+};
+
+inline constexpr int16_t kGoOn = 1;
+inline constexpr int16_t kQuit = 2;
+
+// Asks "QUIT - Y/N ?" (or "EXIT PROGRAM - Y/N ?" on the main screen). Returns kGoOn (N or Esc;
+// the caller's key line is put back) or kQuit (Y).
+int16_t ConfirmQuit(Context& ctx, KeyLineContext context);
+
+}  // namespace qd
