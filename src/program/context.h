@@ -8,6 +8,7 @@
 #include "console/glyph_table.h"
 #include "drill/drill_state.h"
 #include "errors/error_state.h"
+#include "printing/printing_state.h"
 
 namespace qd {
 
@@ -20,6 +21,7 @@ struct Context {
   ErrorState errors;
   DrillState drill;
   GlyphArrays glyphs;
+  PrintingState printing;
   int16_t selection = 0;  // the main screen's choice; 6 while the text menu system runs
 
   // The entry loop's full reset: every shared value zero or empty again, the timer disarmed.
@@ -27,6 +29,7 @@ struct Context {
     errors = {};
     drill = {};
     glyphs.Clear();
+    printing = {};
     selection = 0;
     console.timer_event().Disarm();
   }

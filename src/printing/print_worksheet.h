@@ -1,0 +1,66 @@
+// Putting problems on paper: worksheets with their answer sheets (print mode 1) and the drill's
+// missed problems with their answers (print mode 2). Every line is plain printer text placed with
+// blanks and tabs; each page and each answer sheet ends with one form feed.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace qd {
+
+struct Context;
+
+// One problem as it is printed. `upper` is the top number (the dividend of a division), `lower`
+// the bottom number (the divisor); `sign` is '+', '-', 'x' or '/'. `answer` is filled in by the
+// caller (see AnswerOf) and is wide enough for any product of two 16-bit numbers.
+struct WorksheetProblem {
+  int16_t upper = 0;
+  int16_t lower = 0;
+  char sign = '+';
+  int32_t answer = 0;
+};
+
+// The answer of a problem from its sign: sum, difference, product or quotient (remainder dropped;
+// a zero divisor gives 0).
+int32_t AnswerOf(int16_t upper, int16_t lower, char sign);
+
+enum class PrintMode : int16_t { Worksheet = 1, Missed = 2 };
+
+// Line types: for operations 1, 2, 3, 5 the code-page-437 byte of the answer line; for division
+// 1..6 (separator and bar, see worksheet_layout.h).
+inline constexpr int16_t kLineDash = 45;       // "-"
+inline constexpr int16_t kLineUnderline = 95;  // "_"
+inline constexpr int16_t kLineSolid = 196;     // solid horizontal line
+inline constexpr int16_t kLineShade = 176;     // light shade
+inline constexpr int16_t kDivisionLineDefault = 5;
+
+// Prints `count` problems (problems[0] is problem 1) of `operation` (1 Add .. 5 Variety) in rows
+// of `across` (1..10), `down` rows a page (1..10, division 1..12).
+//
+// Print mode 1 (worksheet options): sends the installed printer's "Set Page" codes, prints `pages`
+// worksheet pages with headings and progress on the screen, then shows the " ANSWERS " box and
+// waits for P (answer sheet with the same sheet number) or Esc. Works under the PrintText profile.
+//
+// Print mode 2 (drill, missed problems): `pages` carries the drill's sheet number instead; up to 5
+// pages headed "#<sheet>  MISSED PROBLEMS   <date>", the answers printed under each problem; no
+// codes, no progress, no answer sheet. Works under the PrintGraphic profile, so it suits the
+// graphic drill screens.
+//
+// A give-up on an error screen stops the print at once (no form feed follows). ErrorOutcome is
+// left as the last step set it; callers need not read it.
+void PrintWorksheet(Context& ctx, int16_t operation, std::span<const WorksheetProblem> problems,
+                    int16_t across, int16_t down, int16_t pages, int16_t count, int16_t line_type,
+                    PrintMode mode);
+
+// The heading of worksheet page `page` (kind 1) or of its answer block (kind 2, naming `title`),
+// with the progress display in the title box at rows 19..21. The caller sets ErrorOutcome to 0
+// first; 1 afterwards means the user gave up and printing must stop.
+void PrintPageHeading(Context& ctx, std::string_view title, int16_t page, int16_t kind);
+
+// The title boxes of the print prompts: FramedBox in fg on bg, the title at (top+1, left+5) in
+// colour 1 ("WORKSHEETS" / " ANSWERS ") and "<P> - print" at (top+2, left+4) in colour 0.
+void WorksheetsBox(Context& ctx, int top, int left, int width, int height, int fg, int bg);
+void AnswersBox(Context& ctx, int top, int left, int width, int height, int fg, int bg);
+
+}  // namespace qd
