@@ -6,9 +6,12 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh release
 mkdir -p run
-for f in data/*; do
-  [ -e "$f" ] || continue
-  [ -e "run/$(basename "$f")" ] || cp "$f" run/
+for f in data/* build/release/data/*; do
+  [ -f "$f" ] || continue
+  case "$(basename "$f")" in
+    QUIZDRIL.HLP|QUIZDRIL.PDB) cp -u "$f" run/ ;;        # shipped, refreshed when newer
+    *) [ -e "run/$(basename "$f")" ] || cp "$f" run/ ;;  # never overwrite a user's file
+  esac
 done
 cd run
 exec ../build/release/quizdrill "$@"
