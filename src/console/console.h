@@ -32,6 +32,9 @@ class TimerEvent {
   void Stop();
   void Off();
   bool Armed() const { return static_cast<bool>(handler_); }
+  // Whether the event is on (not stopped, not off), so that a waiting screen can hold it and
+  // turn it back on afterwards.
+  bool IsOn() const { return state_ == State::On; }
   // Runs the handler when it is due and the event is on.
   void Dispatch(double now_s);
   // When the next event falls due while on, for a host that waits: seconds, or none.

@@ -21,4 +21,9 @@ void PutInForce(Context& ctx, ErrorProfile profile);
 // the outcome word afterwards: 0 done, 1 abandoned, 2 file missing.
 int16_t GuardedStep(Context& ctx, ErrorGroup group, const std::function<int()>& step);
 
+// Hands `error` (non-zero) to the profile in force for `group`, which shows its screen and sets
+// the group's outcome word. True when the user asked for the failed step to be repeated. The
+// one-second timer event is held while a screen waits for keys. GuardedStep is built on this.
+bool HandleDeviceError(Context& ctx, ErrorGroup group, int error);
+
 }  // namespace qd

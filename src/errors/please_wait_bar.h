@@ -1,0 +1,11 @@
+// The "PLEASE WAIT" bar of the text screens: row 25 in blue on cyan while files are read or
+// problems counted. It leaves the colours at blue on cyan.
+#pragma once
+
+namespace qd {
+
+class Screen;
+
+void ShowPleaseWaitBar(Screen& screen);
+
+}  // namespace qd

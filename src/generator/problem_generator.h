@@ -1,0 +1,46 @@
+// Turns one setup line into the problems of a drill or a worksheet.
+#pragma once
+
+#include <cstdint>
+
+#include "generator/problem.h"
+
+namespace qd {
+
+struct Context;
+
+// What the generator reads from a setup line (the fields of the same names in SetupRecord).
+struct ProblemRanges {
+  int key2 = 0;              // the variety mixture: 1, 2, 3, 4, or 55 (multiply only)
+  int min_l = 0, max_l = 0;  // the bottom number (divisor)
+  int min_u = 0, max_u = 0;  // the top number (dividend)
+  int unique = 0;            // distinct problems the ranges allow, as stored on the line
+};
+
+// Where the generator's chance comes from: the console's clock-seeded source in the program, a
+// fixed sequence in tests.
+class DrawSource {
+ public:
+  virtual ~DrawSource() = default;
+  // Seeds the source from the clock.
+  virtual void Seed() = 0;
+  // A draw in [0, 1).
+  virtual float Draw() = 0;
+};
+
+// Fills entries 1 to `count` of `list` for `operation` (1 Add, 2 Subtract, 3 Multiply, 4 Divide,
+// 5 Variety). With more than 500 distinct problems (ranges.unique) each problem is drawn at
+// random within the ranges; otherwise every allowed problem is listed once, shuffled, and the
+// shuffled pool repeated (its repeats shuffled among themselves) when more are wanted, so no
+// problem shows twice before all have shown. Variety then turns each problem into one of the
+// operations its Key2 names, keeping answers whole and non-negative. `count` is capped at 500.
+// Puts the Options error profile in force; prints nothing. Draws through ctx.console.Random,
+// seeded from the console's clock.
+void GenerateProblems(Context& ctx, int operation, int count, const ProblemRanges& ranges,
+                      ProblemList& list);
+
+// The same, drawing from `source`.
+void GenerateProblems(DrawSource& source, int operation, int count, const ProblemRanges& ranges,
+                      ProblemList& list);
+
+}  // namespace qd

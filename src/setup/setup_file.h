@@ -1,0 +1,57 @@
+// The setup file "QUIZDRIL.DAT": six comma-separated text lines with CR LF ends, one per
+// operation and the colour line last. Lines are found by position. Nothing is cached: every
+// user reads the file afresh. Every file step is a guarded step of the setup error group.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "setup/setup_record.h"
+
+namespace qd {
+
+struct Context;
+
+inline constexpr std::string_view kSetupFileName = "QUIZDRIL.DAT";
+inline constexpr std::string_view kSetupTempName = "TEMP.DAT";
+
+// Contexts: which error screens a setup operation uses. Text (1) puts the SetupText profile in
+// force (text screens); any other value, such as Graphic (2), puts SetupGraphic in force (drill
+// screens). A context that comes back as NotAvailable (99) means the file could not be reached:
+// nothing was read and the caller gives up.
+inline constexpr int kSetupContextText = 1;
+inline constexpr int kSetupContextGraphic = 2;
+inline constexpr int kSetupNotAvailable = 99;
+
+// The exact bytes of a new setup file.
+std::string_view DefaultSetupFileBytes();
+
+// Makes sure the setup file exists, writing the default file when it is missing (silently: a
+// missing file is not an error). Returns `context`, or kSetupNotAvailable when the file could be
+// neither opened nor created and the user abandoned.
+int EnsureSetupFile(Context& ctx, int context);
+
+// Reads line `line` (1-5) into `record`; line 6 sets type "Color" and sets to the colour and
+// leaves the other numbers holding the Variety line's. Lines before `line` are read through the
+// record on the way. Returns `context`, or kSetupNotAvailable when nothing was read. A read that
+// fails part way (a short file) and is abandoned leaves the values read so far, the context as
+// it was and ctx.errors.error_outcome at 1.
+int LoadSetup(Context& ctx, int line, SetupRecord& record, int context);
+
+// Reads all six lines for the setup editor (SetupText): lines[0] is Add ... lines[5] the colour
+// line (type and colour in sets only). False when a step was abandoned.
+bool LoadAllSetup(Context& ctx, std::array<SetupRecord, kSetupLines>& lines);
+
+enum class SaveMode { Change, Reset };
+enum class SaveResult { Saved, Declined, Failed };
+
+// Asks on row 25 "<type> data will be changed Y/N ?" ("reset" for SaveMode::Reset) and, on Y,
+// replaces the line named `type` (exact comparison) with `values` or with its default line; the
+// colour line uses values[0] (1 on reset). All other lines are copied unchanged. N or Esc:
+// Declined, no file touched. The new file is written to "TEMP.DAT", flushed to the disk and
+// renamed over "QUIZDRIL.DAT" in one step, so a failed or abandoned save (Failed) leaves the
+// old file whole. Runs under SetupText; ends with row 21 blanked in black on light grey.
+SaveResult SaveSetup(Context& ctx, std::string_view type, const SetupValues& values, SaveMode mode);
+
+}  // namespace qd

@@ -1,0 +1,63 @@
+// One line of the setup: how drills and worksheets of one operation are made, or the colour the
+// problems are drawn in.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "generator/problem_generator.h"
+
+namespace qd {
+
+// Line numbers of the setup file; lines 1-5 are the operation numbers.
+inline constexpr int kAddLine = 1;
+inline constexpr int kSubtractLine = 2;
+inline constexpr int kMultiplyLine = 3;
+inline constexpr int kDivideLine = 4;
+inline constexpr int kVarietyLine = 5;
+inline constexpr int kColorLine = 6;
+inline constexpr int kSetupLines = 6;
+// The twelve numbers of an operation line, Sets to Unique.
+inline constexpr int kSetupValues = 12;
+
+using SetupValues = std::array<int16_t, kSetupValues>;
+
+struct SetupRecord {
+  std::string type;  // "Add", "Subtract", "Multiply", "Divide", "Variety", or "Color"
+  int16_t sets = 0;  // on the colour line: the colour number 1-8
+  int16_t prbs = 0;
+  int16_t trys = 0;
+  int16_t time = 0;
+  int16_t key1 = 0;  // quiz mode 1-3
+  int16_t key2 = 0;  // variety mixture 1-4 (Variety line), 0 elsewhere
+  int16_t sond = 0;  // sound switches: the digits 1-4 it holds
+  int16_t min_l = 0;
+  int16_t max_l = 0;
+  int16_t min_u = 0;
+  int16_t max_u = 0;
+  int16_t unique = 0;
+
+  // The twelve numbers in file order, and back.
+  SetupValues Values() const;
+  void SetValues(const SetupValues& values);
+  // What the generator needs of the line.
+  ProblemRanges Ranges() const { return {key2, min_l, max_l, min_u, max_u, unique}; }
+  friend bool operator==(const SetupRecord&, const SetupRecord&) = default;
+};
+
+// The line names in file order: kSetupLineNames[0] is "Add", [5] is "Color".
+inline constexpr std::array<const char*, kSetupLines> kSetupLineNames = {
+    "Add", "Subtract", "Multiply", "Divide", "Variety", "Color"};
+
+// The default line `line` (1-6) of a new setup file; the colour line has the colour in sets.
+const SetupRecord& DefaultSetupLine(int line);
+
+// The screen attribute the problem digits are painted in for colour number `color` (1-8:
+// dark blue 1, light blue 9, cyan 11, magenta 13, white 15, yellow 14, red 12, brown 6); a
+// number outside 1-8 gives dark blue.
+int ColorAttribute(int color);
+// The colour's name as the setup help shows it ("dark blue" ... "brown"); "" outside 1-8.
+const char* ColorName(int color);
+
+}  // namespace qd
