@@ -1,0 +1,91 @@
+// The headless front end's host: keys from a script, a virtual clock, notes and printer bytes
+// recorded, the devices made to fail on purpose. Nothing here sleeps or touches a real device.
+//
+// Implements Host: Idle (hands over the script, lets virtual time pass), the clocks, Sound,
+// PrinterWrite and InjectedFault.
+//
+// The rules a test can rely on:
+// - Time passes only while the program waits: each empty poll kIdleStepSeconds, a tone or note
+//   its duration, a <wait S> S seconds (spent in empty polls).
+// - A key is handed over only at an empty poll, one key per poll, so a flush of the program's own
+//   never eats a script key.
+// - Control tokens act in script order at the first empty poll after the key before them.
+// - When the program polls with nothing left in the script, Idle throws HostQuit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/host.h"
+#include "host/headless/key_script.h"
+#include "host/printer_port.h"
+
+namespace qd {
+
+class Screen;
+
+struct Note {
+  double frequency_hz = 0;
+  double duration_ticks = 0;
+  friend bool operator==(const Note&, const Note&) = default;
+};
+
+struct VirtualStart {
+  std::string date = "01-01-2026";  // MM-DD-YYYY
+  double seconds_since_midnight = 12 * 3600.0;
+};
+
+class HeadlessHost final : public Host {
+ public:
+  static constexpr double kIdleStepSeconds = 0.01;
+
+  explicit HeadlessHost(std::vector<ScriptStep> script, VirtualStart start = {});
+
+  // The screen whose cells the text and attribute dumps read. Needed before the first dump.
+  void AttachScreen(const Screen& screen) { screen_ = &screen; }
+  // Where printer bytes go besides the record kept here (none by default).
+  void SetPrinterPort(std::unique_ptr<PrinterPort> port) { port_ = std::move(port); }
+  // Appends more steps to the script (a test running a second screen routine).
+  void AddSteps(const std::vector<ScriptStep>& steps);
+
+  // --- Host --------------------------------------------------------------------------------
+  void Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) override;
+  double MonotonicSeconds() override { return elapsed_s_; }
+  double SecondsSinceMidnight() override;
+  std::string Date() override;
+  void Sound(double frequency_hz, double duration_ticks) override;
+  int PrinterWrite(std::string_view bytes) override;
+  int InjectedFault(Device device) override;
+
+  // --- What the run produced ---------------------------------------------------------------
+  const std::string& PrinterBytes() const { return printer_bytes_; }
+  const std::vector<Note>& Notes() const { return notes_; }
+  // One line per note: "frequency duration_ticks".
+  std::string SoundLog() const;
+  bool ScriptUsedUp() const { return next_ >= script_.size(); }
+  // Ends the printer job in progress (the run is over).
+  void Finish();
+
+ private:
+  struct Fault {
+    int error = 0;
+    long pass_before_failing = 0;
+  };
+  void RunControlStep(const ScriptStep& step, const Frame& frame);
+  static void Arm(Fault& fault, const ScriptStep& step);
+
+  std::vector<ScriptStep> script_;
+  std::size_t next_ = 0;
+  VirtualStart start_;
+  double elapsed_s_ = 0;
+  double hold_until_s_ = 0;  // a <wait> holds keys back until then
+  const Screen* screen_ = nullptr;
+  std::unique_ptr<PrinterPort> port_;
+  std::string printer_bytes_;
+  std::vector<Note> notes_;
+  Fault disk_fault_, printer_fault_;
+};
+
+}  // namespace qd
