@@ -1,10 +1,194 @@
 #include "menus/text_menu.h"
 
+#include <array>
+#include <string>
+
+#include "errors/error_handling.h"
+#include "menus/boxes.h"
+#include "menus/popup_menu.h"
+#include "menus/text_cells.h"
+#include "printing/header_editor.h"
+#include "printing/printer_codes.h"
+#include "printing/worksheet_options.h"
 #include "program/context.h"
+#include "setup/setup_editor.h"
 
 namespace qd {
+namespace {
 
-// Until the menu system exists, F10 leaves the main screen as it was.
-void TextMenu(Context&) {}
+constexpr int kTitleRow = 1;
+constexpr int kBarRow = 2;
+constexpr int kKeyRow = 25;
+constexpr int kTitleColumn = 32;
+constexpr int kBarGap = 7;  // blanks before each title of the bar
+constexpr const char* kTitle = "QUIZ DRILL v1.1";
+
+// How a screen opened from the bar was left, for the screens that can move the bar on.
+enum class Leave { Stay = 0, Right = 1, Left = 2 };
+
+// What a pull-down entry opens.
+struct PulldownEntry {
+  const char* text;
+  void (*open)(Context&);  // nullptr: nothing to open (the separator)
+};
+
+// The work area cleared after a screen of the bar: rows 3..23 from `left` over `width` columns.
+struct WorkArea {
+  int left;
+  int width;
+};
+
+struct BarTitle {
+  const char* text;
+  // A title opens either a pull-down at (row 3, pulldown_column) or a screen of its own.
+  std::vector<PulldownEntry> pulldown;
+  int pulldown_column;
+  Leave (*open)(Context&);  // nullptr: not there yet, the title does nothing
+  WorkArea clear;           // width 0: the screen clears its own area
+};
+
+Leave OpenSetup(Context& ctx) {
+  SetupEditor(ctx);
+  return Leave::Stay;
+}
+
+void OpenWorksheet1(Context& ctx) { WorksheetOptions(ctx, 1); }
+void OpenWorksheet2(Context& ctx) { WorksheetOptions(ctx, 2); }
+void OpenWorksheet3(Context& ctx) { WorksheetOptions(ctx, 3); }
+void OpenWorksheet4(Context& ctx) { WorksheetOptions(ctx, 4); }
+void OpenWorksheet5(Context& ctx) { WorksheetOptions(ctx, 5); }
+
+void OpenHeaders(Context& ctx) {
+  std::string unused;
+  HeaderEditor(ctx, unused, HeaderMode::List);
+}
+void OpenPrinterCodes(Context& ctx) { PrinterCodeMenu(ctx, CodeMenuMode::Utilities); }
+
+// The menu bar and everything it opens. The help viewer and the notice pages plug in here: a
+// routine that returns how it was left (Leave) goes into `open` of "Help" and "Register".
+std::vector<BarTitle> MenuBar() {
+  constexpr WorkArea kNone{0, 0};
+  constexpr WorkArea kPulldownArea{3, 77};
+  constexpr WorkArea kViewerArea{4, 76};
+  return {
+      {"Setup", {}, 0, OpenSetup, kNone},
+      {"Print",
+       {{"Addition", OpenWorksheet1},
+        {"Subtraction", OpenWorksheet2},
+        {"Multiplication", OpenWorksheet3},
+        {"Division", OpenWorksheet4},
+        {"Variety", OpenWorksheet5}},
+       14,
+       nullptr,
+       kPulldownArea},
+      {"Utilitys",
+       {{"Headers", OpenHeaders},
+        {"Printer", OpenPrinterCodes},
+        {"-", nullptr},
+        {"Install Printer", InstallPrinter}},
+       27,
+       nullptr,
+       kPulldownArea},
+      {"Help", {}, 0, nullptr, kViewerArea},
+      {"Register", {}, 0, nullptr, kViewerArea},
+  };
+}
+
+std::string BarText(const std::vector<BarTitle>& bar) {
+  std::string text;
+  for (const BarTitle& title : bar) text += std::string(kBarGap, ' ') + title.text;
+  return text + std::string(kBarGap, ' ');  // and an empty sixth title
+}
+
+int TitleColumn(const std::vector<BarTitle>& bar, int index) {
+  int column = 1;
+  for (int i = 0; i < index; ++i) column += kBarGap + static_cast<int>(std::string(bar[i].text).size());
+  return column + kBarGap;
+}
+
+void DrawHeading(Screen& screen) {
+  screen.SetMode(ScreenMode::Text);
+  screen.SetColor(1, 7);
+  screen.Clear();
+  PrintAt(screen, kTitleRow, 1, std::string(80, ' '), 3, 1);
+  PrintAt(screen, kTitleRow, kTitleColumn, kTitle);
+  PrintAt(screen, kBarRow, 1, std::string(80, ' '), 0, 3);
+}
+
+void DrawBar(Screen& screen, const std::vector<BarTitle>& bar, int selected) {
+  const std::string keys = "   <Esc> - menu           Arrow keys <" + Char437(27) + Char437(25) +
+                           Char437(26) + "> to move           <Enter> - select   ";
+  PrintAt(screen, kKeyRow, 1, keys, 7, 1);
+  PrintAt(screen, kBarRow, 1, BarText(bar), 0, 3);
+  PrintAt(screen, kBarRow, TitleColumn(bar, selected), bar[selected].text, 7, 4);
+}
+
+std::string WaitBarKey(Console& console) {
+  console.FlushKeys();
+  for (;;) {
+    const std::string key = console.PollKey();
+    if (key == keys::kRight || key == keys::kLeft || key == keys::kDown) return key;
+    if (key.size() == 1 && (key[0] == keys::kEnter || key[0] == keys::kEsc)) return key;
+  }
+}
+
+// Opens the pull-down of `title`; returns how it was left.
+Leave RunPulldown(Context& ctx, const BarTitle& title) {
+  PopupMenuSpec menu;
+  menu.top = 3;
+  menu.left = title.pulldown_column;
+  for (const PulldownEntry& entry : title.pulldown) menu.items.emplace_back(entry.text);
+  int row = 1;
+  const int result = PopupMenu(ctx, menu, row);
+  if (result == popup_result::kRight) return Leave::Right;
+  if (result == popup_result::kLeft) return Leave::Left;
+  int number = 0;
+  for (const PulldownEntry& entry : title.pulldown) {
+    if (entry.open == nullptr) continue;  // the separator has no number
+    if (++number == result) entry.open(ctx);
+  }
+  return Leave::Stay;
+}
+
+Leave Open(Context& ctx, const BarTitle& title) {
+  Leave leave = Leave::Stay;
+  if (!title.pulldown.empty()) {
+    leave = RunPulldown(ctx, title);
+  } else if (title.open != nullptr) {
+    leave = title.open(ctx);
+  } else {
+    return Leave::Stay;
+  }
+  if (title.clear.width > 0) FillTextRect(ctx, 3, title.clear.left, 20, title.clear.width, 0, 7);
+  return leave;
+}
+
+int Wrap(int index, int count) { return (index % count + count) % count; }
+
+}  // namespace
+
+void TextMenu(Context& ctx) {
+  PutInForce(ctx, ErrorProfile::MenuHelp);
+  Screen& screen = ctx.screen();
+  const std::vector<BarTitle> bar = MenuBar();
+  const int count = static_cast<int>(bar.size());
+  DrawHeading(screen);
+  int selected = 0;
+  for (;;) {
+    DrawBar(screen, bar, selected);
+    const std::string key = WaitBarKey(ctx.console);
+    if (key.size() == 1 && key[0] == keys::kEsc) break;
+    if (key == keys::kRight) {
+      selected = Wrap(selected + 1, count);
+    } else if (key == keys::kLeft) {
+      selected = Wrap(selected - 1, count);
+    } else {
+      const Leave leave = Open(ctx, bar[selected]);
+      if (leave == Leave::Right) selected = Wrap(selected + 1, count);
+      if (leave == Leave::Left) selected = Wrap(selected - 1, count);
+    }
+  }
+  screen.SetMode(ScreenMode::Graphics);
+}
 
 }  // namespace qd
