@@ -42,7 +42,8 @@ void FramedBox(Context& ctx, int top, int left, int width, int height, int frame
   }
 
   screen.SetColor(kBlack, kLightGrey);
-  for (int row = top + 1; row <= bottom + 1; ++row) PrintAt(screen, row, right + 1, Char437(kFullBlock));
+  for (int row = top + 1; row <= bottom + 1; ++row)
+    PrintAt(screen, row, right + 1, Char437(kFullBlock));
 
   screen.SetColor(frame_color, background);
   PrintAt(screen, top, left + 1, Run(line.horizontal, width - 1));

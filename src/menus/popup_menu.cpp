@@ -68,7 +68,8 @@ class Popup {
   Popup(Context& ctx, const PopupMenuSpec& menu)
       : ctx_(ctx), screen_(ctx.screen()), menu_(menu), rows_(CollectRows(menu.items)) {
     text_width_ = static_cast<int>(menu.title.size());
-    for (const Row& row : rows_) text_width_ = std::max(text_width_, static_cast<int>(row.text.size()));
+    for (const Row& row : rows_)
+      text_width_ = std::max(text_width_, static_cast<int>(row.text.size()));
   }
 
   int Run(int& selected) {

@@ -35,8 +35,8 @@ inline constexpr int kRight = 77;  // menu mode only
 inline constexpr int kMaxPopupItems = 15;
 
 struct PopupMenuSpec {
-  int top = 1;   // row of the box's top border
-  int left = 1;  // column of the box's left border
+  int top = 1;        // row of the box's top border
+  int left = 1;       // column of the box's left border
   std::string title;  // on the top border, centred; may be empty
   // Items in order. The list ends at the first empty item or after 15 items. A "^" marks the
   // next character as the item's hot key and is not shown; without "^" the first character is

@@ -102,7 +102,8 @@ std::string BarText(const std::vector<BarTitle>& bar) {
 
 int TitleColumn(const std::vector<BarTitle>& bar, int index) {
   int column = 1;
-  for (int i = 0; i < index; ++i) column += kBarGap + static_cast<int>(std::string(bar[i].text).size());
+  for (int i = 0; i < index; ++i)
+    column += kBarGap + static_cast<int>(std::string(bar[i].text).size());
   return column + kBarGap;
 }
 
