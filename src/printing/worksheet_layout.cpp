@@ -1,0 +1,144 @@
+#include "printing/worksheet_layout.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qd {
+namespace {
+
+// Index 0 is unused: across and down count from 1.
+constexpr std::array<int, 11> kColumnPitch{0, 36, 24, 20, 16, 14, 12, 10, 9, 8, 7};
+constexpr std::array<int, 13> kRowGap{0, 17, 17, 17, 12, 9, 7, 5, 4, 3, 3, 2, 2};
+constexpr std::array<int, 13> kAnswerGap{0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 8, 7, 6};
+
+constexpr std::array<DivisionStyle, 7> kDivisionStyles{{
+    {" )", 1},  // out-of-range types print like the default
+    {" / ", 1},
+    {" /", 0},
+    {"/", 0},
+    {" ) ", 2},
+    {" )", 1},
+    {")", 1},
+}};
+
+int Width(int32_t value) { return static_cast<int>(DigitsOf(value).size()); }
+
+// Tab so that a number printed in its number form ends its last digit at `right`.
+void TabForNumberEndingAt(PrinterText& position, int right, int32_t value) {
+  // The number form of a negative value has no leading blank, so its sign takes that place.
+  position.Tab(right - Width(value) + (value < 0 ? 1 : 0));
+}
+
+// Runs `print_column` for the row's columns and ends the line unless the row holds the last
+// problem; returns the bytes of that printer line.
+template <typename PrintColumn>
+std::string RowLine(PrinterText& position, const WorksheetRow& row, PrintColumn print_column) {
+  for (size_t i = 0; i < row.problems.size(); ++i) {
+    print_column(static_cast<int>(i) + 1, row.problems[i]);
+  }
+  if (!row.holds_last) position.EndLine();
+  return position.Take();
+}
+
+}  // namespace
+
+int ColumnPitch(int across) { return kColumnPitch[std::clamp(across, 1, 10)]; }
+
+int RightEdge(int across, int column) { return ColumnPitch(across) * column + 4; }
+
+int RowGap(int down) { return kRowGap[std::clamp(down, 1, 12)]; }
+
+int AnswerGap(int down) { return kAnswerGap[std::clamp(down, 1, 12)]; }
+
+DivisionStyle DivisionStyleOf(int line_type) {
+  return kDivisionStyles[line_type >= 1 && line_type <= 6 ? line_type : 0];
+}
+
+std::string DigitsOf(int32_t value) { return std::to_string(value); }
+
+std::string NumberForm(int32_t value) { return (value < 0 ? "" : " ") + DigitsOf(value) + " "; }
+
+void PrinterText::Tab(int column) {
+  if (column_ > column) EndLine();
+  if (column_ < column) Put(std::string(column - column_, ' '));
+}
+
+void PrinterText::Put(std::string_view text) {
+  pending_ += text;
+  column_ += static_cast<int>(text.size());
+}
+
+void PrinterText::EndLine() {
+  pending_ += "\r\n";
+  column_ = 1;
+}
+
+std::string PrinterText::Take() {
+  std::string bytes;
+  bytes.swap(pending_);
+  return bytes;
+}
+
+std::vector<std::string> VerticalRowLines(PrinterText& position, const WorksheetRow& row) {
+  auto right = [&](int c) { return RightEdge(row.across, c); };
+  auto wider = [](const WorksheetProblem& p) { return std::max(Width(p.upper), Width(p.lower)); };
+  std::vector<std::string> lines;
+  lines.push_back(RowLine(position, row, [&](int c, const WorksheetProblem& p) {
+    TabForNumberEndingAt(position, right(c), p.upper);
+    position.Put(NumberForm(p.upper));
+  }));
+  lines.push_back(RowLine(position, row, [&](int c, const WorksheetProblem& p) {
+    int m = wider(p);
+    position.Tab(right(c) - m - 1);
+    position.Put(std::string(1, p.sign));
+    position.Blanks(m - Width(p.lower) + (p.lower < 0 ? 1 : 0));
+    position.Put(NumberForm(p.lower));
+  }));
+  const char line_char = static_cast<char>(static_cast<uint8_t>(row.line_type));
+  lines.push_back(RowLine(position, row, [&](int c, const WorksheetProblem& p) {
+    int m = wider(p);
+    position.Tab(right(c) - m);
+    position.Put(std::string(m + 1, line_char));
+  }));
+  if (row.with_answers) {
+    lines.push_back(RowLine(position, row, [&](int c, const WorksheetProblem& p) {
+      position.Tab(right(c) - Width(p.answer) + 1);
+      position.Put(DigitsOf(p.answer));
+    }));
+  }
+  return lines;
+}
+
+std::vector<std::string> DivisionRowLines(PrinterText& position, const WorksheetRow& row) {
+  auto right = [&](int c) { return RightEdge(row.across, c); };
+  const DivisionStyle style = DivisionStyleOf(row.line_type);
+  std::vector<std::string> lines;
+  if (row.with_answers) {
+    lines.push_back(RowLine(position, row, [&](int c, const WorksheetProblem& p) {
+      position.Tab(right(c) - Width(p.answer));
+      position.Put(DigitsOf(p.answer));
+    }));
+  }
+  lines.push_back(RowLine(position, row, [&](int c, const WorksheetProblem& p) {
+    int bar = Width(p.upper) + style.bar_lead;
+    position.Tab(right(c) - bar);
+    position.Put(std::string(bar, '_'));
+  }));
+  lines.push_back(RowLine(position, row, [&](int c, const WorksheetProblem& p) {
+    int width = Width(p.lower) + static_cast<int>(style.separator.size()) + Width(p.upper);
+    position.Tab(right(c) - width);
+    position.Put(DigitsOf(p.lower));
+    position.Put(style.separator);
+    position.Put(DigitsOf(p.upper));
+  }));
+  return lines;
+}
+
+std::vector<std::string> AnswerSheetRowLines(PrinterText& position, const WorksheetRow& row) {
+  return {RowLine(position, row, [&](int c, const WorksheetProblem& p) {
+    position.Tab(RightEdge(row.across, c) - Width(p.answer) - 1);
+    position.Put(DigitsOf(p.answer));
+  })};
+}
+
+}  // namespace qd

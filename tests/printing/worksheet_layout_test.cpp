@@ -1,0 +1,167 @@
+#include "printing/worksheet_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace qd {
+namespace {
+
+// The printer lines of a byte stream, split at CR LF (the last piece may lack its line end).
+std::vector<std::string> Lines(const std::vector<std::string>& chunks) {
+  std::string all = std::accumulate(chunks.begin(), chunks.end(), std::string());
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = all.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(all.substr(start, end - start));
+  }
+  lines.push_back(all.substr(start));
+  return lines;
+}
+
+// The text of printer columns first..last (1-based) of a line, blanks beyond its end.
+std::string Columns(const std::string& line, int first, int last) {
+  std::string padded = line + std::string(120, ' ');
+  return padded.substr(first - 1, last - first + 1);
+}
+
+TEST(ColumnPitch, GivesEachAcrossItsPitchAndRightEdges) {
+  const int pitch[] = {36, 24, 20, 16, 14, 12, 10, 9, 8, 7};
+  for (int across = 1; across <= 10; ++across) {
+    EXPECT_EQ(ColumnPitch(across), pitch[across - 1]) << "across " << across;
+    EXPECT_EQ(RightEdge(across, across), pitch[across - 1] * across + 4) << "across " << across;
+  }
+}
+
+TEST(RowGap, GivesEachDownItsGaps) {
+  const int row_gap[] = {17, 17, 17, 12, 9, 7, 5, 4, 3, 3, 2, 2};
+  const int answer_gap[] = {0, 0, 0, 0, 0, 0, 0, 0, 9, 8, 7, 6};
+  for (int down = 1; down <= 12; ++down) {
+    EXPECT_EQ(RowGap(down), row_gap[down - 1]) << "down " << down;
+    EXPECT_EQ(AnswerGap(down), answer_gap[down - 1]) << "down " << down;
+  }
+}
+
+TEST(RowGap, KeepsEveryFullPageWithin65Lines) {
+  for (int down = 1; down <= 10; ++down) {
+    EXPECT_LE(5 + down * (3 + RowGap(down)), 65) << "vertical page with " << down << " rows";
+  }
+  for (int down = 1; down <= 12; ++down) {
+    EXPECT_LE(5 + down * (2 + RowGap(down) + 1), 65) << "division page with " << down << " rows";
+  }
+}
+
+TEST(AnswerGap, MakesBlocksOf9To12RowsTake22Lines) {
+  for (int down = 9; down <= 12; ++down) {
+    EXPECT_EQ(4 + down + AnswerGap(down), 22) << "answer block of " << down << " rows";
+  }
+}
+
+TEST(VerticalRow, Places123Over5AtTheRightEdgeOfTenAcross) {
+  // Given a full row of 10 across whose first problem is 123 + 5
+  std::vector<WorksheetProblem> problems(10, {7, 2, '+', 9});
+  problems[0] = {123, 5, '+', 128};
+  PrinterText position;
+  WorksheetRow row{problems, 10, false, kLineDash, false};
+
+  // When it is laid out
+  auto lines = Lines(VerticalRowLines(position, row));
+
+  // Then column 1 (right edge 11) holds 123 in 9..11, the sign in 7, 5 in 11, the line in 8..11
+  ASSERT_EQ(lines.size(), 4u) << "three ended lines and nothing behind them";
+  EXPECT_EQ(Columns(lines[0], 1, 12), "        123 ");
+  EXPECT_EQ(Columns(lines[1], 1, 12), "      +   5 ");
+  EXPECT_EQ(Columns(lines[2], 1, 12), "       ---- ");
+  EXPECT_EQ(lines[3], "");
+  // and column 10 (right edge 74) holds the single digits at 74, the sign two columns left
+  EXPECT_EQ(Columns(lines[0], 72, 75), "  7 ");
+  EXPECT_EQ(Columns(lines[1], 72, 75), "+ 2 ");
+  EXPECT_EQ(Columns(lines[2], 72, 75), " -- ");
+}
+
+TEST(VerticalRow, PrintsEachProblemsOwnSignAndTheLineTypeByte) {
+  std::vector<WorksheetProblem> problems{{12, 3, '-', 9}, {4, 6, 'x', 24}};
+  PrinterText position;
+  WorksheetRow row{problems, 2, false, kLineSolid, false};
+  auto lines = Lines(VerticalRowLines(position, row));
+  // Right edges 28 and 52 at 2 across.
+  EXPECT_EQ(Columns(lines[1], 25, 28), "-  3");
+  EXPECT_EQ(Columns(lines[1], 50, 52), "x 6");
+  EXPECT_EQ(Columns(lines[2], 26, 28), "\xC4\xC4\xC4");
+  EXPECT_EQ(Columns(lines[2], 51, 52), "\xC4\xC4");
+}
+
+TEST(VerticalRow, WithAnswersEndsEachAnswerAtTheRightEdge) {
+  std::vector<WorksheetProblem> problems{{99, 1, '+', 100}, {5, 4, '+', 9}};
+  PrinterText position;
+  WorksheetRow row{problems, 10, false, kLineDash, true};
+  auto lines = Lines(VerticalRowLines(position, row));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(Columns(lines[3], 1, 18), "        100      9");
+}
+
+TEST(VerticalRow, HoldingTheLastProblemEndsNoLine) {
+  // Given the last row of a print with one problem at 4 across (right edge 20)
+  std::vector<WorksheetProblem> problems{{25, 7, '+', 32}};
+  PrinterText position;
+  WorksheetRow row{problems, 4, true, kLineDash, false};
+  // When it is laid out, each later line starts a new line through its tab, the last one not ended
+  std::string all;
+  for (const auto& chunk : VerticalRowLines(position, row)) all += chunk;
+  EXPECT_EQ(all, std::string(17, ' ') + " 25 \r\n" + std::string(16, ' ') + "+  7 \r\n" +
+                     std::string(17, ' ') + "---");
+}
+
+struct DivisionCase {
+  int line_type;
+  std::string problem_line;  // columns 30..40
+  std::string bar_line;      // columns 30..40
+};
+
+class DivisionRow : public testing::TestWithParam<DivisionCase> {};
+
+TEST_P(DivisionRow, Places144Over12ForEachLineType) {
+  // Given 144 divided by 12 at 1 across (right edge 40)
+  std::vector<WorksheetProblem> problems{{144, 12, '/', 12}};
+  PrinterText position;
+  WorksheetRow row{problems, 1, false, static_cast<int16_t>(GetParam().line_type), false};
+  auto lines = Lines(DivisionRowLines(position, row));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(Columns(lines[0], 30, 40), GetParam().bar_line) << "bar line";
+  EXPECT_EQ(Columns(lines[1], 30, 40), GetParam().problem_line) << "problem line";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLineType, DivisionRow,
+                         testing::Values(DivisionCase{1, "  12 / 144 ", "      ____ "},
+                                         DivisionCase{2, "   12 /144 ", "       ___ "},
+                                         DivisionCase{3, "    12/144 ", "       ___ "},
+                                         DivisionCase{4, "  12 ) 144 ", "     _____ "},
+                                         DivisionCase{5, "   12 )144 ", "      ____ "},
+                                         DivisionCase{6, "    12)144 ", "      ____ "}));
+
+TEST(DivisionRowWithAnswers, EndsTheQuotientOverTheDividendsLastDigit) {
+  std::vector<WorksheetProblem> problems{{144, 12, '/', 12}, {81, 9, '/', 9}};
+  PrinterText position;
+  WorksheetRow row{problems, 10, false, kDivisionLineDefault, true};
+  auto lines = Lines(DivisionRowLines(position, row));
+  ASSERT_EQ(lines.size(), 4u);
+  // Right edges 11 and 18: quotients end at 10 and 17, over the dividends' last digits.
+  EXPECT_EQ(Columns(lines[0], 1, 18), "        12      9 ");
+  EXPECT_EQ(Columns(lines[2], 1, 18), "   12 )144  9 )81 ");
+}
+
+TEST(AnswerSheetRow, EndsEachAnswerTwoColumnsLeftOfTheRightEdge) {
+  std::vector<WorksheetProblem> problems{{6, 7, 'x', 42}, {1, 1, '+', 2}, {9, 9, 'x', 81}};
+  PrinterText position;
+  WorksheetRow row{problems, 3, true, kLineDash, false};
+  auto lines = Lines(AnswerSheetRowLines(position, row));
+  // Right edges 24, 44, 64: answers end at 22, 42, 62; the last row ends no line.
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0],
+            std::string(20, ' ') + "42" + std::string(19, ' ') + "2" + std::string(18, ' ') + "81");
+}
+
+}  // namespace
+}  // namespace qd
