@@ -18,4 +18,18 @@ inline constexpr int kDiskMedia = 72;
 inline constexpr int kPathNotFound = 76;
 // Raised by the help viewer itself when the help file holds no lines.
 inline constexpr int kHelpFileEmpty = 99;
+
+// Failures that no error screen names: they show as an unexpected error with their number.
+// The PC's own numbers where it had one:
+inline constexpr int kInternalError = 51;    // the disk code was used wrongly
+inline constexpr int kBadFileNumber = 52;    // a file operation on a file that is not open
+inline constexpr int kBadFileMode = 54;      // reading a file opened for writing, or the reverse
+inline constexpr int kFileExists = 58;       // the system refused to replace a file
+inline constexpr int kBadRecordNumber = 63;  // record number 0 or less
+inline constexpr int kTooManyFiles = 67;     // the system ran out of file handles
+inline constexpr int kRenameAcrossDisks = 74;
+inline constexpr int kPathFileAccess = 75;  // the name is a directory, or locked
+// Any other system error: this base plus the system's own error code (errno), so that the number
+// on the error screen names the cause.
+inline constexpr int kSystemErrorBase = 1000;
 }  // namespace qd::device_error

@@ -64,6 +64,7 @@ class DiskFile {
   int WriteRecord(long n, std::string_view record);
   // Pushes written data to the disk itself (fsync), for saves that must survive a power cut.
   int Sync();
+  // Closing a file that is not open does nothing and succeeds, as on the PC.
   int Close();
 
  private:
@@ -78,7 +79,10 @@ class Disk {
  public:
   explicit Disk(Host& host) : host_(host) {}
 
-  // Opens `name` in the current directory into `file` (closing what `file` held).
+  // Opens `name` in the current directory into `file` (closing what `file` held). Names are
+  // PC names of at most 8 + 3 characters (anything else fails with 64, so no name reaches outside
+  // the current directory), found on disk regardless of case. A record file is created when
+  // missing.
   int Open(std::string_view name, FileMode mode, DiskFile& file);
   int Remove(std::string_view name);
   // Renames `from` to `to`; an existing `to` is replaced in one atomic step.
@@ -86,7 +90,8 @@ class Disk {
   // Whether `name` exists, without a fault check (for tests and start-up checks only).
   bool Exists(std::string_view name) const;
 
-  // The PC device-error number for an errno value of a failed file operation.
+  // The PC device-error number for an errno value of a failed file operation; a code without a
+  // PC number gives device_error::kSystemErrorBase + errno.
   static int ErrorFromErrno(int errno_value);
 
  private:
