@@ -73,6 +73,7 @@ class Screen {
   // next row first when the position is already beyond `column`.
   void Tab(int column);
   int Row() const { return row_; }
+  // 81 right after a print that ended at column 80: the next character goes to the next row.
   int Column() const { return col_; }
 
   // --- Graphics (graphics mode) ------------------------------------------------------------
@@ -112,7 +113,16 @@ class Screen {
   };
 
   void Touch() { ++generation_; }
+  bool InViewport(int x, int y) const {
+    return x >= viewport_.x1 && x <= viewport_.x2 && y >= viewport_.y1 && y <= viewport_.y2;
+  }
   void PutPixel(int x, int y, int color);  // clipped to the viewport
+  void DrawLine(int x1, int y1, int x2, int y2, int color);
+  void FillRect(int x1, int y1, int x2, int y2, int color);
+  void PlotEllipse(int cx, int cy, int rx, int ry, int color, float start, float span);
+  void TurtleMove(int dx, int dy, bool draw, bool return_after);
+  Cell BlankCell() const;
+  uint8_t CellBackground() const;
   void PutChar(uint8_t ch);
   void RenderCell(int row, int column);
   void NewLine();
