@@ -1,8 +1,221 @@
 #include "printing/print_worksheet.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "console/key_buffer.h"
+#include "errors/error_handling.h"
+#include "menus/boxes.h"
+#include "printing/header_editor.h"
+#include "printing/header_file.h"
+#include "printing/printer_codes.h"
+#include "printing/screen_text.h"
+#include "printing/worksheet_layout.h"
 #include "program/context.h"
 
 namespace qd {
+namespace {
+
+constexpr int kDivision = 4;
+constexpr int kMissedPages = 5;
+constexpr int kHeadingWorksheet = 1;
+constexpr int kHeadingAnswers = 2;
+
+constexpr std::array<const char*, 6> kTitles{
+    "", "Addition", "Subtraction", "Multiplication", "Division", "Variety"};
+
+// The title box and the key line while worksheets and answer sheets print.
+constexpr int kBoxTop = 18, kBoxLeft = 6, kBoxWidth = 20, kBoxHeight = 4;
+
+std::string_view TitleOf(int operation) {
+  return kTitles[operation >= 1 && operation <= 5 ? operation : 0];
+}
+
+bool GaveUp(const Context& ctx) { return ctx.errors.error_outcome == outcome::kAbandoned; }
+
+// The printer side of one print run: each printer line is one guarded step, and the print
+// position is followed so that tabs know where the line stands.
+class PrintRun {
+ public:
+  explicit PrintRun(Context& ctx) : ctx_(ctx) {}
+
+  // Sends one printer line's bytes; false when the user gave up on the error screen.
+  bool Send(std::string bytes) {
+    GuardedStep(ctx_, ErrorGroup::Print, [&] { return ctx_.console.printer.Print(bytes, false); });
+    return !GaveUp(ctx_);
+  }
+  bool Line(std::string_view text) {
+    position_.Put(text);
+    position_.EndLine();
+    return Send(position_.Take());
+  }
+  bool EmptyLines(int count) {
+    for (int i = 0; i < count; ++i) {
+      if (!Line("")) return false;
+    }
+    return true;
+  }
+  bool SendAll(const std::vector<std::string>& lines) {
+    for (const auto& bytes : lines) {
+      if (!Send(bytes)) return false;
+    }
+    return true;
+  }
+  bool FormFeed() {
+    position_ = {};
+    return Send("\f");
+  }
+  PrinterText& position() { return position_; }
+
+ private:
+  Context& ctx_;
+  PrinterText position_;
+};
+
+// Which problems a row of a page holds, counted from 0; empty past the last problem.
+struct RowRange {
+  int first = 0;
+  int size = 0;
+  bool holds_last = false;
+};
+RowRange RowOf(int page, int row, int across, int down, int count) {
+  RowRange range;
+  range.first = (page - 1) * down * across + (row - 1) * across;
+  range.size = std::clamp(count - range.first, 0, across);
+  range.holds_last = range.size > 0 && range.first + range.size >= count;
+  return range;
+}
+
+WorksheetRow MakeRow(std::span<const WorksheetProblem> problems, const RowRange& range, int across,
+                     int16_t line_type, bool with_answers) {
+  return {problems.subspan(range.first, range.size), across, range.holds_last, line_type,
+          with_answers};
+}
+
+std::vector<std::string> ProblemRowLines(PrintRun& run, int operation, const WorksheetRow& row) {
+  return operation == kDivision ? DivisionRowLines(run.position(), row)
+                                : VerticalRowLines(run.position(), row);
+}
+
+int RowGapOf(int operation, int down) { return RowGap(down) + (operation == kDivision ? 1 : 0); }
+
+// The rows of one page; true when it printed the last problem. `stopped` reports a give-up.
+bool PrintProblemRows(PrintRun& run, int operation, std::span<const WorksheetProblem> problems,
+                      int page, int across, int down, int count, int16_t line_type,
+                      bool with_answers, bool& stopped) {
+  for (int r = 1; r <= down; ++r) {
+    RowRange range = RowOf(page, r, across, down, count);
+    if (range.size == 0) return true;
+    WorksheetRow row = MakeRow(problems, range, across, line_type, with_answers);
+    if (!run.SendAll(ProblemRowLines(run, operation, row))) {
+      stopped = true;
+      return false;
+    }
+    if (range.holds_last) return true;
+    if (!run.EmptyLines(RowGapOf(operation, down))) {
+      stopped = true;
+      return false;
+    }
+  }
+  return false;
+}
+
+void AnswerSheetPrompt(Context& ctx) {
+  Screen& screen = ctx.screen();
+  KeyLine(screen, "");
+  AnswersBox(ctx, kBoxTop, kBoxLeft, kBoxWidth, kBoxHeight, 1, 3);
+  KeyLine(screen, "   <Esc> - exit");
+}
+
+void PrintAnswerSheet(Context& ctx, PrintRun& run, int operation,
+                      std::span<const WorksheetProblem> problems, int across, int down, int pages,
+                      int count) {
+  for (int p = 1; p <= pages; ++p) {
+    ctx.errors.error_outcome = outcome::kGoOn;
+    PrintPageHeading(ctx, TitleOf(operation), static_cast<int16_t>(p), kHeadingAnswers);
+    if (GaveUp(ctx)) return;
+    bool last_printed = false;
+    for (int r = 1; r <= down && !last_printed; ++r) {
+      RowRange range = RowOf(p, r, across, down, count);
+      if (range.size == 0) break;
+      WorksheetRow row = MakeRow(problems, range, across, kLineDash, false);
+      if (!run.SendAll(AnswerSheetRowLines(run.position(), row))) return;
+      last_printed = range.holds_last;
+    }
+    if (last_printed || RowOf(p + 1, 1, across, down, count).size == 0) break;
+    if (!run.EmptyLines(AnswerGap(down))) return;
+  }
+  run.FormFeed();
+}
+
+void PrintWorksheetPages(Context& ctx, int operation, std::span<const WorksheetProblem> problems,
+                         int across, int down, int pages, int count, int16_t line_type) {
+  ctx.errors.error_outcome = outcome::kGoOn;
+  PutInForce(ctx, ErrorProfile::PrintText);
+  PrintRun run(ctx);
+  for (int p = 1; p <= pages; ++p) {
+    if (p == 1) {
+      PrinterCodeMenu(ctx, CodeMenuMode::SetPage);
+      if (ctx.errors.error_outcome == outcome::kCodeSendGivenUp) return;
+    }
+    ctx.errors.error_outcome = outcome::kGoOn;
+    PrintPageHeading(ctx, TitleOf(operation), static_cast<int16_t>(p), kHeadingWorksheet);
+    if (GaveUp(ctx)) return;
+    run.position() = {};
+    bool stopped = false;
+    bool last = PrintProblemRows(run, operation, problems, p, across, down, count, line_type, false,
+                                 stopped);
+    if (stopped || !run.FormFeed()) return;
+    if (last) break;
+  }
+
+  AnswerSheetPrompt(ctx);
+  if (WaitForOneOf(ctx.console, {"P", std::string(1, keys::kEsc)}) != "P") {
+    ctx.errors.error_outcome = outcome::kAbandoned;
+    return;
+  }
+  PrintAnswerSheet(ctx, run, operation, problems, across, down, pages, count);
+}
+
+void PrintMissedPages(Context& ctx, int operation, std::span<const WorksheetProblem> problems,
+                      int across, int down, int sheet_number, int count, int16_t line_type) {
+  PutInForce(ctx, ErrorProfile::PrintGraphic);
+  PrintRun run(ctx);
+  const std::string heading = std::string(7, ' ') + "#" + std::to_string(sheet_number) +
+                              "  MISSED PROBLEMS   " + ctx.console.Date();
+  for (int p = 1; p <= kMissedPages; ++p) {
+    if (RowOf(p, 1, across, down, count).size == 0) break;
+    if (!run.EmptyLines(2) || !run.Line(heading) || !run.EmptyLines(2)) return;
+    bool stopped = false;
+    bool last = PrintProblemRows(run, operation, problems, p, across, down, count, line_type, true,
+                                 stopped);
+    if (stopped || !run.FormFeed()) return;
+    if (last) break;
+  }
+}
+
+// The progress display inside the title box, and the key line it clears.
+void ShowProgress(Context& ctx, int page) {
+  Screen& screen = ctx.screen();
+  KeyLine(screen, "", 3, 1);
+  SayAt(screen, 19, 10, "Downloading to", 0, 3);
+  SayAt(screen, 20, 8, "    printer     ", 0, 3);
+  SayAt(screen, 21, 9, "   Page ", 0, 3);
+  screen.SetColor(1, 3);
+  screen.PrintNumber(page);
+}
+
+void TitleBox(Context& ctx, std::string_view title, int top, int left, int width, int height,
+              int fg, int bg) {
+  FramedBox(ctx, top, left, width, height, fg, bg);
+  SayAt(ctx.screen(), top + 1, left + 5, title, 1, bg);
+  SayAt(ctx.screen(), top + 2, left + 4, "<P> - print", 0, bg);
+}
+
+}  // namespace
 
 int32_t AnswerOf(int16_t upper, int16_t lower, char sign) {
   switch (sign) {
@@ -19,11 +232,70 @@ int32_t AnswerOf(int16_t upper, int16_t lower, char sign) {
   }
 }
 
-// Being written: the worksheet pages follow.
-void PrintWorksheet(Context&, int16_t, std::span<const WorksheetProblem>, int16_t, int16_t, int16_t,
-                    int16_t, int16_t, PrintMode) {}
-void PrintPageHeading(Context&, std::string_view, int16_t, int16_t) {}
-void WorksheetsBox(Context&, int, int, int, int, int, int) {}
-void AnswersBox(Context&, int, int, int, int, int, int) {}
+std::vector<WorksheetProblem> WorksheetProblemsOf(const ProblemList& list, int count) {
+  count = std::clamp(count, 0, static_cast<int>(list.size()) - 1);
+  std::vector<WorksheetProblem> problems;
+  problems.reserve(count);
+  for (int n = 1; n <= count; ++n) {
+    const Problem& p = list[n];
+    char sign = p.sign.empty() ? '+' : p.sign[0];
+    problems.push_back({p.upper, p.lower, sign, AnswerOf(p.upper, p.lower, sign)});
+  }
+  return problems;
+}
+
+void PrintWorksheet(Context& ctx, int16_t operation, std::span<const WorksheetProblem> problems,
+                    int16_t across, int16_t down, int16_t pages, int16_t count, int16_t line_type,
+                    PrintMode mode) {
+  const int max_down = operation == kDivision ? 12 : 10;
+  const int a = std::clamp<int>(across, 1, 10);
+  const int d = std::clamp<int>(down, 1, max_down);
+  const int n = std::clamp<int>(count, 0, static_cast<int>(problems.size()));
+  if (mode == PrintMode::Missed) {
+    PrintMissedPages(ctx, operation, problems, a, d, pages, n, line_type);
+  } else {
+    PrintWorksheetPages(ctx, operation, problems, a, d, pages, n, line_type);
+  }
+}
+
+void PrintWorksheet(Context& ctx, int16_t operation, const ProblemList& problems, int16_t across,
+                    int16_t down, int16_t pages, int16_t count, int16_t line_type, PrintMode mode) {
+  std::vector<WorksheetProblem> printed = WorksheetProblemsOf(problems, count);
+  PrintWorksheet(ctx, operation, printed, across, down, pages, count, line_type, mode);
+}
+
+void PrintPageHeading(Context& ctx, std::string_view title, int16_t page, int16_t kind) {
+  PutInForce(ctx, ErrorProfile::PrintText);
+  ctx.console.Randomize();
+  PrintingState& state = ctx.printing;
+  if (kind == kHeadingWorksheet && page == 1) {
+    HeaderEditor(ctx, state.run_header, HeaderMode::ActiveHeader);
+    PutInForce(ctx, ErrorProfile::PrintText);
+    state.sheet_number = static_cast<int16_t>(std::floor(ctx.console.Random() * 900) + 100);
+  }
+  const std::string header = state.run_header == BlankHeader() ? "" : state.run_header;
+  const std::string page_text = std::to_string(state.sheet_number) + "-" + std::to_string(page);
+
+  PrintRun run(ctx);
+  if (!run.Line("")) return;
+  ShowProgress(ctx, page);
+  if (kind == kHeadingWorksheet) {
+    if (!run.Line("") || !run.Line("      " + header) || !run.Line("      " + page_text)) return;
+  } else {
+    if (!run.Line("") ||
+        !run.Line("      ANSWER SHEET  " + page_text + "  " + std::string(title))) {
+      return;
+    }
+  }
+  run.Line("");
+}
+
+void WorksheetsBox(Context& ctx, int top, int left, int width, int height, int fg, int bg) {
+  TitleBox(ctx, "WORKSHEETS", top, left, width, height, fg, bg);
+}
+
+void AnswersBox(Context& ctx, int top, int left, int width, int height, int fg, int bg) {
+  TitleBox(ctx, " ANSWERS ", top, left, width, height, fg, bg);
+}
 
 }  // namespace qd

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "generator/problem.h"
 
 namespace qd {
 
@@ -52,6 +55,14 @@ inline constexpr int16_t kDivisionLineDefault = 5;
 void PrintWorksheet(Context& ctx, int16_t operation, std::span<const WorksheetProblem> problems,
                     int16_t across, int16_t down, int16_t pages, int16_t count, int16_t line_type,
                     PrintMode mode);
+
+// The same for the problems of a ProblemList (entries 1..count, as the generator fills them); the
+// answers are worked out from each problem's sign.
+void PrintWorksheet(Context& ctx, int16_t operation, const ProblemList& problems, int16_t across,
+                    int16_t down, int16_t pages, int16_t count, int16_t line_type, PrintMode mode);
+
+// Entries 1..count of a ProblemList as printed problems, with their answers.
+std::vector<WorksheetProblem> WorksheetProblemsOf(const ProblemList& list, int count);
 
 // The heading of worksheet page `page` (kind 1) or of its answer block (kind 2, naming `title`),
 // with the progress display in the title box at rows 19..21. The caller sets ErrorOutcome to 0
