@@ -97,6 +97,9 @@ class Console {
   Host& host() { return host_; }
 
  private:
+  // One empty poll: the host shows the screen and lets a little time pass, then due events run.
+  void IdleOnce();
+
   Host& host_;
   KeyBuffer keys_;
   TimerEvent timer_event_;
