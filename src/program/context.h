@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/glyph_table.h"
+#include "drill/drill_screen_state.h"
 #include "drill/drill_state.h"
 #include "errors/error_state.h"
 #include "printing/printing_state.h"
@@ -20,6 +21,7 @@ struct Context {
 
   ErrorState errors;
   DrillState drill;
+  DrillScreenState drill_screen;
   GlyphArrays glyphs;
   PrintingState printing;
   int16_t selection = 0;  // the main screen's choice; 6 while the text menu system runs
@@ -28,6 +30,7 @@ struct Context {
   void Reset() {
     errors = {};
     drill = {};
+    drill_screen = {};
     glyphs.Clear();
     printing = {};
     selection = 0;

@@ -1,0 +1,296 @@
+#include "drill/answer_entry.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "console/key_buffer.h"
+#include "console/number_format.h"
+#include "drill/answer_places.h"
+#include "drill/confirm_quit.h"
+#include "drill/effects.h"
+#include "drill/face.h"
+#include "drill/message_line.h"
+#include "drill/problem_display.h"
+#include "errors/error_handling.h"
+#include "program/context.h"
+
+namespace qd {
+
+namespace {
+
+constexpr int kTriesNumberColumn = 58;
+constexpr int kTriesTextColumn = 59;
+constexpr int kPromptColumn = 15;
+constexpr int kCursorColour = 1;
+constexpr int kEraseColour = 3;
+
+bool IsEsc(const std::string& key) { return key == std::string(1, keys::kEsc); }
+bool IsDigit(const std::string& key) { return key.size() == 1 && key[0] >= '0' && key[0] <= '9'; }
+
+int16_t ValueOf(const std::string& digits) {
+  const long value = std::stol(digits);
+  return static_cast<int16_t>(std::min<long>(value, std::numeric_limits<int16_t>::max()));
+}
+
+// One try's typing state and the cursor under the place of the next digit.
+class AnswerTry {
+ public:
+  AnswerTry(Context& ctx, int16_t k, bool retest)
+      : ctx_(ctx),
+        screen_(ctx.screen()),
+        timer_(ctx.console.timer_event()),
+        length_(DigitCount(ctx.drill.correct_answer)),
+        first_x_(CursorFirstPlace(k, length_)),
+        last_x_(CursorLastPlace(k)),
+        row_(CursorRow(k)),
+        kind_(k),
+        retest_(retest) {}
+
+  // Starts the answer afresh with the cursor under its first place.
+  void Start() {
+    typed_.clear();
+    offset_ = 0;
+    timer_.Stop();
+    DrawCursorAt(offset_, kCursorColour);
+    ResumeClock();
+  }
+
+  // Backspace or Left: every cursor place used so far goes; the digits stay until the next first
+  // digit clears the answer area.
+  void Restart() {
+    screen_.Line(first_x_, row_, first_x_ + offset_ + kCursorWidth, row_, kEraseColour);
+    Start();
+  }
+
+  // A leading zero is never part of an answer of two or more digits.
+  bool Refuses(const std::string& key) const {
+    return key == "0" && typed_.empty() && length_ >= 2;
+  }
+
+  void Type(char digit) {
+    typed_ += digit;
+    const int shown = static_cast<int>(typed_.size());
+    DrawAnswerNumber(ctx_, std::stoi(typed_), shown, kind_, PaintMode::Typing);
+    if (!(ctx_.drill.timer_mode == 3 && retest_)) ctx_.console.TimerOn();
+    timer_.Stop();
+    ResumeClock();
+    if (first_x_ + shown * kCursorStep <= last_x_) {
+      timer_.Stop();
+      DrawCursorAt(offset_, kEraseColour);
+      offset_ = shown * kCursorStep;
+      DrawCursorAt(offset_, kCursorColour);
+      ResumeClock();
+    }
+  }
+
+  bool Complete() const { return static_cast<int>(typed_.size()) >= length_; }
+  int16_t Value() const { return ValueOf(typed_); }
+  void EraseCursor() { DrawCursorAt(offset_, kEraseColour); }
+
+  // The clock runs while the pupil types in a count-down, and in a speed test but for its
+  // retest passes.
+  void ResumeClock() {
+    const int16_t mode = ctx_.drill.timer_mode;
+    if (mode == 2 || (mode == 3 && !retest_)) ctx_.console.TimerOn();
+  }
+
+ private:
+  void DrawCursorAt(int offset, int colour) {
+    screen_.Line(first_x_ + offset, row_, first_x_ + offset + kCursorWidth, row_, colour);
+  }
+
+  Context& ctx_;
+  Screen& screen_;
+  TimerEvent& timer_;
+  const int length_;
+  const int first_x_, last_x_, row_;
+  const int16_t kind_;
+  const bool retest_;
+  std::string typed_;
+  int offset_ = 0;
+};
+
+// P in a timed mode: the clock stops until any key but Esc. False when the pupil quit.
+bool Pause(Context& ctx) {
+  Screen& screen = ctx.screen();
+  ctx.console.timer_event().Off();
+  ClearMessageLine(screen);
+  PrintAt(screen, kMessageRow, kPromptColumn, "PAUSED - Any key to continue");
+  ++ctx.drill.pause_count;
+  ctx.console.FlushKeys();
+  for (;;) {
+    const std::string key = ctx.console.PollKey();
+    if (key.empty()) continue;
+    if (!IsEsc(key)) break;
+    if (ConfirmQuit(ctx, KeyLineContext::Pause) == kQuit) return false;
+  }
+  ClearMessageLine(screen);
+  ctx.console.TimerOn();
+  return true;
+}
+
+bool CanPause(const Context& ctx, bool retest) {
+  return (ctx.drill.key1 == 2 || ctx.drill.key1 == 3) && !retest;
+}
+
+void PrintTriesLine(Screen& screen, int tries_left) {
+  const int column = tries_left > 0 ? kTriesNumberColumn : kTriesTextColumn;
+  PrintAt(screen, kTriesRow, column, TriesLine(tries_left));
+}
+
+// The correct answer in green, shown by the program.
+void ShowCorrectAnswer(Context& ctx, int16_t k) {
+  const int16_t answer = ctx.drill.correct_answer;
+  DrawAnswerNumber(ctx, answer, DigitCount(answer), k, PaintMode::Correct);
+}
+
+}  // namespace
+
+std::string TriesLine(int tries_left) {
+  if (tries_left <= 0) return "No more trys ";
+  return PrintedNumber(tries_left) + (tries_left == 1 ? "more try  " : "more trys ");
+}
+
+bool WaitForSpacebar(Context& ctx) {
+  Screen& screen = ctx.screen();
+  PrintAt(screen, kMessageRow, kPromptColumn, "<Spacebar>-continue");
+  ctx.console.FlushKeys();
+  for (;;) {
+    const std::string key = ctx.console.PollKey();
+    if (key == std::string(1, keys::kSpace)) break;
+    if (IsEsc(key) && ConfirmQuit(ctx, KeyLineContext::AfterCorrectAnswer) == kQuit) {
+      ctx.console.timer_event().Off();
+      return false;
+    }
+  }
+  ClearMessageLine(screen);
+  return true;
+}
+
+void EnterAnswer(Context& ctx, int16_t& k, bool retest) {
+  PutInForce(ctx, ErrorProfile::Drill);
+  ctx.screen().ResetViewport();
+  AnswerTry answer(ctx, k, retest);
+  answer.Start();
+  while (!answer.Complete()) {
+    ctx.console.FlushKeys();
+    bool restart = false;
+    while (!restart) {
+      const std::string key = UpperKey(ctx.console.PollKey());
+      if (IsEsc(key)) {
+        if (ConfirmQuit(ctx, KeyLineContext::AnswerEntry) == kQuit) {
+          ctx.console.timer_event().Off();
+          k = kind::kQuit;
+          answer.EraseCursor();
+          return;
+        }
+      } else if (answer.Refuses(key)) {
+        answer.Start();
+        restart = true;
+        continue;
+      } else if (key == std::string(1, keys::kBackspace) || key == keys::kLeft) {
+        answer.Restart();
+        restart = true;
+        continue;
+      } else if (key == "P" && CanPause(ctx, retest)) {
+        if (!Pause(ctx)) {
+          ctx.console.timer_event().Off();
+          k = kind::kQuit;
+          answer.EraseCursor();
+          return;
+        }
+      }
+      if (ctx.drill.timer_mode != 3 && ctx.drill.time_up) {
+        ctx.console.timer_event().Off();
+        return;
+      }
+      if (IsDigit(key)) {
+        answer.Type(key[0]);
+        break;
+      }
+    }
+  }
+  ctx.drill.typed_answer = answer.Value();
+  answer.EraseCursor();
+}
+
+void AnswerProblem(Context& ctx, int16_t& k, int trys, int16_t key1, bool retest) {
+  PutInForce(ctx, ErrorProfile::Drill);
+  DrillState& drill = ctx.drill;
+  Console& console = ctx.console;
+  const bool face = SondHas(drill.sond, sond::kFace);
+  const bool tones = SondHas(drill.sond, sond::kRightWrongTone);
+  const bool speed_clock = key1 == 3 && !retest;
+  drill.typed_answer = 0;
+  drill.wrong_tries = 0;
+  int wrong = 0;
+  if (key1 == 2 || speed_clock) console.TimerOn();
+
+  bool ran_out = false;
+  while (wrong < trys && !drill.time_up) {
+    EnterAnswer(ctx, k, retest);
+    if (drill.time_up) {
+      ran_out = true;
+      break;
+    }
+    if (k == kind::kQuit) return;
+    if (drill.typed_answer == drill.correct_answer) {
+      if (key1 != 3) {
+        console.timer_event().Off();
+        if (face) ShowFace(ctx, FaceKind::Smile);
+      }
+      if (tones) PlayEffect(ctx, Effect::Right);
+      if (speed_clock) console.TimerOn();
+      drill.wrong_tries = static_cast<int16_t>(wrong);
+      return;
+    }
+    if (key1 != 3) {
+      DrawAnswerNumber(ctx, drill.typed_answer, DigitCount(drill.correct_answer), k,
+                       PaintMode::Wrong);
+      if (face) ShowFace(ctx, FaceKind::Frown);
+    }
+    if (tones) PlayEffect(ctx, Effect::Wrong);
+    if (key1 == 2 || speed_clock) console.TimerOn();
+    ++wrong;
+    if (key1 != 3) PrintTriesLine(ctx.screen(), trys - wrong);
+  }
+
+  if (!ran_out && wrong >= trys) {
+    // No try left. A speed test lets a wrong answer go by, but for its retest passes.
+    if (key1 == 3) {
+      if (retest) {
+        ShowCorrectAnswer(ctx, k);
+        if (!WaitForSpacebar(ctx)) {
+          k = kind::kQuit;
+          return;
+        }
+      }
+    } else {
+      console.timer_event().Off();
+      ShowCorrectAnswer(ctx, k);
+      if (tones) PlayEffect(ctx, Effect::Right);
+      if (face) ShowFace(ctx, FaceKind::Smile);
+      if (!WaitForSpacebar(ctx)) {
+        k = kind::kQuit;
+        return;
+      }
+    }
+    drill.wrong_tries = static_cast<int16_t>(wrong);
+    return;
+  }
+
+  // The count-down ran out.
+  wrong = 1;
+  console.timer_event().Off();
+  ClearMessageLine(ctx.screen());
+  ShowCorrectAnswer(ctx, k);
+  if (face) ShowFace(ctx, FaceKind::Smile);
+  if (!WaitForSpacebar(ctx)) {
+    k = kind::kQuit;
+    return;
+  }
+  drill.wrong_tries = static_cast<int16_t>(wrong);
+}
+
+}  // namespace qd

@@ -1,0 +1,113 @@
+#include "drill/answer_places.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace qd {
+
+namespace {
+
+bool IsDivision(int16_t k) { return k == kind::kDivide; }
+
+// Column layout: the rightmost places of each row and the distance between places.
+constexpr int kOperandRightX = 310;
+constexpr int kOperandStep = 45;
+constexpr int kAnswerRightX = 310;
+constexpr int kAnswerStep = 43;
+constexpr int kAnswerRowY = 286;
+constexpr int kCursorRowY = 290;
+constexpr int kCursorRightX = 302;
+
+// Long division: the dividend under the bracket and the quotient above it.
+constexpr int kDividendSingleX = 325;
+constexpr int kDividendRightX = 345;
+constexpr int kDividendStep = 40;
+constexpr int kQuotientSingleX = 329;
+constexpr int kQuotientRightX = 345;
+constexpr int kQuotientRowY = 165;
+constexpr int kDivisionCursorRowY = 170;
+constexpr int kDivisionCursorRightX = 340;
+constexpr int kDivisionCursorSingleX = 318;  // a one-digit quotient sits between the two places
+
+int16_t Clamp16(long value) {
+  return static_cast<int16_t>(std::clamp<long>(value, std::numeric_limits<int16_t>::min(),
+                                               std::numeric_limits<int16_t>::max()));
+}
+
+}  // namespace
+
+int16_t KindOfSign(char sign) {
+  switch (sign) {
+    case '+': return kind::kAdd;
+    case '-': return kind::kSubtract;
+    case 'x': return kind::kMultiply;
+    case '/': return kind::kDivide;
+    default: return 0;
+  }
+}
+
+int16_t AnswerOf(int16_t k, int upper, int lower) {
+  switch (k) {
+    case kind::kAdd: return Clamp16(long{upper} + lower);
+    case kind::kSubtract: return Clamp16(long{upper} - lower);
+    case kind::kMultiply: return Clamp16(long{upper} * lower);
+    // A setup file edited by hand may allow a divisor of 0; such a problem gets the answer 0
+    // rather than stopping the program.
+    case kind::kDivide: return lower == 0 ? int16_t{0} : Clamp16(upper / lower);
+    default: return 0;
+  }
+}
+
+int DigitCount(int value) {
+  long v = std::labs(long{value});
+  int digits = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+std::vector<int> DigitsOf(int value) {
+  long v = std::labs(long{value});
+  std::vector<int> digits(DigitCount(value));
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    *it = static_cast<int>(v % 10);
+    v /= 10;
+  }
+  return digits;
+}
+
+std::vector<int> OperandPlaces(int16_t k, int digits) {
+  std::vector<int> places(digits);
+  if (IsDivision(k) && digits == 1) {
+    places[0] = kDividendSingleX;
+    return places;
+  }
+  const int right = IsDivision(k) ? kDividendRightX : kOperandRightX;
+  const int step = IsDivision(k) ? kDividendStep : kOperandStep;
+  for (int i = 0; i < digits; ++i) places[i] = right - step * (digits - 1 - i);
+  return places;
+}
+
+int AnswerRow(int16_t k) { return IsDivision(k) ? kQuotientRowY : kAnswerRowY; }
+
+int AnswerPlace(int16_t k, int length, int i) {
+  if (IsDivision(k)) {
+    if (length == 1) return kQuotientSingleX;
+    return kQuotientRightX - kAnswerStep * (length - i);
+  }
+  return kAnswerRightX - kAnswerStep * (length - i);
+}
+
+int CursorRow(int16_t k) { return IsDivision(k) ? kDivisionCursorRowY : kCursorRowY; }
+
+int CursorLastPlace(int16_t k) { return IsDivision(k) ? kDivisionCursorRightX : kCursorRightX; }
+
+int CursorFirstPlace(int16_t k, int length) {
+  if (IsDivision(k) && length == 1) return kDivisionCursorSingleX;
+  return CursorLastPlace(k) - (length - 1) * kCursorStep;
+}
+
+}  // namespace qd

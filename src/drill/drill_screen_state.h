@@ -1,0 +1,19 @@
+// What the drill screens keep between their calls within one drill run: the paint of the problem
+// digits, the results of the sets and the timer panel's count column. Zero or empty before every
+// drill, as the drill's shared state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "drill/set_tally.h"
+
+namespace qd {
+
+struct DrillScreenState {
+  std::string glyph_paint;  // "P" + colour + ",1": fills the problem digits
+  SetTally tally;
+  int count_column = 68;  // where the timer panel's count starts on row 10
+};
+
+}  // namespace qd

@@ -1,0 +1,27 @@
+// The timer panel under the information panel of the timed quiz modes, its count and the
+// one-second event that keeps the count going.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qd {
+
+struct Context;
+
+// The count stands on row 10, right-aligned to column 68 for up to four digits.
+inline constexpr int kCountRow = 10;
+// The column the count of `digits` digits starts in; other widths leave `current` as it is.
+int CountColumn(int digits, int current);
+// The "#" format of a count of `digits` digits.
+std::string CountFormat(int digits);
+
+// Draws the timer panel, shows `count` in it and arms the one-second event with TimerTick
+// (the event is not turned on here).
+void ShowTimerPanel(Context& ctx, int count);
+
+// The handler of the one-second event: counts down (quiz mode 2) or up (mode 3), shows the
+// count, ticks, and at the end of a count-down shows "Time's up" and sets TimeUp.
+void TimerTick(Context& ctx);
+
+}  // namespace qd
