@@ -10,6 +10,7 @@
 #include "drill/confirm_quit.h"
 #include "drill/effects.h"
 #include "drill/face.h"
+#include "drill/key_wait.h"
 #include "drill/message_line.h"
 #include "drill/problem_display.h"
 #include "errors/error_handling.h"
@@ -25,7 +26,6 @@ constexpr int kPromptColumn = 15;
 constexpr int kCursorColour = 1;
 constexpr int kEraseColour = 3;
 
-bool IsEsc(const std::string& key) { return key == std::string(1, keys::kEsc); }
 bool IsDigit(const std::string& key) { return key.size() == 1 && key[0] >= '0' && key[0] <= '9'; }
 
 int16_t ValueOf(const std::string& digits) {
@@ -118,13 +118,8 @@ bool Pause(Context& ctx) {
   ClearMessageLine(screen);
   PrintAt(screen, kMessageRow, kPromptColumn, "PAUSED - Any key to continue");
   ++ctx.drill.pause_count;
-  ctx.console.FlushKeys();
-  for (;;) {
-    const std::string key = ctx.console.PollKey();
-    if (key.empty()) continue;
-    if (!IsEsc(key)) break;
-    if (ConfirmQuit(ctx, KeyLineContext::Pause) == kQuit) return false;
-  }
+  const auto any_key = [](const std::string&) { return true; };
+  if (WaitForKey(ctx, KeyLineContext::Pause, any_key).empty()) return false;
   ClearMessageLine(screen);
   ctx.console.TimerOn();
   return true;
@@ -155,14 +150,9 @@ std::string TriesLine(int tries_left) {
 bool WaitForSpacebar(Context& ctx) {
   Screen& screen = ctx.screen();
   PrintAt(screen, kMessageRow, kPromptColumn, "<Spacebar>-continue");
-  ctx.console.FlushKeys();
-  for (;;) {
-    const std::string key = ctx.console.PollKey();
-    if (key == std::string(1, keys::kSpace)) break;
-    if (IsEsc(key) && ConfirmQuit(ctx, KeyLineContext::AfterCorrectAnswer) == kQuit) {
-      ctx.console.timer_event().Off();
-      return false;
-    }
+  if (WaitForKey(ctx, KeyLineContext::AfterCorrectAnswer, IsSpacebar).empty()) {
+    ctx.console.timer_event().Off();
+    return false;
   }
   ClearMessageLine(screen);
   return true;
@@ -178,7 +168,7 @@ void EnterAnswer(Context& ctx, int16_t& k, bool retest) {
     bool restart = false;
     while (!restart) {
       const std::string key = UpperKey(ctx.console.PollKey());
-      if (IsEsc(key)) {
+      if (IsEscKey(key)) {
         if (ConfirmQuit(ctx, KeyLineContext::AnswerEntry) == kQuit) {
           ctx.console.timer_event().Off();
           k = kind::kQuit;

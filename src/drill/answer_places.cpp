@@ -1,8 +1,6 @@
 #include "drill/answer_places.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <limits>
 
 namespace qd {
 
@@ -30,43 +28,21 @@ constexpr int kDivisionCursorRowY = 170;
 constexpr int kDivisionCursorRightX = 340;
 constexpr int kDivisionCursorSingleX = 318;  // a one-digit quotient sits between the two places
 
-int16_t Clamp16(long value) {
-  return static_cast<int16_t>(std::clamp<long>(value, std::numeric_limits<int16_t>::min(),
-                                               std::numeric_limits<int16_t>::max()));
-}
-
 }  // namespace
 
 int16_t KindOfSign(char sign) {
   switch (sign) {
-    case '+': return kind::kAdd;
-    case '-': return kind::kSubtract;
-    case 'x': return kind::kMultiply;
-    case '/': return kind::kDivide;
-    default: return 0;
+    case '+':
+      return kind::kAdd;
+    case '-':
+      return kind::kSubtract;
+    case 'x':
+      return kind::kMultiply;
+    case '/':
+      return kind::kDivide;
+    default:
+      return 0;
   }
-}
-
-int16_t AnswerOf(int16_t k, int upper, int lower) {
-  switch (k) {
-    case kind::kAdd: return Clamp16(long{upper} + lower);
-    case kind::kSubtract: return Clamp16(long{upper} - lower);
-    case kind::kMultiply: return Clamp16(long{upper} * lower);
-    // A setup file edited by hand may allow a divisor of 0; such a problem gets the answer 0
-    // rather than stopping the program.
-    case kind::kDivide: return lower == 0 ? int16_t{0} : Clamp16(upper / lower);
-    default: return 0;
-  }
-}
-
-int DigitCount(int value) {
-  long v = std::labs(long{value});
-  int digits = 1;
-  while (v >= 10) {
-    v /= 10;
-    ++digits;
-  }
-  return digits;
 }
 
 std::vector<int> DigitsOf(int value) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "generator/problem.h"  // DigitCount
+
 namespace qd {
 
 // Operation kinds of a problem.
@@ -19,12 +21,6 @@ inline constexpr int16_t kQuit = 9;  // what answer entry gives back when the pu
 
 // The kind of a problem's sign ("+", "-", "x", "/"); 0 for anything else.
 int16_t KindOfSign(char sign);
-
-// The correct answer of `upper` `kind` `lower`; division is the whole-number quotient.
-int16_t AnswerOf(int16_t kind, int upper, int lower);
-
-// Digits of a number written in decimal, without its sign (0 has one digit).
-int DigitCount(int value);
 
 // The decimal digits of |value|, most significant first.
 std::vector<int> DigitsOf(int value);

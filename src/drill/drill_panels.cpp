@@ -14,7 +14,7 @@ std::string N(int value) { return NumberText(value); }
 void DrawEscLabel(Screen& screen, int x, int y) {
   screen.PSet(x, y, 1);
   screen.Draw("BR18 BU31");
-  screen.Draw("S3R7 BL7 D6 R5 BL5 D6 R7 BL7 ");                // E
+  screen.Draw("S3R7 BL7 D6 R5 BL5 D6 R7 BL7 ");               // E
   screen.Draw("S3BR12 H2 F2 R3 E2 U2 H2 L3 H2 U2 E2 R3 F2");  // S
   screen.Draw("S3BD6 BR11 G2 L3 H3 U3 E3 R3 F2");             // C
 }

@@ -89,9 +89,15 @@ void ShowFace(Context& ctx, FaceKind kind) {
       DrawFace(screen);
       Smile(screen);
       break;
-    case FaceKind::Smile: Smile(screen); break;
-    case FaceKind::Frown: Frown(screen); break;
-    case FaceKind::Flash: Flash(screen); break;
+    case FaceKind::Smile:
+      Smile(screen);
+      break;
+    case FaceKind::Frown:
+      Frown(screen);
+      break;
+    case FaceKind::Flash:
+      Flash(screen);
+      break;
   }
 }
 

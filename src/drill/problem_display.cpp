@@ -1,19 +1,16 @@
 #include "drill/problem_display.h"
 
-#include <array>
 #include <vector>
 
 #include "console/glyph_table.h"
 #include "console/number_format.h"
 #include "drill/answer_places.h"
 #include "program/context.h"
+#include "setup/setup_record.h"
 
 namespace qd {
 
 namespace {
-
-// The colour line's numbers 1..8 as screen colours.
-constexpr std::array<int, 8> kDigitColours = {1, 9, 11, 13, 15, 14, 12, 6};
 
 struct Rect {
   int x1, y1, x2, y2;
@@ -53,9 +50,12 @@ void DrawNumber(Context& ctx, int value, const std::vector<int>& places, int y,
 
 int SignGlyph(int16_t k) {
   switch (k) {
-    case kind::kAdd: return glyph::kPlus;
-    case kind::kSubtract: return glyph::kMinus;
-    default: return glyph::kTimes;
+    case kind::kAdd:
+      return glyph::kPlus;
+    case kind::kSubtract:
+      return glyph::kMinus;
+    default:
+      return glyph::kTimes;
   }
 }
 
@@ -90,9 +90,12 @@ void DrawDivisionProblem(Context& ctx, int dividend, int divisor) {
 
 std::string PaintOf(Context& ctx, PaintMode mode) {
   switch (mode) {
-    case PaintMode::Wrong: return "P12,1";
-    case PaintMode::Correct: return "P10,1";
-    case PaintMode::Typing: break;
+    case PaintMode::Wrong:
+      return "P12,1";
+    case PaintMode::Correct:
+      return "P10,1";
+    case PaintMode::Typing:
+      break;
   }
   return ctx.drill_screen.glyph_paint;
 }
@@ -100,8 +103,9 @@ std::string PaintOf(Context& ctx, PaintMode mode) {
 }  // namespace
 
 std::string GlyphPaintFor(int colour_setting) {
-  int colour = colour_setting;
-  if (colour_setting >= 1 && colour_setting <= 8) colour = kDigitColours[colour_setting - 1];
+  // The setup's colours 1..8; a hand-edited line may name a screen colour directly.
+  const bool named = colour_setting >= 1 && colour_setting <= 8;
+  const int colour = named ? ColorAttribute(colour_setting) : colour_setting;
   return "P" + std::to_string(colour) + ",1";
 }
 

@@ -1,15 +1,17 @@
 #include "drill/set_tally.h"
 
+#include <cstddef>
+
 namespace qd {
 
 void SetTally::Record(int set, int16_t problems, int16_t missed_so_far, int16_t seconds_so_far) {
   if (set < 1) return;
-  if (entries_.size() <= static_cast<size_t>(set)) entries_.resize(set + 1);
+  if (entries_.size() <= static_cast<std::size_t>(set)) entries_.resize(set + 1);
   entries_[set] = {problems, missed_so_far, seconds_so_far};
 }
 
 const SetTally::Entry* SetTally::At(int set) const {
-  if (set < 1 || static_cast<size_t>(set) >= entries_.size()) return nullptr;
+  if (set < 1 || static_cast<std::size_t>(set) >= entries_.size()) return nullptr;
   return &entries_[set];
 }
 

@@ -28,11 +28,15 @@ void ShowCount(Screen& screen, int column, int count) {
 
 int CountColumn(int digits, int current) {
   switch (digits) {
-    case 1: return 68;
+    case 1:
+      return 68;
     case 2:
-    case 3: return 67;
-    case 4: return 66;
-    default: return current;
+    case 3:
+      return 67;
+    case 4:
+      return 66;
+    default:
+      return current;
   }
 }
 
