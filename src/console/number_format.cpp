@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace qd {
@@ -105,6 +106,11 @@ std::string FieldDigits(double value, const Field& field) {
 }  // namespace
 
 std::string NumberText(double value) {
+  // A single holds no more than its largest finite value; beyond it (or for a value that is no
+  // number) the largest is shown rather than garbage.
+  constexpr double kLargestSingle = std::numeric_limits<float>::max();
+  if (std::isnan(value)) value = 0;
+  value = std::clamp(value, -kLargestSingle, kLargestSingle);
   float single = static_cast<float>(value);
   std::string digits = MagnitudeText(std::fabs(single));
   return (single < 0 ? "-" : " ") + digits;
