@@ -24,6 +24,9 @@ TEST(NumberTextTest, GivesSignOrBlankThenTheShortestDigits) {
       {1.0 / 3, " .3333333"},
       {12.75, " 12.75"},
       {1e7, " 1E+07"},
+      {0.001, " 1E-03"},
+      {1e300, " 3.402823E+38"},
+      {-1e300, "-3.402823E+38"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NumberText(c.value), c.text) << "value " << c.value;
