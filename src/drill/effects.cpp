@@ -25,10 +25,6 @@ constexpr const char* kPerfectSetTune = "o4 l8 e l16 f# e > l3 c";
 
 }  // namespace
 
-bool SondHas(int16_t sond, int digit) {
-  return std::to_string(sond).find(static_cast<char>('0' + digit)) != std::string::npos;
-}
-
 void PlayEffect(Context& ctx, Effect effect) {
   PutInForce(ctx, ErrorProfile::SetupGraphic);
   if (effect == Effect::Tune) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qd {
 
@@ -14,7 +15,9 @@ inline constexpr int kRightWrongTone = 2;
 inline constexpr int kFace = 3;
 inline constexpr int kTune = 4;
 }  // namespace sond
-bool SondHas(int16_t sond, int digit);
+inline bool SondHas(int16_t sond, int digit) {
+  return std::to_string(sond).find(static_cast<char>('0' + digit)) != std::string::npos;
+}
 
 enum class Effect : int {
   Tick = 1,   // 70 Hz for 0.5 clock tick, every second the clock runs

@@ -26,22 +26,6 @@ void ShowCount(Screen& screen, int column, int count) {
 
 }  // namespace
 
-int CountColumn(int digits, int current) {
-  switch (digits) {
-    case 1:
-      return 68;
-    case 2:
-    case 3:
-      return 67;
-    case 4:
-      return 66;
-    default:
-      return current;
-  }
-}
-
-std::string CountFormat(int digits) { return std::string(digits, '#'); }
-
 void ShowTimerPanel(Context& ctx, int count) {
   Screen& screen = ctx.screen();
   DrawPanel(ctx, 490, 150, 50, 135, PanelStyle::Plain);

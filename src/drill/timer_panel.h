@@ -12,9 +12,21 @@ struct Context;
 // The count stands on row 10, right-aligned to column 68 for up to four digits.
 inline constexpr int kCountRow = 10;
 // The column the count of `digits` digits starts in; other widths leave `current` as it is.
-int CountColumn(int digits, int current);
+constexpr int CountColumn(int digits, int current) {
+  switch (digits) {
+    case 1:
+      return 68;
+    case 2:
+    case 3:
+      return 67;
+    case 4:
+      return 66;
+    default:
+      return current;
+  }
+}
 // The "#" format of a count of `digits` digits.
-std::string CountFormat(int digits);
+inline std::string CountFormat(int digits) { return std::string(digits, '#'); }
 
 // Draws the timer panel, shows `count` in it and arms the one-second event with TimerTick
 // (the event is not turned on here).

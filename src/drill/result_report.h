@@ -1,0 +1,36 @@
+// The lines of the result report: the drill's setup, every set (two side by side) and the totals.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drill/set_tally.h"
+#include "setup/setup_record.h"
+
+namespace qd {
+
+// One printer line; the last line of the report has no line end, and the form feed follows it.
+struct ReportLine {
+  std::string text;
+  bool line_end = true;
+  friend bool operator==(const ReportLine&, const ReportLine&) = default;
+};
+
+// Everything the report shows.
+struct ReportFacts {
+  SetupRecord setup;         // the drill's setup line as read for the report
+  bool setup_loaded = true;  // false: the line could not be read
+  std::string date;          // "MM-DD-YYYY"
+  int sheet_number = 0;
+  int16_t key1 = 1;  // the drill's quiz mode
+  const SetTally* tally = nullptr;
+  int sets = 0;  // sets to report
+  int16_t total_seconds = 0;
+  int16_t pauses = 0;
+};
+
+// The report's lines, form feed excluded.
+std::vector<ReportLine> ResultReportLines(const ReportFacts& facts);
+
+}  // namespace qd

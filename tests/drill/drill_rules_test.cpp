@@ -1,0 +1,262 @@
+// The drill's plain rules: where answers and cursors stand, the Sond switches, the count column,
+// the tally and the score format, and the result report's lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/number_format.h"
+#include "drill/answer_places.h"
+#include "drill/effects.h"
+#include "drill/result_report.h"
+#include "drill/set_tally.h"
+#include "drill/timer_panel.h"
+
+namespace qd {
+namespace {
+
+TEST(AnswerPlaces, DigitsOfAnAnswerStandInTheTableOfPlaces) {
+  struct Case {
+    int16_t kind;
+    int length;
+    std::vector<int> places;
+  };
+  const Case cases[] = {
+      {kind::kAdd, 1, {310}},
+      {kind::kSubtract, 2, {267, 310}},
+      {kind::kMultiply, 3, {224, 267, 310}},
+      {kind::kMultiply, 4, {181, 224, 267, 310}},
+      {kind::kDivide, 1, {329}},
+      {kind::kDivide, 2, {302, 345}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> places;
+    for (int i = 1; i <= c.length; ++i) places.push_back(AnswerPlace(c.kind, c.length, i));
+    EXPECT_EQ(places, c.places) << "kind " << c.kind << ", answer of " << c.length << " digits";
+  }
+  EXPECT_EQ(AnswerRow(kind::kAdd), 286);
+  EXPECT_EQ(AnswerRow(kind::kDivide), 165);
+}
+
+TEST(AnswerPlaces, TheCursorStartsUnderTheFirstPlaceAndEndsUnderTheLast) {
+  struct Case {
+    int16_t kind;
+    int length;
+    int first;
+  };
+  const Case cases[] = {
+      {kind::kAdd, 1, 302},    {kind::kAdd, 4, 170},    {kind::kMultiply, 3, 214},
+      {kind::kDivide, 1, 318}, {kind::kDivide, 2, 296},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CursorFirstPlace(c.kind, c.length), c.first)
+        << "kind " << c.kind << ", answer of " << c.length << " digits";
+  }
+  EXPECT_EQ(CursorLastPlace(kind::kAdd), 302);
+  EXPECT_EQ(CursorLastPlace(kind::kDivide), 340);
+  EXPECT_EQ(CursorRow(kind::kSubtract), 290);
+  EXPECT_EQ(CursorRow(kind::kDivide), 170);
+}
+
+TEST(AnswerPlaces, OperandsUseTheirOwnPlacesInColumnsAndUnderTheBracket) {
+  EXPECT_EQ(OperandPlaces(kind::kAdd, 1), (std::vector<int>{310}));
+  EXPECT_EQ(OperandPlaces(kind::kMultiply, 2), (std::vector<int>{265, 310}));
+  EXPECT_EQ(OperandPlaces(kind::kDivide, 1), (std::vector<int>{325}));
+  EXPECT_EQ(OperandPlaces(kind::kDivide, 2), (std::vector<int>{305, 345}));
+  EXPECT_EQ(DigitsOf(4071), (std::vector<int>{4, 0, 7, 1}));
+  EXPECT_EQ(DigitsOf(0), (std::vector<int>{0}));
+}
+
+TEST(AnswerPlaces, EachSignNamesItsKind) {
+  EXPECT_EQ(KindOfSign('+'), kind::kAdd);
+  EXPECT_EQ(KindOfSign('-'), kind::kSubtract);
+  EXPECT_EQ(KindOfSign('x'), kind::kMultiply);
+  EXPECT_EQ(KindOfSign('/'), kind::kDivide);
+}
+
+TEST(Sond, AnEffectIsOnWhenItsDigitOccursAnywhereInTheSetting) {
+  struct Case {
+    int16_t sond;
+    bool tick, tone, face, tune;
+  };
+  const Case cases[] = {
+      {1234, true, true, true, true},  {0, false, false, false, false},
+      {13, true, false, true, false},  {4321, true, true, true, true},
+      {4, false, false, false, true},  {5678, false, false, false, false},
+      {22, false, true, false, false}, {9031, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SondHas(c.sond, sond::kClockTick), c.tick) << "Sond " << c.sond;
+    EXPECT_EQ(SondHas(c.sond, sond::kRightWrongTone), c.tone) << "Sond " << c.sond;
+    EXPECT_EQ(SondHas(c.sond, sond::kFace), c.face) << "Sond " << c.sond;
+    EXPECT_EQ(SondHas(c.sond, sond::kTune), c.tune) << "Sond " << c.sond;
+  }
+}
+
+TEST(TimerCount, TheCountEndsInColumn68ForOneToFourDigits) {
+  EXPECT_EQ(CountColumn(1, 0), 68);
+  EXPECT_EQ(CountColumn(2, 0), 67);
+  EXPECT_EQ(CountColumn(3, 0), 67);
+  EXPECT_EQ(CountColumn(4, 0), 66);
+  EXPECT_EQ(CountColumn(5, 66), 66) << "a fifth digit keeps the column it had";
+  EXPECT_EQ(CountFormat(3), "###");
+}
+
+TEST(SetTally, EachSetIsMeasuredFromTheEndOfTheSetBefore) {
+  // Given three sets of 4 with the missed list at 1, 1, 3 and the clock at 20, 35, 61
+  SetTally tally;
+  tally.Record(1, 4, 1, 20);
+  tally.Record(2, 4, 1, 35);
+  tally.Record(3, 4, 3, 61);
+  // Then each set has its own misses, correct answers and seconds
+  EXPECT_EQ(tally.CorrectIn(1), 3);
+  EXPECT_EQ(tally.CorrectIn(2), 4);
+  EXPECT_EQ(tally.CorrectIn(3), 2);
+  EXPECT_EQ(tally.SecondsIn(1), 20);
+  EXPECT_EQ(tally.SecondsIn(3), 26);
+  EXPECT_EQ(tally.TotalProblems(3), 12);
+  EXPECT_EQ(tally.TotalCorrect(3), 9);
+}
+
+TEST(SetTally, ScoresShowWithOneDecimalInTheirFormats) {
+  struct Case {
+    int correct, problems;
+    const char* screen;
+  };
+  const Case cases[] = {
+      {9, 10, "Score    =  90.0 %"},    {400, 400, "Score    = 100.0 %"},
+      {328, 400, "Score    =  82.0 %"}, {0, 7, "Score    =   0.0 %"},
+      {2, 3, "Score    =  66.7 %"},     {0, 0, "Score    =   0.0 %"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatUsing("Score    = ###.# %", ScorePercent(c.correct, c.problems)), c.screen)
+        << c.correct << " of " << c.problems;
+  }
+}
+
+// A speed test of three sets of four, worked out by hand column by column.
+constexpr const char* kSpeedTestReport =
+    "\r\n"
+    "\r\n"
+    "         NAME ________________________________________   01-02-2026\r\n"
+    "         #345\r\n"
+    "\r\n"
+    "\r\n"
+    "         SETUP\r\n"
+    "\r\n"
+    "         Selection        =  Multiply\r\n"
+    "         Number of Sets   =  3 \r\n"
+    "         Problems per Set =  4 \r\n"
+    "         Total problems   =  12 \r\n"
+    "         Test mode        =  Speed test - timed\r\n"
+    "         Upper range      =  2 - 12 \r\n"
+    "         Lower range      =  0 - 9 \r\n"
+    "         Number of unique =  110 \r\n"
+    "\r\n"
+    "\r\n"
+    "         RESULTS\r\n"
+    "\r\n"
+    "         SET 1                              SET 2\r\n"
+    "         Problems  =  4                     Problems  =  4 \r\n"
+    "         Correct   =  3                     Correct   =  4 \r\n"
+    "         Score     =  75.0 %                Score     = 100.0 %\r\n"
+    "         Time      =  20 secs               Time      =  15 secs\r\n"
+    "\r\n"
+    "         SET 3\r\n"
+    "         Problems  =  4 \r\n"
+    "         Correct   =  2 \r\n"
+    "         Score     =  50.0 %\r\n"
+    "         Time      =  26 secs\r\n"
+    "\r\n"
+    "         TOTALS\r\n"
+    "         Problems  =  12 \r\n"
+    "         Correct   =  9 \r\n"
+    "         Score     =  75.0 %\r\n"
+    "         Time      =  61 secs\r\n"
+    "         Pauses    =  2 \f";
+
+std::string Joined(const std::vector<ReportLine>& lines) {
+  std::string bytes;
+  for (const ReportLine& line : lines) bytes += line.text + (line.line_end ? "\r\n" : "");
+  return bytes + "\f";
+}
+
+SetupRecord SpeedTestSetup() {
+  SetupRecord s;
+  s.type = "Multiply";
+  s.sets = 3;
+  s.prbs = 4;
+  s.trys = 1;
+  s.time = 5;
+  s.key1 = 3;
+  s.sond = 1234;
+  s.min_l = 0;
+  s.max_l = 9;
+  s.min_u = 2;
+  s.max_u = 12;
+  s.unique = 110;
+  return s;
+}
+
+TEST(ResultReport, ASpeedTestPrintsItsSetupSetsInPairsAndTotals) {
+  SetTally tally;
+  tally.Record(1, 4, 1, 20);
+  tally.Record(2, 4, 1, 35);
+  tally.Record(3, 4, 3, 61);
+  ReportFacts facts;
+  facts.setup = SpeedTestSetup();
+  facts.date = "01-02-2026";
+  facts.sheet_number = 345;
+  facts.key1 = 3;
+  facts.tally = &tally;
+  facts.sets = 3;
+  facts.total_seconds = 61;
+  facts.pauses = 2;
+  EXPECT_EQ(Joined(ResultReportLines(facts)), kSpeedTestReport);
+}
+
+TEST(ResultReport, TheSetupBlockFollowsTheQuizModeAndTheVarietyMix) {
+  SetTally tally;
+  tally.Record(1, 10, 1, 0);
+  ReportFacts facts;
+  facts.setup = SpeedTestSetup();
+  facts.setup.type = "Variety";
+  facts.setup.key1 = 2;
+  facts.setup.key2 = 3;
+  facts.setup.trys = 3;
+  facts.key1 = 2;
+  facts.tally = &tally;
+  facts.sets = 1;
+  facts.pauses = 0;
+  const std::string report = Joined(ResultReportLines(facts));
+  EXPECT_NE(report.find("         Test mode        =  Number of trys and time\r\n"
+                        "         Number of trys   =  3 \r\n"
+                        "         Time allowed     =  5 \r\n"
+                        "         Variety mix      =  Add + Subtract + Multiply\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\r\n         Score     =  90.0 %\r\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("secs"), std::string::npos) << "only a speed test prints seconds";
+  EXPECT_TRUE(report.ends_with("\r\n         Pauses    =  0 \f")) << report;
+}
+
+TEST(ResultReport, AnUnreadableSetupLeavesANoteAndStillTheResults) {
+  SetTally tally;
+  tally.Record(1, 5, 0, 0);
+  ReportFacts facts;
+  facts.setup_loaded = false;
+  facts.key1 = 1;
+  facts.tally = &tally;
+  facts.sets = 1;
+  const std::string report = Joined(ResultReportLines(facts));
+  EXPECT_NE(report.find("\r\n         SETUP\r\n\r\n"
+                        "         SETUP DATA NOT AVAILABLE - DISK COULD NOT BE ACCESSED\r\n\r\n\r\n"
+                        "         RESULTS\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("Selection"), std::string::npos);
+  EXPECT_TRUE(report.ends_with("         Score     = 100.0 %\f")) << report;
+}
+
+}  // namespace
+}  // namespace qd
