@@ -35,10 +35,7 @@ char Console::WaitChar() {
   return keys_.PopChar();
 }
 
-void Console::FlushKeys() {
-  while (!PollKey().empty()) {
-  }
-}
+void Console::FlushKeys() { keys_.Clear(); }
 
 std::string Console::WaitKey() {
   FlushKeys();

@@ -65,7 +65,8 @@ class Console {
   // Waits for one character; for an extended key it returns NUL and leaves the scan code to be
   // what the next key read returns.
   char WaitChar();
-  // Polls until the poll returns "".
+  // Drops every key typed ahead, as polling until the poll returns "" does on the PC. It does not
+  // wait, so keys that arrive while the program next waits are never eaten by a flush before it.
   void FlushKeys();
   // Flushes, then waits for the next key string (the usual "press a key" wait).
   std::string WaitKey();

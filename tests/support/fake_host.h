@@ -33,6 +33,7 @@ class FakeHost : public Host {
  public:
   // Virtual time that one empty poll lets pass at most (one clock tick).
   static constexpr double kSliceSeconds = 1.0 / 18.2;
+  static constexpr double kMinimumStepSeconds = 0.001;
 
   // --- Script --------------------------------------------------------------------------------
   // Each queued key is handed over by one Idle call (an empty poll), in order, as the headless
@@ -93,9 +94,12 @@ class FakeHost : public Host {
       return;
     }
     if (script_.empty() && monotonic_s - idle_since_s_ >= quit_after_idle_s) throw HostQuit{};
-    double step = std::clamp(wake_at_s - monotonic_s, 0.001, kSliceSeconds);
-    if (!script_.empty()) step = std::min(step, std::max(key_ready_at_s_ - monotonic_s, 0.001));
-    monotonic_s += step;
+    // Sleep a slice, or until the wake-up time or the next key is due (exactly then, so that an
+    // event due at 1.0 s runs at 1.0 s); always a little, so that a wait cannot stand still.
+    double until = monotonic_s + kSliceSeconds;
+    if (wake_at_s > monotonic_s) until = std::min(until, wake_at_s);
+    if (!script_.empty() && key_ready_at_s_ > monotonic_s) until = std::min(until, key_ready_at_s_);
+    monotonic_s = std::max(until, monotonic_s + kMinimumStepSeconds);
   }
 
   double MonotonicSeconds() override { return monotonic_s; }
