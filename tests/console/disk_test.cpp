@@ -245,7 +245,8 @@ TEST_F(DiskTest, NamesAPcCannotHoldAreRefusedWith64AndNothingLeavesTheDirectory)
 }
 
 TEST_F(DiskTest, PcNamesOfEveryShapeAreAccepted) {
-  for (std::string_view name : {"A", "QUIZDRIL.DAT", "12345678.123", "X-1_#.$$$", "A.B", "(~!@)"}) {
+  for (std::string_view name :
+       {"A", "QUIZDRIL.DAT", "12345678.123", "X-1_#.$$$", "A.B", "(~!@)", "B."}) {
     SCOPED_TRACE("name \"" + std::string(name) + "\"");
     DiskFile file;
     EXPECT_EQ(disk.Open(name, FileMode::Output, file), 0);
