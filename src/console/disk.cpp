@@ -27,11 +27,11 @@ constexpr char kRecordPad = ' ';
 constexpr long kMaxRecordNumber = 1L << 24;  // keeps every record offset well inside a long
 
 // Characters a PC file name may hold besides letters and digits.
-constexpr std::string_view kNameSpecials = "!#$%&'()-@^_`{}~";
+constexpr std::string_view kNamePunctuation = "!#$%&'()-@^_`{}~";
 
 bool IsNameCharacter(char c) {
   unsigned char u = static_cast<unsigned char>(c);
-  return (u < 128 && std::isalnum(u)) || kNameSpecials.find(c) != std::string_view::npos;
+  return (u < 128 && std::isalnum(u)) || kNamePunctuation.find(c) != std::string_view::npos;
 }
 
 bool IsNamePart(std::string_view part, size_t max_length) {
