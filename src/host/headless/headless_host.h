@@ -7,8 +7,10 @@
 // The rules a test can rely on:
 // - Time passes only while the program waits: each empty poll kIdleStepSeconds, a tone or note
 //   its duration, a <wait S> S seconds (spent in empty polls).
-// - A key is handed over only at an empty poll, one key per poll, so a flush of the program's own
-//   never eats a script key.
+// - A key is handed over only at an empty poll, and only once the program has polled and found
+//   nothing kEmptyPollsBeforeKey times in a row since the last key. A flush stops at its first
+//   empty poll, so a few flushes in a row (a routine that flushes before calling one that
+//   flushes again) never eat a script key.
 // - Control tokens act in script order at the first empty poll after the key before them.
 // - When the program polls with nothing left in the script, Idle throws HostQuit.
 #pragma once
@@ -40,6 +42,7 @@ struct VirtualStart {
 class HeadlessHost final : public Host {
  public:
   static constexpr double kIdleStepSeconds = 0.01;
+  static constexpr int kEmptyPollsBeforeKey = 5;
 
   explicit HeadlessHost(std::vector<ScriptStep> script, VirtualStart start = {});
 
@@ -81,6 +84,7 @@ class HeadlessHost final : public Host {
   VirtualStart start_;
   double elapsed_s_ = 0;
   double hold_until_s_ = 0;  // a <wait> holds keys back until then
+  int empty_polls_ = 0;      // since the last key was handed over
   const Screen* screen_ = nullptr;
   std::unique_ptr<PrinterPort> port_;
   std::string printer_bytes_;

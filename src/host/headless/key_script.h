@@ -29,6 +29,11 @@ struct ScriptStep {
   int error = 0;       // DiskFault, PrinterFault: the device-error number
   long fail_from = 1;  // DiskFault, PrinterFault: the first operation that fails (K)
 
+  static ScriptStep Of(Kind k) {
+    ScriptStep step;
+    step.kind = k;
+    return step;
+  }
   static ScriptStep Key(std::string k) {
     ScriptStep step;
     step.key = std::move(k);

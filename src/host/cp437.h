@@ -1,0 +1,19 @@
+// The PC character set (code page 437) and Unicode: for text dumps, scripts and printouts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qd {
+
+// The character a code shows as on the PC screen (1-31 and 127 are the PC's graphic symbols,
+// 0 shows as a blank).
+char32_t Cp437ToUnicode(uint8_t code);
+// Code page 437 bytes as UTF-8.
+std::string Cp437ToUtf8(std::string_view cp437);
+// The code page 437 code of a Unicode character, when it has one (never 0).
+std::optional<uint8_t> UnicodeToCp437(char32_t c);
+
+}  // namespace qd

@@ -1,0 +1,84 @@
+#include "host/headless/headless_main.h"
+
+#include <exception>
+#include <iostream>
+
+#include "console/console.h"
+#include "drill/entry_loop.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/headless_options.h"
+#include "host/headless/key_script.h"
+#include "host/headless/screen_dumps.h"
+#include "program/context.h"
+
+namespace qd {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitInternal = 1;
+constexpr int kExitUsage = 2;
+
+// The dumps and records the command line asked for, written once the run is over.
+std::string WriteFinalFiles(const HeadlessOptions& o, const Screen& screen, HeadlessHost& host) {
+  std::string failure;
+  auto keep_first = [&](std::string f) {
+    if (failure.empty()) failure = std::move(f);
+  };
+  if (!o.shot_path.empty()) keep_first(WritePng(screen.CurrentFrame(), o.shot_path));
+  if (!o.text_path.empty()) keep_first(WriteWholeFile(o.text_path, TextDump(screen)));
+  if (!o.attrs_path.empty()) keep_first(WriteWholeFile(o.attrs_path, AttrDump(screen)));
+  if (!o.printer_out_path.empty()) {
+    keep_first(WriteWholeFile(o.printer_out_path, host.PrinterBytes()));
+  }
+  if (!o.sound_log_path.empty()) keep_first(WriteWholeFile(o.sound_log_path, host.SoundLog()));
+  return failure;
+}
+
+int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, std::ostream& err) {
+  HeadlessHost host(script.steps, options.start);
+  host.SetPrinterPort(MakePrinterPort(options.printer));
+  Console console(host);
+  host.AttachScreen(console.screen);
+  Context ctx(console);
+  try {
+    RunProgram(ctx);
+  } catch (const HostQuit&) {
+    // The script is used up: the run ends here, with the screen as it stands.
+  }
+  host.Finish();
+  std::string failure = WriteFinalFiles(options, console.screen, host);
+  if (!failure.empty()) {
+    err << "quizdrill: " << failure << "\n";
+    return kExitInternal;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
+  HeadlessOptionsResult parsed = ParseHeadlessOptions(args);
+  if (!parsed.ok()) {
+    err << "quizdrill: " << parsed.error << "\n";
+    return kExitUsage;
+  }
+  if (parsed.options.help) {
+    std::cout << kHeadlessUsage << "\n";
+    return kExitOk;
+  }
+  KeyScript script = ParseKeyScript(parsed.options.script_text);
+  if (!script.ok()) {
+    err << "quizdrill: " << script.error << "\n";
+    return kExitUsage;
+  }
+  try {
+    return RunProgramHeadless(parsed.options, script, err);
+  } catch (const std::exception& e) {
+    err << "quizdrill: internal failure: " << e.what() << "\n";
+    return kExitInternal;
+  }
+}
+
+int RunHeadless(const std::vector<std::string>& args) { return RunHeadless(args, std::cerr); }
+
+}  // namespace qd

@@ -1,0 +1,70 @@
+#include "host/headless/screen_dumps.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "console/screen.h"
+#include "host/cp437.h"
+
+namespace qd {
+
+std::string TextDump(const Screen& screen) {
+  std::string dump;
+  for (const std::string& row : screen.TextRows()) {
+    dump += Cp437ToUtf8(row);
+    dump += '\n';
+  }
+  return dump;
+}
+
+std::string AttrDump(const Screen& screen) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string dump;
+  dump.reserve(kTextRows * (2 * kTextColumns + 1));
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const Cell& cell = screen.CellAt(row, column);
+      dump += kHex[cell.fg & 0xF];
+      dump += kHex[cell.bg & 0xF];
+    }
+    dump += '\n';
+  }
+  return dump;
+}
+
+std::string WritePng(const Frame& frame, const std::string& path) {
+  if (!frame.pixels) return "no screen to write to " + path;
+  std::vector<uint8_t> rgb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
+  for (std::size_t i = 0; i < rgb.size() / 3; ++i) {
+    const Rgb& c = frame.palette[frame.pixels[i] & 0xF];
+    rgb[3 * i] = c.r;
+    rgb[3 * i + 1] = c.g;
+    rgb[3 * i + 2] = c.b;
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kScreenWidth;
+  image.height = kScreenHeight;
+  image.format = PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+    std::string message = "cannot write " + path + ": " + image.message;
+    png_image_free(&image);
+    return message;
+  }
+  return {};
+}
+
+std::string WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return "cannot write " + path + ": " + std::strerror(errno);
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fclose(f) == 0 && ok;
+  return ok ? std::string() : "cannot write " + path;
+}
+
+}  // namespace qd

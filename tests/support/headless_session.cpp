@@ -1,0 +1,109 @@
+#include "support/headless_session.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "host/headless/key_script.h"
+
+namespace qd::test {
+namespace {
+
+std::vector<ScriptStep> ParsedOrFail(std::string_view script) {
+  KeyScript parsed = ParseKeyScript(script);
+  if (!parsed.ok()) {
+    ADD_FAILURE() << "bad key script \"" << script << "\": " << parsed.error;
+    return {};
+  }
+  return parsed.steps;
+}
+
+}  // namespace
+
+ScopedTempDir::ScopedTempDir() : old_cwd_(std::filesystem::current_path()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quizdrill-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+  dir_ = pattern;
+  std::filesystem::current_path(dir_);
+}
+
+ScopedTempDir::~ScopedTempDir() {
+  std::error_code ignored;
+  std::filesystem::current_path(old_cwd_, ignored);
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+void WriteFile(const std::filesystem::path& name, std::string_view bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + name.string());
+}
+
+std::string ReadFile(const std::filesystem::path& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return {};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+HeadlessSession::HeadlessSession(std::string_view script, VirtualStart start)
+    : host_(ParsedOrFail(script), std::move(start)), console_(host_), ctx_(console_) {
+  host_.AttachScreen(console_.screen);
+}
+
+void HeadlessSession::AddKeys(std::string_view script) { host_.AddSteps(ParsedOrFail(script)); }
+
+bool HeadlessSession::Run(const std::function<void(Context&)>& routine) {
+  try {
+    routine(ctx_);
+    return true;
+  } catch (const HostQuit&) {
+    return false;
+  }
+}
+
+std::string HeadlessSession::Row(int row) const { return console_.screen.TextRows().at(row - 1); }
+
+std::string HeadlessSession::Text(int row, int column, int length) const {
+  return Row(row).substr(column - 1, length);
+}
+
+const Cell& HeadlessSession::CellAt(int row, int column) const {
+  return console_.screen.CellAt(row, column);
+}
+
+uint8_t HeadlessSession::Pixel(int x, int y) const { return console_.screen.PixelAt(x, y); }
+
+std::string HeadlessSession::ScreenText() const {
+  std::string text;
+  for (const std::string& row : console_.screen.TextRows()) text += row + "\n";
+  return text;
+}
+
+void HeadlessSession::WriteFile(std::string_view name, std::string_view bytes) const {
+  test::WriteFile(dir_.path() / name, bytes);
+}
+
+std::string HeadlessSession::ReadFile(std::string_view name) const {
+  return test::ReadFile(dir_.path() / name);
+}
+
+bool HeadlessSession::FileExists(std::string_view name) const {
+  return std::filesystem::exists(dir_.path() / name);
+}
+
+int RunBinary(const std::string& args, std::string* err) {
+  std::string command = std::string("'") + QD_BINARY + "' " + args + " 2>quizdrill-stderr.txt";
+  int status = std::system(command.c_str());
+  if (err) *err = ReadFile("quizdrill-stderr.txt");
+  std::filesystem::remove("quizdrill-stderr.txt");
+  if (status == -1 || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+}  // namespace qd::test
