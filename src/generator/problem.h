@@ -26,6 +26,6 @@ using ProblemList = std::array<Problem, kProblemListEntries>;
 int16_t ProblemAnswer(const Problem& problem);
 
 // Decimal digits of the value written without sign: 0..9 have one, 10..99 two.
-int DigitCount(int value);
+int NumberDigits(int value);
 
 }  // namespace qd

@@ -1,0 +1,15 @@
+#include "errors/please_wait_bar.h"
+
+#include "console/screen.h"
+
+namespace qd {
+
+void ShowPleaseWaitBar(Screen& screen) {
+  screen.SetColor(1, 3);  // blue on cyan
+  screen.Locate(kTextRows, 1, false);
+  screen.Blanks(34);
+  screen.Print("PLEASE WAIT");
+  screen.Blanks(35);
+}
+
+}  // namespace qd

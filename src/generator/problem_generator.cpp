@@ -1,0 +1,213 @@
+#include "generator/problem_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "errors/error_handling.h"
+#include "program/context.h"
+
+namespace qd {
+namespace {
+
+// Random mode gives up on a problem after this many redraws, so that a line edited by hand whose
+// ranges allow no pair at all cannot hang the program.
+constexpr int kMaxRedraws = 100000;
+
+class ConsoleDraws : public DrawSource {
+ public:
+  explicit ConsoleDraws(Console& console) : console_(console) {}
+  void Seed() override { console_.Randomize(); }
+  float Draw() override { return console_.Random(); }
+
+ private:
+  Console& console_;
+};
+
+// A whole number in low..high from one draw: low + floor(d * (high - low + 1)).
+int DrawIn(DrawSource& source, int low, int high) {
+  const double d = source.Draw();
+  const int value = low + static_cast<int>(std::floor(d * (high - low + 1)));
+  return high >= low ? std::clamp(value, low, high) : value;
+}
+
+bool DividesEvenly(int upper, int lower) { return lower != 0 && upper % lower == 0; }
+
+// Whether operation `operation` allows the pair drawn in random mode.
+bool AllowedDraw(int operation, int upper, int lower) {
+  switch (operation) {
+    case 2:
+      return upper >= lower;
+    case 3:
+      return NumberDigits(lower) <= NumberDigits(upper);
+    case 4:
+      return upper >= lower && DividesEvenly(upper, lower);
+    default:
+      return true;
+  }
+}
+
+const char* SignOf(int operation) {
+  switch (operation) {
+    case 2:
+      return "-";
+    case 3:
+      return "x";
+    case 4:
+      return "/";
+    default:
+      return "+";
+  }
+}
+
+void DrawAtRandom(DrawSource& source, int operation, int count, const ProblemRanges& r,
+                  ProblemList& list) {
+  source.Seed();
+  for (int m = 1; m <= count; ++m) {
+    int upper = 0, lower = 0;
+    int draws = 0;
+    do {
+      if (++draws > kMaxRedraws) return;
+      upper = DrawIn(source, r.min_u, r.max_u);
+      lower = DrawIn(source, r.min_l, r.max_l);
+    } while (!AllowedDraw(operation, upper, lower));
+    list[m].upper = static_cast<int16_t>(upper);
+    list[m].lower = static_cast<int16_t>(lower);
+    list[m].sign = SignOf(operation);
+  }
+}
+
+// Lists every allowed problem once into entries 1.. and returns how many (P). Add and Variety
+// stop at 500; the others may reach 501, one past the limit, which the list still holds.
+int ListPool(int operation, const ProblemRanges& r, ProblemList& list) {
+  int p = 0;
+  auto add = [&](int upper, int lower) {
+    ++p;
+    list[p].upper = static_cast<int16_t>(upper);
+    list[p].lower = static_cast<int16_t>(lower);
+    list[p].sign = SignOf(operation);
+  };
+  if (operation == 1 || operation == 5) {
+    for (int u = r.min_u; u <= r.max_u; ++u) {
+      for (int l = r.min_l; l <= r.max_l; ++l) {
+        if (p >= kMaxProblems) return p;
+        add(u, l);
+      }
+    }
+    return p;
+  }
+  for (int u = r.max_u; u >= r.min_u; --u) {
+    for (int l = r.min_l; l <= r.max_l; ++l) {
+      if (operation != 3 && l > u) break;
+      if (operation == 3 && NumberDigits(l) > NumberDigits(u)) continue;
+      if (operation == 4 && !DividesEvenly(u, l)) continue;
+      add(u, l);
+      if (p > kMaxProblems) return p;
+    }
+    if (operation != 3 && p >= kMaxProblems) return p;
+  }
+  return p;
+}
+
+// Swaps the numbers of entries k and j; signs stay where they are.
+void SwapNumbers(ProblemList& list, int k, int j) {
+  std::swap(list[k].upper, list[j].upper);
+  std::swap(list[k].lower, list[j].lower);
+}
+
+void FromPool(DrawSource& source, int operation, int count, const ProblemRanges& r,
+              ProblemList& list) {
+  const int p = ListPool(operation, r, list);
+  for (int pass = 0; pass < 2; ++pass) {
+    source.Seed();
+    for (int k = 1; k <= p; ++k) SwapNumbers(list, k, DrawIn(source, 1, p));
+  }
+  if (p > 0) {
+    for (int d = p + 1; d <= count; ++d) {
+      list[d].upper = list[d - p].upper;
+      list[d].lower = list[d - p].lower;
+      list[d].sign = list[d - p].sign;
+    }
+  }
+  source.Seed();
+  for (int k = p + 1; k <= count; ++k) SwapNumbers(list, k, DrawIn(source, p + 1, count));
+}
+
+struct MixRange {
+  int first = 0, last = 0;
+};
+
+// The operations a variety mixture draws from; none (first 0) for an unknown key.
+MixRange MixOf(int key2) {
+  switch (key2) {
+    case 1:
+      return {1, 2};
+    case 2:
+      return {3, 4};
+    case 3:
+      return {1, 3};
+    case 4:
+      return {1, 4};
+    case 55:
+      return {3, 3};
+    default:
+      return {};
+  }
+}
+
+// The sign of a variety problem drawn as `drawn`, after the one before it got `prev`.
+std::string MixedSign(int drawn, int key2, int u, int l, const std::string& prev) {
+  const bool division_fits = l != 0 && NumberDigits(l) == 1 && u % l == 0;
+  std::string sign;
+  switch (drawn) {
+    case 1:
+    case 2:
+      sign = drawn == 1 ? "+" : "-";
+      if (drawn == 1 && u - l > 0 && prev != "-") sign = "-";
+      if (drawn == 2 && u - l < 0) sign = "+";
+      if (key2 == 4 && prev != "/" && division_fits) sign = "/";
+      return sign;
+    case 3:
+      sign = "x";
+      if (key2 != 2 && NumberDigits(l) > NumberDigits(u)) sign = "+";
+      if ((key2 == 2 || key2 == 4) && prev != "/" && division_fits) sign = "/";
+      return sign;
+    default:
+      if (key2 == 55) return "x";
+      if (!division_fits) return key2 == 4 ? "+" : "x";
+      return "/";
+  }
+}
+
+void MixVariety(DrawSource& source, int count, int key2, ProblemList& list) {
+  const MixRange mix = MixOf(key2);
+  if (mix.first == 0) return;
+  source.Seed();
+  for (int m = 1; m <= count; ++m) {
+    const int drawn = DrawIn(source, mix.first, mix.last);
+    list[m].sign = MixedSign(drawn, key2, list[m].upper, list[m].lower, list[m - 1].sign);
+  }
+}
+
+}  // namespace
+
+void GenerateProblems(DrawSource& source, int operation, int count, const ProblemRanges& ranges,
+                      ProblemList& list) {
+  if (operation < 1 || operation > 5) return;
+  count = std::min(count, kMaxProblems);
+  if (ranges.unique > kMaxProblems) {
+    DrawAtRandom(source, operation, count, ranges, list);
+  } else {
+    FromPool(source, operation, count, ranges, list);
+  }
+  if (operation == 5) MixVariety(source, count, ranges.key2, list);
+}
+
+void GenerateProblems(Context& ctx, int operation, int count, const ProblemRanges& ranges,
+                      ProblemList& list) {
+  PutInForce(ctx, ErrorProfile::Options);
+  ConsoleDraws source(ctx.console);
+  GenerateProblems(source, operation, count, ranges, list);
+}
+
+}  // namespace qd

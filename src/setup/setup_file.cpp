@@ -1,0 +1,269 @@
+#include "setup/setup_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/disk.h"
+#include "errors/error_handling.h"
+#include "errors/please_wait_bar.h"
+#include "program/context.h"
+
+namespace qd {
+namespace {
+
+constexpr char kEsc = 27;
+constexpr int kPromptRow = 25;
+constexpr int kWipedRow = 21;
+
+int16_t Guarded(Context& ctx, const std::function<int()>& step) {
+  return GuardedStep(ctx, ErrorGroup::Setup, step);
+}
+
+void PutContextInForce(Context& ctx, int context) {
+  PutInForce(ctx,
+             context == kSetupContextText ? ErrorProfile::SetupText : ErrorProfile::SetupGraphic);
+}
+
+// Closes whichever of the two files is open; the first failure is the result.
+int CloseAll(DiskFile& first, DiskFile& second) {
+  const int a = first.Close();
+  const int b = second.Close();
+  return a != 0 ? a : b;
+}
+
+// The numbers a line holds after its name: twelve, or the colour alone on line 6.
+int NumbersOnLine(int line) { return line == kColorLine ? 1 : kSetupValues; }
+
+std::vector<RecordValue> RecordLine(const SetupRecord& record, int numbers) {
+  std::vector<RecordValue> values{RecordValue::Text(record.type)};
+  const SetupValues numbers_of = record.Values();
+  for (int i = 0; i < numbers; ++i) values.push_back(RecordValue::Number(numbers_of[i]));
+  return values;
+}
+
+// Reads one line (the name, then `numbers` numbers) into `record`. A repeat after a failure
+// goes on with the value that failed, so no value is skipped or read twice.
+class LineReader {
+ public:
+  LineReader(DiskFile& file, SetupRecord& record, int numbers)
+      : file_(file), record_(record), numbers_(numbers) {}
+
+  int operator()() {
+    for (; next_ <= numbers_; ++next_) {
+      if (int error = next_ == 0 ? ReadName() : ReadNumber(next_ - 1)) return error;
+    }
+    return 0;
+  }
+
+ private:
+  int ReadName() { return file_.ReadValue(record_.type); }
+  int ReadNumber(int index) {
+    long value = 0;
+    if (int error = file_.ReadValue(value)) return error;
+    SetupValues values = record_.Values();
+    values[index] = static_cast<int16_t>(std::clamp(value, -32768L, 32767L));
+    record_.SetValues(values);
+    return 0;
+  }
+
+  DiskFile& file_;
+  SetupRecord& record_;
+  int numbers_;
+  int next_ = 0;
+};
+
+int16_t ReadLine(Context& ctx, DiskFile& file, SetupRecord& record, int line) {
+  LineReader reader(file, record, NumbersOnLine(line));
+  return Guarded(ctx, std::ref(reader));
+}
+
+int16_t WriteLine(Context& ctx, DiskFile& file, const SetupRecord& record, int line) {
+  const std::vector<RecordValue> values = RecordLine(record, NumbersOnLine(line));
+  return Guarded(ctx, [&] { return file.WriteRecordLine(values); });
+}
+
+// Writes the default file as "TEMP.DAT" and renames it into place, so that an abandoned
+// creation never leaves a half-written setup file behind. False when a step was not done.
+bool CreateDefaultFile(Context& ctx) {
+  Disk& disk = ctx.console.disk;
+  DiskFile file;
+  if (Guarded(ctx, [&] { return disk.Open(kSetupTempName, FileMode::Output, file); }) != 0) {
+    return false;
+  }
+  for (int line = 1; line <= kSetupLines; ++line) {
+    if (WriteLine(ctx, file, DefaultSetupLine(line), line) != 0) return false;
+  }
+  if (Guarded(ctx, [&] { return file.Sync(); }) != 0) return false;
+  if (Guarded(ctx, [&] { return file.Close(); }) != 0) return false;
+  return Guarded(ctx, [&] { return disk.Rename(kSetupTempName, kSetupFileName); }) == 0;
+}
+
+std::string BuildDefaultBytes() {
+  std::string bytes;
+  for (int line = 1; line <= kSetupLines; ++line) {
+    const SetupRecord& record = DefaultSetupLine(line);
+    bytes += '"' + record.type + '"';
+    const SetupValues values = record.Values();
+    for (int i = 0; i < NumbersOnLine(line); ++i) bytes += ',' + std::to_string(values[i]);
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string_view DefaultSetupFileBytes() {
+  static const std::string bytes = BuildDefaultBytes();
+  return bytes;
+}
+
+int EnsureSetupFile(Context& ctx, int context) {
+  PutContextInForce(ctx, context);
+  Disk& disk = ctx.console.disk;
+  DiskFile file;
+  const int16_t opened =
+      Guarded(ctx, [&] { return disk.Open(kSetupFileName, FileMode::Input, file); });
+  if (opened == outcome::kAbandoned) return kSetupNotAvailable;
+  if (opened == outcome::kGoOn) {
+    Guarded(ctx, [&] { return file.Close(); });
+    return context;
+  }
+  // Missing: a new file with the default lines. If that is abandoned there is still no file,
+  // and the callers must not go on to read one.
+  if (!CreateDefaultFile(ctx)) return kSetupNotAvailable;
+  return context;
+}
+
+int LoadSetup(Context& ctx, int line, SetupRecord& record, int context) {
+  if (line < 1 || line > kSetupLines) return kSetupNotAvailable;
+  PutContextInForce(ctx, context);
+  if (EnsureSetupFile(ctx, context) == kSetupNotAvailable) return kSetupNotAvailable;
+  DiskFile file;
+  if (Guarded(ctx, [&] { return ctx.console.disk.Open(kSetupFileName, FileMode::Input, file); }) !=
+      0) {
+    return kSetupNotAvailable;
+  }
+  for (int n = 1; n <= line; ++n) {
+    if (ReadLine(ctx, file, record, n) != 0) return kSetupNotAvailable;
+  }
+  Guarded(ctx, [&] { return file.Close(); });
+  return context;
+}
+
+bool LoadAllSetup(Context& ctx, std::array<SetupRecord, kSetupLines>& lines) {
+  if (EnsureSetupFile(ctx, kSetupContextText) == kSetupNotAvailable) return false;
+  DiskFile file;
+  if (Guarded(ctx, [&] { return ctx.console.disk.Open(kSetupFileName, FileMode::Input, file); }) !=
+      0) {
+    return false;
+  }
+  for (int n = 1; n <= kSetupLines; ++n) {
+    if (ReadLine(ctx, file, lines[n - 1], n) != 0) return false;
+  }
+  Guarded(ctx, [&] { return file.Close(); });
+  return true;
+}
+
+namespace {
+
+// The Y/N question on row 25; true for Y, false for N or Esc.
+bool ConfirmSave(Context& ctx, std::string_view type, std::string_view verb) {
+  Screen& screen = ctx.screen();
+  screen.SetColor(7, 3);  // light grey on cyan
+  screen.Locate(kPromptRow, 1);
+  screen.Blanks(80);
+  ctx.console.FlushKeys();
+  const int length = static_cast<int>(type.size() + verb.size()) + 20;
+  screen.Locate(kPromptRow, 40 - length / 2);
+  screen.SetColor(1, 3);  // blue on cyan
+  screen.Print(" ");
+  screen.Print(type);
+  screen.SetColor(0, 3);  // black on cyan
+  screen.Print(" data will be ");
+  screen.Print(verb);
+  screen.Print(" Y/N ? ");
+  for (;;) {
+    const std::string key = ctx.console.PollKey();
+    if (key.size() != 1) continue;
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    if (c == 'Y') return true;
+    if (c == 'N' || c == kEsc) return false;
+  }
+}
+
+// The line `line` of the new file, given the line `read` from the old one.
+SetupRecord NewLine(const SetupRecord& read, int line, std::string_view type,
+                    const SetupValues& values, SaveMode mode) {
+  if (read.type != type) return read;
+  SetupRecord written = read;
+  if (line == kColorLine) {
+    written.type = kSetupLineNames[kColorLine - 1];
+    written.sets = mode == SaveMode::Reset ? DefaultSetupLine(kColorLine).sets : values[0];
+    return written;
+  }
+  if (mode == SaveMode::Change) {
+    written.SetValues(values);
+    return written;
+  }
+  for (int n = 1; n < kColorLine; ++n) {
+    if (read.type == kSetupLineNames[n - 1]) return DefaultSetupLine(n);
+  }
+  // A name without a default line (a file edited by hand) is kept as it stands: dropping it
+  // would move every later line into the wrong place.
+  return read;
+}
+
+// Copies the old file into "TEMP.DAT" with the one line replaced, then puts it in place of the
+// old file in one rename. Until that rename the old file is untouched.
+// `closed_badly` tells that closing the two files was abandoned, which ends the save at once.
+SaveResult RewriteFile(Context& ctx, std::string_view type, const SetupValues& values,
+                       SaveMode mode, DiskFile& old_file, DiskFile& new_file, bool& closed_badly) {
+  Disk& disk = ctx.console.disk;
+  if (Guarded(ctx, [&] { return disk.Open(kSetupFileName, FileMode::Input, old_file); }) != 0 ||
+      Guarded(ctx, [&] { return disk.Open(kSetupTempName, FileMode::Output, new_file); }) != 0) {
+    return SaveResult::Failed;
+  }
+  for (int n = 1; n <= kSetupLines; ++n) {
+    SetupRecord read;
+    if (ReadLine(ctx, old_file, read, n) != 0) return SaveResult::Failed;
+    if (WriteLine(ctx, new_file, NewLine(read, n, type, values, mode), n) != 0) {
+      return SaveResult::Failed;
+    }
+  }
+  if (Guarded(ctx, [&] { return new_file.Sync(); }) != 0) return SaveResult::Failed;
+  if (Guarded(ctx, [&] { return CloseAll(old_file, new_file); }) != 0) {
+    closed_badly = true;
+    return SaveResult::Failed;
+  }
+  if (Guarded(ctx, [&] { return disk.Rename(kSetupTempName, kSetupFileName); }) != 0) {
+    return SaveResult::Failed;
+  }
+  return SaveResult::Saved;
+}
+
+}  // namespace
+
+SaveResult SaveSetup(Context& ctx, std::string_view type, const SetupValues& values,
+                     SaveMode mode) {
+  PutInForce(ctx, ErrorProfile::SetupText);
+  const std::string_view verb = mode == SaveMode::Reset ? "reset" : "changed";
+  SaveResult result = SaveResult::Declined;
+  DiskFile old_file, new_file;
+  if (ConfirmSave(ctx, type, verb)) {
+    ShowPleaseWaitBar(ctx.screen());
+    bool closed_badly = false;
+    result = RewriteFile(ctx, type, values, mode, old_file, new_file, closed_badly);
+    if (closed_badly) return result;
+  }
+  Screen& screen = ctx.screen();
+  screen.SetColor(0, 7);  // black on light grey
+  screen.Locate(kWipedRow, 1);
+  screen.Blanks(80);
+  Guarded(ctx, [&] { return CloseAll(old_file, new_file); });
+  return result;
+}
+
+}  // namespace qd
