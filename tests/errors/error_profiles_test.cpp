@@ -88,7 +88,9 @@ TEST(ErrorProfiles, NamedDrillLineMessagesAreAllEighteenWide) {
        {ErrorProfile::Drill, ErrorProfile::SetupGraphic, ErrorProfile::PrintGraphic}) {
     for (int error = 1; error <= 100; ++error) {
       const ErrorScreen s = ScreenFor(p, error);
-      if (s.named) EXPECT_EQ(s.message.size(), 18u) << NameOf(p) << " error " << error;
+      if (s.named) {
+        EXPECT_EQ(s.message.size(), 18u) << NameOf(p) << " error " << error;
+      }
     }
   }
 }
