@@ -23,7 +23,7 @@ TEST(CountProblems, CountsEachTypeByItsRule) {
       {"Add", 0, 9, 0, 9, 100},      {"Subtract", 0, 9, 0, 9, 55},
       {"Multiply", 0, 9, 0, 9, 100}, {"Divide", 1, 9, 1, 99, 277},
       {"Variety", 0, 9, 0, 9, 100},  {"Multiply", 8, 11, 5, 12, 22},
-      {"Add", 0, 99, 0, 99, 10000},  {"Subtract", 2, 5, 3, 9, 4 + 4 * 6},
+      {"Add", 0, 99, 0, 99, 10000},  {"Subtract", 2, 5, 3, 9, 2 + 3 + 4 * 5},
       {"Add", 3, 3, 2, 6, 5},        {"Color", 0, 9, 0, 9, 0},
       {"add", 0, 9, 0, 9, 0},        {"Subtract", 5, 9, 0, 9, 15},
   };

@@ -299,7 +299,7 @@ TEST(VarietyMixing, EveryAnswerIsWholeAndNotNegative) {
       if (p.sign == "/") {
         ASSERT_NE(p.lower, 0) << "entry " << m;
         EXPECT_EQ(p.upper % p.lower, 0) << "entry " << m;
-        EXPECT_NE(list[m - 1].sign, "/") << "two divisions in a row at " << m;
+        EXPECT_LT(p.lower, 10) << "entry " << m;
       }
     }
     EXPECT_EQ(signs, (std::set<std::string>{"+", "-", "x", "/"})) << "Unique " << unique;
