@@ -41,7 +41,7 @@ int16_t CountProblems(std::string_view type, int min_l, int max_l, int min_u, in
   }
   if (type == "Multiply") {
     return Clamped(CountPairs(min_l, max_l, min_u, max_u,
-                              [](int u, int l) { return NumberDigits(l) <= NumberDigits(u); }));
+                              [](int u, int l) { return DigitCount(l) <= DigitCount(u); }));
   }
   if (type == "Divide") {
     // A dividend of 0 is listed by no pool (its divisors all exceed it), so it counts nothing.

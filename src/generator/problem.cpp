@@ -1,14 +1,6 @@
 #include "generator/problem.h"
 
-#include <cstdlib>
-
 namespace qd {
-
-int NumberDigits(int value) {
-  int digits = 1;
-  for (long rest = std::labs(value); rest >= 10; rest /= 10) ++digits;
-  return digits;
-}
 
 int16_t ProblemAnswer(const Problem& problem) {
   const int upper = problem.upper;

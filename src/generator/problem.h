@@ -25,7 +25,8 @@ using ProblemList = std::array<Problem, kProblemListEntries>;
 // divisor or an empty sign).
 int16_t ProblemAnswer(const Problem& problem);
 
-// Decimal digits of the value written without sign: 0..9 have one, 10..99 two.
-int NumberDigits(int value);
+// Decimal digits of the value written without sign: 0..9 have one, 10..99 two. (One function
+// shared with the setup line rules, which declare it too.)
+int DigitCount(int value);
 
 }  // namespace qd

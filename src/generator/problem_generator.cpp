@@ -39,7 +39,7 @@ bool AllowedDraw(int operation, int upper, int lower) {
     case 2:
       return upper >= lower;
     case 3:
-      return NumberDigits(lower) <= NumberDigits(upper);
+      return DigitCount(lower) <= DigitCount(upper);
     case 4:
       return upper >= lower && DividesEvenly(upper, lower);
     default:
@@ -99,7 +99,7 @@ int ListPool(int operation, const ProblemRanges& r, ProblemList& list) {
   for (int u = r.max_u; u >= r.min_u; --u) {
     for (int l = r.min_l; l <= r.max_l; ++l) {
       if (operation != 3 && l > u) break;
-      if (operation == 3 && NumberDigits(l) > NumberDigits(u)) continue;
+      if (operation == 3 && DigitCount(l) > DigitCount(u)) continue;
       if (operation == 4 && !DividesEvenly(u, l)) continue;
       add(u, l);
       if (p > kMaxProblems) return p;
@@ -157,7 +157,7 @@ MixRange MixOf(int key2) {
 
 // The sign of a variety problem drawn as `drawn`, after the one before it got `prev`.
 std::string MixedSign(int drawn, int key2, int u, int l, const std::string& prev) {
-  const bool division_fits = l != 0 && NumberDigits(l) == 1 && u % l == 0;
+  const bool division_fits = l != 0 && DigitCount(l) == 1 && u % l == 0;
   std::string sign;
   switch (drawn) {
     case 1:
@@ -169,7 +169,7 @@ std::string MixedSign(int drawn, int key2, int u, int l, const std::string& prev
       return sign;
     case 3:
       sign = "x";
-      if (key2 != 2 && NumberDigits(l) > NumberDigits(u)) sign = "+";
+      if (key2 != 2 && DigitCount(l) > DigitCount(u)) sign = "+";
       if ((key2 == 2 || key2 == 4) && prev != "/" && division_fits) sign = "/";
       return sign;
     default:

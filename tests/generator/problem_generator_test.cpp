@@ -145,7 +145,7 @@ TEST(PoolMode, ListsOnlyAllowedProblemsAndNoneTwice) {
       {"Divide defaults", 4, Ranges(1, 9, 1, 99, 277), 277, "/",
        [](int u, int l) { return u >= l && u % l == 0; }},
       {"Multiply 5-12 by 8-11", 3, Ranges(8, 11, 5, 12, 22), 22, "x",
-       [](int u, int l) { return NumberDigits(l) <= NumberDigits(u); }},
+       [](int u, int l) { return DigitCount(l) <= DigitCount(u); }},
   };
   for (const PoolCase& c : cases) {
     ScriptedDraws source({Scrambled(3), Scrambled(4), Scrambled(5)});
