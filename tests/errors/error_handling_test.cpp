@@ -89,7 +89,7 @@ TEST(StatusLineError, EscOnARepeatableErrorLeavesTheFullRowAndAbandons) {
     // and the step is abandoned, not repeated
     EXPECT_EQ(word, outcome::kAbandoned) << "error " << c.error;
     EXPECT_EQ(step.calls, 1) << "Esc repeated the step, error " << c.error;
-    EXPECT_FALSE(s.console.CursorVisible());
+    EXPECT_FALSE(s.console.screen.CursorVisible());
   }
 }
 
