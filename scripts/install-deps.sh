@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config          # toolchain
   libsdl2-dev                                           # the window, keyboard and speaker
   libpng-dev zlib1g-dev                                 # PNG screen dumps
-  libcairo2-dev fonts-dejavu-core                       # printouts as PDF
+  libcairo2-dev libfreetype-dev fonts-dejavu-core        # printouts as PDF
   console-data console-setup-linux                      # the 8x14 PC font (taken at build time)
   libgtest-dev libgmock-dev libbenchmark-dev            # tests and benchmarks
   clang-14 libclang-rt-14-dev                           # fuzzers

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/device_errors.h"
+#include "host/printout/pdf_printer.h"
 
 namespace qd {
 namespace {
@@ -59,11 +60,14 @@ bool ParsePaper(std::string_view value, PrinterOptions& options) {
 
 std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterOptions& options) {
   switch (options.kind) {
-    case PrinterKind::Raw: return std::make_unique<RawFilePrinter>(options.raw_path);
-    // The PDF printer replaces these two once it exists.
+    case PrinterKind::Raw:
+      return std::make_unique<RawFilePrinter>(options.raw_path);
     case PrinterKind::Pdf:
+      return printout::MakePdfPrinter({options.paper, false});
     case PrinterKind::Lp:
-    case PrinterKind::None: return std::make_unique<NoPrinter>();
+      return printout::MakePdfPrinter({options.paper, true});
+    case PrinterKind::None:
+      return std::make_unique<NoPrinter>();
   }
   return std::make_unique<NoPrinter>();
 }
