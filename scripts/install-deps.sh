@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev            # tests and benchmarks
   clang-14 libclang-rt-14-dev                           # fuzzers
   xvfb xdotool x11-utils imagemagick poppler-utils      # real-window and printout checks
+  libx11-dev libxtst-dev                                # the window probe of those checks
 )
 
 missing=()

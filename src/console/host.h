@@ -31,6 +31,7 @@ struct Frame {
   bool cursor_visible = false;  // text mode: a block over scan lines 0..7 of the cursor cell
   int cursor_row = 1;           // 1-based text cell of the cursor
   int cursor_col = 1;
+  uint8_t cursor_attribute = 7;  // text mode: the cursor's colour, its cell's foreground
   uint64_t generation = 0;  // changes whenever pixels, palette or cursor changed
 };
 

@@ -1,0 +1,48 @@
+// The window that shows the 640 x 350 screen: at 4:3 like the monitors the program was written
+// for, letterboxed in any window size, scaled nearest-neighbour so that text stays sharp.
+#pragma once
+
+#include <SDL_render.h>
+#include <SDL_video.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/host.h"
+
+namespace qd {
+
+inline constexpr char kWindowTitle[] = "QUIZ DRILL";
+// The screen's size as shown: 640 x 350 pixels stretched to 4:3.
+inline constexpr int kShownWidth = 640;
+inline constexpr int kShownHeight = 480;
+
+// Where the 4:3 picture goes in an output of `width` x `height` pixels: as large as fits, centred.
+SDL_Rect PictureRect(int width, int height);
+
+class ScreenView {
+ public:
+  // Opens the window, `scale` times 640 x 480. Throws std::runtime_error when it cannot.
+  ScreenView(int scale, bool fullscreen);
+  ~ScreenView();
+  ScreenView(const ScreenView&) = delete;
+  ScreenView& operator=(const ScreenView&) = delete;
+
+  // Draws `frame` (with the text cursor's block when `cursor_on`) and presents it.
+  void Show(const Frame& frame, bool cursor_on);
+  // Presents the last picture again (the window was exposed or resized).
+  void Redraw();
+  void ToggleFullscreen();
+
+ private:
+  void Present();
+  void Release();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<uint32_t> argb_;
+};
+
+}  // namespace qd

@@ -1,0 +1,197 @@
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "console/console.h"
+#include "console/key_buffer.h"
+#include "host/sdl/key_translation.h"
+
+namespace qd {
+namespace {
+
+// How long one empty poll may wait when nothing else is due: short enough for a program that
+// watches the clock, long enough that a waiting screen costs next to no CPU.
+constexpr double kIdleSliceS = 0.010;
+// The text cursor blinks on and off 16 frames each at 60 frames a second.
+constexpr double kCursorHalfPeriodS = 16.0 / 60.0;
+
+std::tm LocalNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace
+
+SdlHost::SdlHost(const WindowOptions& options, std::unique_ptr<PrinterPort> printer)
+    : view_(options.scale, options.fullscreen),
+      speaker_(options.mute),
+      printer_(std::move(printer)) {
+  // The program has no use for the mouse; its events would only wake a waiting screen.
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
+    SDL_EventState(type, SDL_IGNORE);
+  }
+  SDL_StartTextInput();
+}
+
+SdlHost::~SdlHost() { SDL_StopTextInput(); }
+
+double SdlHost::MonotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+double SdlHost::SecondsSinceMidnight() {
+  auto now = std::chrono::system_clock::now();
+  std::tm local = LocalNow();
+  double fraction = std::fmod(std::chrono::duration<double>(now.time_since_epoch()).count(), 1.0);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+std::string SdlHost::Date() {
+  std::tm local = LocalNow();
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
+                local.tm_year + 1900);
+  return text;
+}
+
+int SdlHost::PrinterWrite(std::string_view bytes) { return printer_->Write(bytes); }
+
+void SdlHost::Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) {
+  double now = MonotonicSeconds();
+  printer_->Tick(now);
+  speaker_.Tick(now);
+  ShowIfChanged(frame);
+  if (pending_keys_.empty()) {
+    double until = std::min(wake_at_s, now + kIdleSliceS);
+    if (auto repeat = typematic_.NextDue()) until = std::min(until, *repeat);
+    if (auto toggle = NextCursorToggle(frame, now)) until = std::min(until, *toggle);
+    PumpEvents(until);
+  } else {
+    PumpEvents(now);
+  }
+  while (!pending_keys_.empty()) {
+    keys.Push(std::move(pending_keys_.front()));  // a full buffer drops the key, as on a PC
+    pending_keys_.pop_front();
+  }
+}
+
+void SdlHost::Sound(double frequency_hz, double duration_ticks) {
+  if (frame_source_) ShowIfChanged(frame_source_());
+  double now = MonotonicSeconds();
+  double duration_s = std::max(0.0, duration_ticks) / kTicksPerSecond;
+  speaker_.Play(frequency_hz, duration_s, now);
+  const double end = now + duration_s;
+  while (MonotonicSeconds() < end) PumpEvents(end);
+}
+
+void SdlHost::ShowIfChanged(const Frame& frame) {
+  double now = MonotonicSeconds();
+  bool cursor_on = frame.text_mode && frame.cursor_visible && CursorPhaseOn(now);
+  if (shown_once_ && frame.generation == shown_generation_ && cursor_on == shown_cursor_on_) {
+    return;
+  }
+  view_.Show(frame, cursor_on);
+  shown_generation_ = frame.generation;
+  shown_cursor_on_ = cursor_on;
+  if (!shown_once_) {
+    shown_once_ = true;
+    speaker_.Prepare();  // now that the first picture is up
+  }
+}
+
+bool SdlHost::CursorPhaseOn(double now_s) const {
+  return static_cast<long long>(now_s / kCursorHalfPeriodS) % 2 == 0;
+}
+
+std::optional<double> SdlHost::NextCursorToggle(const Frame& frame, double now_s) const {
+  if (!frame.text_mode || !frame.cursor_visible) return std::nullopt;
+  return (std::floor(now_s / kCursorHalfPeriodS) + 1) * kCursorHalfPeriodS;
+}
+
+void SdlHost::PumpEvents(double until_s) {
+  SDL_Event event;
+  double wait_s = until_s - MonotonicSeconds();
+  if (wait_s > 0) {
+    int wait_ms = static_cast<int>(std::ceil(wait_s * 1000));
+    if (SDL_WaitEventTimeout(&event, wait_ms)) Handle(event);
+  }
+  while (SDL_PollEvent(&event)) Handle(event);
+  for (std::string& key : typematic_.TakeDue(MonotonicSeconds())) AddKey(std::move(key));
+}
+
+void SdlHost::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw HostQuit();
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      typematic_.Release(event.key.keysym.scancode);
+      break;
+    case SDL_TEXTINPUT:
+      HandleText(event.text.text);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (shown_once_) view_.Redraw();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          typematic_.ReleaseAll();
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  // The desktop's own repeats are dropped, with the text they bring: the typematic repeats.
+  if (key.repeat) {
+    skip_next_text_ = true;
+    return;
+  }
+  skip_next_text_ = false;
+  if (IsFullscreenToggle(key.keysym.sym, key.keysym.mod)) {
+    view_.ToggleFullscreen();
+    return;
+  }
+  std::optional<std::string> pc_key = KeyStringFor(key.keysym.sym, key.keysym.mod);
+  if (pc_key) AddKey(*pc_key);
+  typematic_.Press(key.keysym.scancode, pc_key.value_or(""), MonotonicSeconds());
+}
+
+void SdlHost::HandleText(const char* utf8) {
+  if (skip_next_text_) {
+    skip_next_text_ = false;
+    return;
+  }
+  // Plain printable characters only; others have no place in the program's fields.
+  std::string typed;
+  for (const char* p = utf8; *p; ++p) {
+    auto c = static_cast<unsigned char>(*p);
+    if (c >= 32 && c < 127) typed += static_cast<char>(c);
+  }
+  if (typed.empty()) return;
+  for (char c : typed) AddKey(std::string(1, c));
+  if (typed.size() == 1) typematic_.AttachText(typed);
+}
+
+void SdlHost::AddKey(std::string key) {
+  // Keys the program has not fetched yet wait here, no more than its buffer could hold.
+  if (pending_keys_.size() < KeyBuffer::kCapacity) pending_keys_.push_back(std::move(key));
+}
+
+}  // namespace qd

@@ -1,0 +1,78 @@
+#include "host/sdl/speaker.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "host/sdl/square_wave.h"
+
+namespace qd {
+namespace {
+
+// Silence queued ahead of a note that starts from an empty queue: the device takes samples a
+// buffer at a time, and a lead longer than that keeps the next note from starting late.
+constexpr double kLeadS = 0.03;
+constexpr double kCloseAfterQuietS = 5.0;
+constexpr Uint16 kDeviceBufferSamples = 512;
+
+}  // namespace
+
+Speaker::~Speaker() {
+  Close();
+  if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Speaker::Prepare() {
+  if (mute_ || failed_ || SDL_WasInit(SDL_INIT_AUDIO)) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) failed_ = true;
+}
+
+bool Speaker::EnsureOpen() {
+  if (device_ != 0) return true;
+  Prepare();
+  if (mute_ || failed_) return false;
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = kDeviceBufferSamples;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (device_ == 0) {
+    failed_ = true;
+    return false;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void Speaker::Close() {
+  if (device_ == 0) return;
+  // Lets the last note finish rather than cutting it off.
+  const Uint64 give_up_ms = SDL_GetTicks64() + 1000;
+  while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetTicks64() < give_up_ms) SDL_Delay(5);
+  SDL_Delay(static_cast<Uint32>(1000 * kDeviceBufferSamples / kSampleRate + 5));
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+}
+
+void Speaker::Play(double frequency_hz, double duration_s, double now_s) {
+  if (!EnsureOpen()) return;
+  if (SDL_GetQueuedAudioSize(device_) == 0) {
+    std::vector<int16_t> lead(static_cast<std::size_t>(kLeadS * kSampleRate), 0);
+    SDL_QueueAudio(device_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(int16_t)));
+  }
+  auto count = static_cast<int>(std::lround(duration_s * kSampleRate));
+  std::vector<int16_t> note = SquareWave(frequency_hz, count);
+  SDL_QueueAudio(device_, note.data(), static_cast<Uint32>(note.size() * sizeof(int16_t)));
+  quiet_since_s_ = now_s + duration_s + kLeadS;
+}
+
+void Speaker::Tick(double now_s) {
+  if (device_ != 0 && now_s - quiet_since_s_ > kCloseAfterQuietS &&
+      SDL_GetQueuedAudioSize(device_) == 0) {
+    Close();
+  }
+}
+
+}  // namespace qd

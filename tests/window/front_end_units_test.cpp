@@ -1,0 +1,239 @@
+// The window front end's pure parts: its options, key translation, key repeat, the speaker's
+// wave and the 4:3 picture placement. No display needed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "console/key_buffer.h"
+#include "host/sdl/key_translation.h"
+#include "host/sdl/screen_view.h"
+#include "host/sdl/square_wave.h"
+#include "host/sdl/typematic.h"
+#include "host/sdl/window_options.h"
+
+namespace qd {
+namespace {
+
+// --- Options ------------------------------------------------------------------------------
+
+struct OptionsCase {
+  std::vector<std::string> args;
+  bool ok;
+  int scale = 2;
+  bool fullscreen = false;
+  bool mute = false;
+  PrinterKind printer = PrinterKind::Pdf;
+  Paper paper = Paper::Letter;
+};
+
+TEST(WindowOptions, GivenArgumentsWhenParsedThenEachOptionLandsOrIsRefused) {
+  const OptionsCase cases[] = {
+      {{}, true, 2, false, false, PrinterKind::Pdf, Paper::Letter},
+      {{"--scale", "3", "--mute"}, true, 3, false, true, PrinterKind::Pdf, Paper::Letter},
+      {{"--scale=1", "--fullscreen"}, true, 1, true, false, PrinterKind::Pdf, Paper::Letter},
+      {{"--printer", "none", "--paper", "a4"}, true, 2, false, false, PrinterKind::None, Paper::A4},
+      {{"--printer=raw:out.prn"}, true, 2, false, false, PrinterKind::Raw, Paper::Letter},
+      {{"--printer", "lp"}, true, 2, false, false, PrinterKind::Lp, Paper::Letter},
+      {{"--scale", "0"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
+      {{"--scale", "9"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
+      {{"--scale", "2x"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
+      {{"--scale"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
+      {{"--printer", "fax"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
+      {{"--printer", "raw:"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
+      {{"--paper", "legal"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
+      {{"--paper"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
+      {{"--colour"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
+      {{"QUIZDRIL.DAT"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
+      {{"--scalex", "2"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
+  };
+  for (const OptionsCase& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    WindowOptions options;
+    std::string error;
+    bool ok = ParseWindowOptions(c.args, options, error);
+    ASSERT_EQ(ok, c.ok) << "arguments: " << joined << " error: " << error;
+    if (!ok) {
+      EXPECT_FALSE(error.empty()) << joined;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << "one line only: " << error;
+      continue;
+    }
+    EXPECT_EQ(options.action, WindowOptions::Action::Run) << joined;
+    EXPECT_EQ(options.scale, c.scale) << joined;
+    EXPECT_EQ(options.fullscreen, c.fullscreen) << joined;
+    EXPECT_EQ(options.mute, c.mute) << joined;
+    EXPECT_EQ(options.printer.kind, c.printer) << joined;
+    EXPECT_EQ(options.printer.paper, c.paper) << joined;
+  }
+}
+
+TEST(WindowOptions, GivenRawPrinterWhenParsedThenTheFileNameIsKept) {
+  WindowOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseWindowOptions({"--printer", "raw:print/out.prn"}, options, error));
+  EXPECT_EQ(options.printer.raw_path, "print/out.prn");
+}
+
+TEST(WindowOptions, GivenHelpOrVersionWhenParsedThenThatIsTheAction) {
+  WindowOptions help, version;
+  std::string error;
+  ASSERT_TRUE(ParseWindowOptions({"--help"}, help, error));
+  ASSERT_TRUE(ParseWindowOptions({"--version"}, version, error));
+  EXPECT_EQ(help.action, WindowOptions::Action::Help);
+  EXPECT_EQ(version.action, WindowOptions::Action::Version);
+  for (const char* option : {"--fullscreen", "--scale", "--mute", "--printer", "--paper"}) {
+    EXPECT_NE(WindowUsage().find(option), std::string::npos) << option << " missing from --help";
+  }
+}
+
+// --- Keys ---------------------------------------------------------------------------------
+
+struct KeyCase {
+  const char* name;
+  SDL_Keycode key;
+  Uint16 mod;
+  std::optional<std::string> expected;
+};
+
+TEST(KeyTranslation, GivenAPressedKeyWhenTranslatedThenThePcKeyStringComesOut) {
+  const KeyCase cases[] = {
+      {"Enter", SDLK_RETURN, KMOD_NONE, std::string(1, 13)},
+      {"keypad Enter", SDLK_KP_ENTER, KMOD_NUM, std::string(1, 13)},
+      {"Esc", SDLK_ESCAPE, KMOD_NONE, std::string(1, 27)},
+      {"Backspace", SDLK_BACKSPACE, KMOD_NONE, std::string(1, 8)},
+      {"Ctrl+Backspace", SDLK_BACKSPACE, KMOD_LCTRL, std::string(1, 127)},
+      {"right Ctrl+Backspace", SDLK_BACKSPACE, KMOD_RCTRL, std::string(1, 127)},
+      {"Tab", SDLK_TAB, KMOD_NONE, std::string(1, 9)},
+      {"Up", SDLK_UP, KMOD_NONE, keys::kUp},
+      {"Down", SDLK_DOWN, KMOD_NONE, keys::kDown},
+      {"Left", SDLK_LEFT, KMOD_NONE, keys::kLeft},
+      {"Right", SDLK_RIGHT, KMOD_NONE, keys::kRight},
+      {"PgUp", SDLK_PAGEUP, KMOD_NONE, keys::kPgUp},
+      {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, keys::kPgDn},
+      {"Home", SDLK_HOME, KMOD_NONE, keys::kHome},
+      {"End", SDLK_END, KMOD_NONE, keys::kEnd},
+      {"Del", SDLK_DELETE, KMOD_NONE, keys::kDel},
+      {"F1", SDLK_F1, KMOD_NONE, keys::kF1},
+      {"F10", SDLK_F10, KMOD_NONE, keys::kF10},
+      {"keypad 8 without Num Lock", SDLK_KP_8, KMOD_NONE, keys::kUp},
+      {"keypad . without Num Lock", SDLK_KP_PERIOD, KMOD_NONE, keys::kDel},
+      {"keypad 8 with Num Lock (typed as text)", SDLK_KP_8, KMOD_NUM, std::nullopt},
+      {"letter (typed as text)", SDLK_a, KMOD_NONE, std::nullopt},
+      {"space (typed as text)", SDLK_SPACE, KMOD_NONE, std::nullopt},
+      {"F2 (not a key of the program)", SDLK_F2, KMOD_NONE, std::nullopt},
+      {"Shift alone", SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(KeyStringFor(c.key, c.mod), c.expected) << c.name;
+  }
+}
+
+TEST(KeyTranslation, GivenAltEnterThenItTogglesFullScreenAndPlainEnterDoesNot) {
+  EXPECT_TRUE(IsFullscreenToggle(SDLK_RETURN, KMOD_LALT));
+  EXPECT_TRUE(IsFullscreenToggle(SDLK_RETURN, KMOD_RALT));
+  EXPECT_FALSE(IsFullscreenToggle(SDLK_RETURN, KMOD_NONE));
+  EXPECT_FALSE(IsFullscreenToggle(SDLK_a, KMOD_LALT));
+}
+
+// --- Key repeat ---------------------------------------------------------------------------
+
+TEST(Typematic, GivenAHeldKeyThenItRepeatsAfterHalfASecondAtElevenASecond) {
+  Typematic typematic;
+  typematic.Press(81, keys::kDown, 10.0);
+  EXPECT_TRUE(typematic.TakeDue(10.49).empty()) << "no repeat before the delay";
+  EXPECT_EQ(typematic.TakeDue(10.5), std::vector<std::string>{keys::kDown});
+  // One second of holding after the delay gives about 10.9 more.
+  EXPECT_EQ(typematic.TakeDue(11.5).size(), 10u);
+  typematic.Release(81);
+  EXPECT_TRUE(typematic.TakeDue(20.0).empty()) << "a released key stops repeating";
+  EXPECT_FALSE(typematic.NextDue().has_value());
+}
+
+TEST(Typematic, GivenATypedKeyThenItsTextRepeatsAndOnlyTheLastPressedKeyRepeats) {
+  Typematic typematic;
+  typematic.Press(4, "", 0.0);
+  typematic.AttachText("a");
+  typematic.Press(5, "", 0.2);  // b pressed while a is still held: b takes over, as on a PC
+  typematic.AttachText("b");
+  typematic.Release(4);  // releasing a does not stop b
+  EXPECT_EQ(typematic.TakeDue(0.7), std::vector<std::string>{"b"});
+}
+
+TEST(Typematic, GivenAKeyWithoutAKeyStringThenNothingRepeats) {
+  Typematic typematic;
+  typematic.Press(225, "", 0.0);  // Shift
+  EXPECT_TRUE(typematic.TakeDue(5.0).empty());
+  EXPECT_FALSE(typematic.NextDue().has_value());
+}
+
+TEST(Typematic, GivenALongStallThenTheRepeatsAreCappedAndTheRhythmGoesOn) {
+  Typematic typematic;
+  typematic.Press(40, std::string(1, 13), 0.0);
+  EXPECT_EQ(typematic.TakeDue(3600.0).size(), 16u);
+  ASSERT_TRUE(typematic.NextDue().has_value());
+  EXPECT_GT(*typematic.NextDue(), 3600.0);
+  EXPECT_LE(*typematic.NextDue(), 3600.0 + Typematic::kIntervalS);
+}
+
+// --- The speaker's wave -------------------------------------------------------------------
+
+int SignChanges(const std::vector<int16_t>& samples) {
+  int changes = 0;
+  int last = 0;
+  for (int16_t s : samples) {
+    int sign = (s > 0) - (s < 0);
+    if (sign != 0 && last != 0 && sign != last) ++changes;
+    if (sign != 0) last = sign;
+  }
+  return changes;
+}
+
+TEST(SquareWave, GivenANoteThenItHasItsPitchAndRampsInAndOutWithoutAClick) {
+  for (double hz : {70.0, 200.0, 900.0, 329.63}) {
+    const int count = kSampleRate / 2;  // half a second
+    std::vector<int16_t> wave = SquareWave(hz, count);
+    ASSERT_EQ(wave.size(), static_cast<std::size_t>(count));
+    EXPECT_NEAR(SignChanges(wave) / 2.0 / 0.5, hz, 2.5) << hz << " Hz";
+    EXPECT_LT(std::abs(wave.front()), kAmplitude / 20) << hz << " Hz starts near zero";
+    EXPECT_LT(std::abs(wave.back()), kAmplitude / 20) << hz << " Hz ends near zero";
+    // Within the ramp the level may only rise gradually.
+    const int ramp = static_cast<int>(kRampS * kSampleRate);
+    for (int i = 1; i < ramp; ++i) {
+      EXPECT_LE(std::abs(wave[i]) - std::abs(wave[i - 1]), kAmplitude / 10) << hz << " at " << i;
+    }
+  }
+}
+
+TEST(SquareWave, GivenARestOrAnInaudiblePitchThenTheSamplesAreSilent) {
+  for (double hz : {0.0, -5.0, 10.0, 30000.0}) {
+    std::vector<int16_t> wave = SquareWave(hz, 1000);
+    ASSERT_EQ(wave.size(), 1000u);
+    EXPECT_EQ(std::count(wave.begin(), wave.end(), 0), 1000) << hz << " Hz";
+  }
+  EXPECT_TRUE(SquareWave(440, 0).empty());
+  EXPECT_EQ(SignChanges(SquareWave(900, 3)), 0) << "a note shorter than its ramps stays sane";
+}
+
+// --- Picture placement --------------------------------------------------------------------
+
+TEST(PictureRect, GivenAWindowSizeThenThePictureIsTheLargestCentred43Rectangle) {
+  struct Case {
+    int w, h;
+    SDL_Rect expected;
+  };
+  const Case cases[] = {
+      {1280, 960, {0, 0, 1280, 960}},     {640, 480, {0, 0, 640, 480}},
+      {1920, 1080, {240, 0, 1440, 1080}}, {800, 1000, {0, 200, 800, 600}},
+      {1000, 700, {33, 0, 933, 700}},
+  };
+  for (const Case& c : cases) {
+    SDL_Rect r = PictureRect(c.w, c.h);
+    EXPECT_EQ((std::array{r.x, r.y, r.w, r.h}),
+              (std::array{c.expected.x, c.expected.y, c.expected.w, c.expected.h}))
+        << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace
+}  // namespace qd

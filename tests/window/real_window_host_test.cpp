@@ -1,0 +1,199 @@
+// The window host in a real window on a virtual X display: what it shows, the keys it hands
+// over, how it waits, and that closing the window ends the run.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <set>
+
+#include "console/key_buffer.h"
+#include "host/sdl/sdl_host.h"
+#include "x_probe.h"
+
+namespace qd {
+namespace {
+
+using xprobe::Image;
+using xprobe::Pixel;
+using xprobe::XProbe;
+
+constexpr Rgb kBlue{0, 0, 0xAA}, kLightCyan{0x55, 0xFF, 0xFF}, kYellow{0xFF, 0xFF, 0x55},
+    kWhite{0xFF, 0xFF, 0xFF}, kDarkRed{0x55, 0, 0}, kLightGrey{0xAA, 0xAA, 0xAA};
+
+Pixel P(Rgb c) { return {c.r, c.g, c.b}; }
+
+// A screen of its own making: attribute 0 everywhere, with a few patches.
+struct TestScreen {
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(kScreenWidth * kScreenHeight, 0);
+  Frame frame;
+  TestScreen() {
+    frame.pixels = pixels.data();
+    frame.palette[0] = kDarkRed;  // a display colour given to attribute 0
+    frame.palette[1] = kBlue;
+    frame.palette[7] = kLightGrey;
+    frame.palette[11] = kLightCyan;
+    frame.palette[14] = kYellow;
+    frame.palette[15] = kWhite;
+    frame.generation = 1;
+  }
+  void Fill(int x1, int y1, int x2, int y2, uint8_t attribute) {
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x) pixels[y * kScreenWidth + x] = attribute;
+    }
+    ++frame.generation;
+  }
+};
+
+class RealWindowHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    WindowOptions options;
+    options.mute = true;
+    host_ = std::make_unique<SdlHost>(options, MakePrinterPort({}));
+    Idle();
+    auto window = probe_.FindWindow("QUIZ DRILL", 10);
+    ASSERT_TRUE(window) << "no window titled QUIZ DRILL appeared";
+    window_ = *window;
+    probe_.Focus(window_);
+    Idle();
+  }
+  void TearDown() override {
+    host_.reset();
+    SDL_Quit();
+  }
+  void Idle(double for_s = 0.05) {
+    const double until = host_->MonotonicSeconds() + for_s;
+    while (host_->MonotonicSeconds() < until) host_->Idle(screen_.frame, keys_, until);
+  }
+  // The window pixel in the middle of screen pixel (x, y), at 2x: 1280 x 960 for 640 x 350.
+  Pixel ShownAt(const Image& image, int x, int y) {
+    return image.At(x * image.width / kScreenWidth + 1, (y * 2 + 1) * image.height / 700);
+  }
+
+  XProbe probe_;
+  Window window_ = 0;
+  std::unique_ptr<SdlHost> host_;
+  TestScreen screen_;
+  KeyBuffer keys_;
+};
+
+TEST_F(RealWindowHost, GivenAFrameWhenIdleThenTheWindowShowsItAt43SharpInItsPalette) {
+  screen_.Fill(5, 8, 635, 33, 1);        // a title bar
+  screen_.Fill(200, 60, 239, 75, 11);    // a filled figure
+  screen_.Fill(100, 100, 100, 200, 15);  // a one-pixel line: must stay one crisp column
+  Idle();
+  Image image = probe_.Grab(window_);
+  ASSERT_EQ(image.width, 1280) << "the default window is twice 640 x 480";
+  ASSERT_EQ(image.height, 960);
+  EXPECT_EQ(ShownAt(image, 20, 10), P(kBlue)) << xprobe::ToString(ShownAt(image, 20, 10));
+  EXPECT_EQ(ShownAt(image, 220, 68), P(kLightCyan));
+  EXPECT_EQ(ShownAt(image, 320, 300), P(kDarkRed)) << "attribute 0 in the frame's display colour";
+  // Screen row 349 reaches the window's bottom edge: the picture is stretched to 4:3.
+  EXPECT_EQ(image.At(640, 959), P(kDarkRed));
+  // Nearest-neighbour: the line is exactly two window columns wide, nothing blended beside it.
+  for (int x = 198; x <= 203; ++x) {
+    Pixel expected = (x == 200 || x == 201) ? P(kWhite) : P(kDarkRed);
+    EXPECT_EQ(image.At(x, 400), expected) << "window column " << x;
+  }
+  std::set<std::string> colours;
+  for (const Pixel& p : image.pixels) colours.insert(xprobe::ToString(p));
+  EXPECT_EQ(colours.size(), 4u) << "only the frame's four colours, no blur between them";
+}
+
+TEST_F(RealWindowHost, GivenTextModeWithTheCursorShownThenItsBlockBlinksOverScanLines0To7) {
+  screen_.frame.text_mode = true;
+  screen_.frame.cursor_visible = true;
+  screen_.frame.cursor_row = 3;
+  screen_.frame.cursor_col = 5;
+  screen_.frame.cursor_attribute = 14;
+  ++screen_.frame.generation;
+  // The cell (row 3, column 5) spans screen x 32..39, y 28..41.
+  int seen_on = 0, seen_off = 0;
+  const double until = host_->MonotonicSeconds() + 1.2;
+  while (host_->MonotonicSeconds() < until) {
+    Idle(0.04);
+    Image image = probe_.Grab(window_);
+    Pixel top = ShownAt(image, 35, 29), bottom = ShownAt(image, 35, 38);
+    EXPECT_EQ(bottom, P(kDarkRed)) << "scan lines 8..13 are never covered";
+    if (top == P(kYellow)) {
+      ++seen_on;
+      EXPECT_EQ(ShownAt(image, 32, 35), P(kYellow)) << "the block fills scan line 7";
+      EXPECT_EQ(ShownAt(image, 40, 30), P(kDarkRed)) << "the block is one cell wide";
+    } else {
+      ++seen_off;
+      EXPECT_EQ(top, P(kDarkRed));
+    }
+  }
+  EXPECT_GT(seen_on, 2) << "the cursor was never shown";
+  EXPECT_GT(seen_off, 2) << "the cursor never blinked off";
+}
+
+TEST_F(RealWindowHost, GivenKeysTypedThenTheProgramGetsPcKeyStrings) {
+  struct Typed {
+    const char* keysym;
+    const char* modifier;
+    std::string expected;
+  };
+  const Typed typed[] = {
+      {"Return", "", "\r"},
+      {"Escape", "", "\x1b"},
+      {"BackSpace", "", "\b"},
+      {"BackSpace", "Control_L", "\x7f"},
+      {"Tab", "", "\t"},
+      {"Up", "", keys::kUp},
+      {"Down", "", keys::kDown},
+      {"Left", "", keys::kLeft},
+      {"Right", "", keys::kRight},
+      {"Prior", "", keys::kPgUp},
+      {"Next", "", keys::kPgDn},
+      {"Home", "", keys::kHome},
+      {"End", "", keys::kEnd},
+      {"Delete", "", keys::kDel},
+      {"F1", "", keys::kF1},
+      {"F10", "", keys::kF10},
+      {"a", "", "a"},
+      {"a", "Shift_L", "A"},
+      {"space", "", " "},
+      {"7", "", "7"},
+  };
+  std::vector<std::string> expected, got;
+  for (const Typed& t : typed) {
+    expected.push_back(t.expected);
+    probe_.TypeKey(t.keysym, t.modifier);
+    // Fetch as the program does, so the 15-key buffer never overflows.
+    const double give_up = host_->MonotonicSeconds() + 3;
+    while (got.size() < expected.size() && host_->MonotonicSeconds() < give_up) {
+      host_->Idle(screen_.frame, keys_, give_up);
+      while (!keys_.Empty()) got.push_back(keys_.Pop());
+    }
+  }
+  Idle(0.1);
+  while (!keys_.Empty()) got.push_back(keys_.Pop());
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(RealWindowHost, GivenAnEmptyPollThenIdleSleepsUntilTheWakeTimeWithoutSpinning) {
+  // A wake time close by is kept.
+  double start = host_->MonotonicSeconds();
+  host_->Idle(screen_.frame, keys_, start + 0.004);
+  double waited = host_->MonotonicSeconds() - start;
+  EXPECT_GE(waited, 0.003);
+  EXPECT_LT(waited, 0.030);
+  // A second of polling costs next to no CPU.
+  std::clock_t cpu_start = std::clock();
+  start = host_->MonotonicSeconds();
+  while (host_->MonotonicSeconds() < start + 1.0) host_->Idle(screen_.frame, keys_, 1e9);
+  double cpu_s = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+  EXPECT_LT(cpu_s, 0.10) << "Idle spun: " << cpu_s << " s of CPU in one second of waiting";
+}
+
+TEST_F(RealWindowHost, GivenTheWindowClosedThenTheNextWaitThrowsHostQuit) {
+  probe_.RequestClose(window_);
+  EXPECT_THROW(Idle(3.0), HostQuit);
+}
+
+}  // namespace
+}  // namespace qd
