@@ -214,6 +214,7 @@ Frame Screen::CurrentFrame() const {
   frame.cursor_visible = cursor_visible_ && mode_ == ScreenMode::Text;
   frame.cursor_row = row_;
   frame.cursor_col = std::min(col_, kTextColumns);
+  frame.cursor_attribute = CellAt(frame.cursor_row, frame.cursor_col).fg;
   frame.generation = generation_;
   return frame;
 }

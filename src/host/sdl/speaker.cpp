@@ -10,9 +10,11 @@
 namespace qd {
 namespace {
 
-// Silence queued ahead of a note that starts from an empty queue: the device takes samples a
-// buffer at a time, and a lead longer than that keeps the next note from starting late.
+// Silence kept queued ahead of the notes: the device takes samples a buffer at a time, and a lead
+// longer than that lets a tune played note by note run on without gaps. A device whose clock
+// runs a little fast eats into the lead; it is topped up between notes when it runs low.
 constexpr double kLeadS = 0.03;
+constexpr double kLowLeadS = 0.015;
 constexpr double kCloseAfterQuietS = 5.0;
 constexpr Uint16 kDeviceBufferSamples = 512;
 
@@ -58,9 +60,11 @@ void Speaker::Close() {
 
 void Speaker::Play(double frequency_hz, double duration_s, double now_s) {
   if (!EnsureOpen()) return;
-  if (SDL_GetQueuedAudioSize(device_) == 0) {
-    std::vector<int16_t> lead(static_cast<std::size_t>(kLeadS * kSampleRate), 0);
-    SDL_QueueAudio(device_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(int16_t)));
+  const std::size_t queued = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
+  const auto lead = static_cast<std::size_t>(kLeadS * kSampleRate);
+  if (queued < static_cast<std::size_t>(kLowLeadS * kSampleRate)) {
+    std::vector<int16_t> silence(lead - queued, 0);
+    SDL_QueueAudio(device_, silence.data(), static_cast<Uint32>(silence.size() * sizeof(int16_t)));
   }
   auto count = static_cast<int>(std::lround(duration_s * kSampleRate));
   std::vector<int16_t> note = SquareWave(frequency_hz, count);

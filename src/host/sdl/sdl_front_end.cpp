@@ -1,0 +1,73 @@
+#include "host/sdl/sdl_front_end.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "drill/entry_loop.h"
+#include "host/sdl/sdl_host.h"
+#include "host/sdl/window_options.h"
+#include "program/context.h"
+
+namespace qd {
+namespace {
+
+// SDL's video for as long as the window lives.
+struct SdlVideo {
+  SdlVideo() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+  }
+  ~SdlVideo() { SDL_Quit(); }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+int RunProgramInWindow(const WindowOptions& options) {
+  SDL_SetHint(SDL_HINT_APP_NAME, "QUIZ DRILL");
+  SdlVideo video;
+  SdlHost host(options, MakePrinterPort(options.printer));
+  Console console(host);
+  host.SetFrameSource([&console] { return console.screen.CurrentFrame(); });
+  Context ctx(console);
+  try {
+    RunProgram(ctx);
+  } catch (const HostQuit&) {
+    // The window was closed: the unwinding closed every file on the way here.
+  }
+  host.FinishPrinting();
+  return 0;
+}
+
+}  // namespace
+
+int RunWindow(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  WindowOptions options;
+  std::string error;
+  if (!ParseWindowOptions(args, options, error)) {
+    std::fprintf(stderr, "quizdrill: %s\n", error.c_str());
+    return 2;
+  }
+  switch (options.action) {
+    case WindowOptions::Action::Help:
+      std::fputs(WindowUsage().c_str(), stdout);
+      return 0;
+    case WindowOptions::Action::Version:
+      std::puts("quizdrill " QD_VERSION);
+      return 0;
+    case WindowOptions::Action::Run:
+      break;
+  }
+  try {
+    return RunProgramInWindow(options);
+  } catch (const std::runtime_error& failure) {
+    std::fprintf(stderr, "quizdrill: %s\n", failure.what());
+    return 1;
+  }
+}
+
+}  // namespace qd

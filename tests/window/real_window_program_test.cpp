@@ -1,0 +1,187 @@
+// The whole program in its window on a virtual X display: it opens the main screen at the
+// window's scale, takes keys from the keyboard and ends cleanly on Esc, Y.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "x_probe.h"
+
+namespace qd {
+namespace {
+
+namespace fs = std::filesystem;
+using xprobe::Image;
+using xprobe::Pixel;
+using xprobe::XProbe;
+
+constexpr Pixel kBlue{0, 0, 0xAA}, kLightCyan{0x55, 0xFF, 0xFF};
+
+// quizdrill started in a fresh working folder, killed if a test leaves it running.
+class Program {
+ public:
+  explicit Program(std::vector<std::string> args) {
+    dir_ = fs::temp_directory_path() /
+           ("quizdrill-window-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
+    fs::create_directories(dir_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(126);
+      int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      std::vector<char*> argv{const_cast<char*>(QD_BINARY)};
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(QD_BINARY, argv.data());
+      _exit(127);
+    }
+  }
+  ~Program() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  // The exit code, or nothing if it is still running after `timeout_s`.
+  std::optional<int> WaitExit(double timeout_s) {
+    const double give_up = xprobe::NowSeconds() + timeout_s;
+    while (xprobe::NowSeconds() < give_up) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+  }
+  std::string Output(const char* name) const {
+    std::ifstream in(dir_ / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path dir_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+};
+
+// The window pixel in the middle of screen pixel (x, y) of the 640 x 350 screen shown at 4:3.
+Pixel ShownAt(const Image& image, int x, int y) {
+  return image.At((2 * x + 1) * image.width / 1280, (2 * y + 1) * image.height / 700);
+}
+
+bool WaitForPixel(XProbe& probe, Window window, int x, int y, Pixel expected, double timeout_s) {
+  const double give_up = xprobe::NowSeconds() + timeout_s;
+  while (xprobe::NowSeconds() < give_up) {
+    if (ShownAt(probe.Grab(window), x, y) == expected) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+class RealWindowProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef QD_WINDOW_NOT_WIRED
+    GTEST_SKIP() << "quizdrill's main does not open the window yet: the program entry loop "
+                    "(RunProgram) has not landed";
+#endif
+  }
+};
+
+TEST_F(RealWindowProgram, GivenAStartThenTheMainScreenShowsAndEscYEndsTheProgramWithExit0) {
+  XProbe probe;
+  Program program({"--mute", "--printer", "none"});
+  auto window = probe.FindWindow("QUIZ DRILL", 20);
+  ASSERT_TRUE(window) << "no window titled QUIZ DRILL; stderr: " << program.Output("stderr.txt");
+  int width = 0, height = 0;
+  probe.Size(*window, width, height);
+  EXPECT_EQ(width, 1280) << "twice 640 x 480 by default";
+  EXPECT_EQ(height, 960);
+
+  ASSERT_TRUE(WaitForPixel(probe, *window, 20, 10, kBlue, 20)) << "the blue title bar never came";
+  Image main_screen = probe.Grab(*window);
+  EXPECT_EQ(ShownAt(main_screen, 320, 20), kBlue) << "title bar";
+  EXPECT_EQ(ShownAt(main_screen, 10, 200), kBlue) << "outer side bar";
+  EXPECT_EQ(ShownAt(main_screen, 200, 68), kLightCyan) << "the pointer's fill on the first row";
+  EXPECT_EQ(ShownAt(main_screen, 200, 118), (Pixel{0xFF, 0xFF, 0xFF})) << "white pointer panel";
+
+  // Esc brings the prompt onto row 24 (screen y 322..335); only then does Y count.
+  probe.Focus(*window);
+  probe.TypeKey("Escape");
+  const double give_up = xprobe::NowSeconds() + 10;
+  bool prompt = false;
+  while (!prompt && xprobe::NowSeconds() < give_up) {
+    Image now = probe.Grab(*window);
+    for (int x = 16; x < 632 && !prompt; ++x) {
+      for (int y = 322; y <= 335 && !prompt; ++y) {
+        prompt = ShownAt(now, x, y) != ShownAt(main_screen, x, y);
+      }
+    }
+    if (!prompt) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(prompt) << "Esc did not bring up the exit prompt on row 24";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  probe.TypeKey("y");
+  std::optional<int> code = program.WaitExit(10);
+  ASSERT_TRUE(code) << "the program did not end after Esc, Y";
+  EXPECT_EQ(*code, 0) << "stderr: " << program.Output("stderr.txt");
+}
+
+TEST_F(RealWindowProgram, GivenTheWindowClosedThenTheProgramEndsWithExit0) {
+  XProbe probe;
+  Program program({"--mute", "--printer", "none"});
+  auto window = probe.FindWindow("QUIZ DRILL", 20);
+  ASSERT_TRUE(window) << "stderr: " << program.Output("stderr.txt");
+  ASSERT_TRUE(WaitForPixel(probe, *window, 20, 10, kBlue, 20));
+  probe.RequestClose(*window);
+  std::optional<int> code = program.WaitExit(10);
+  ASSERT_TRUE(code) << "closing the window did not end the program";
+  EXPECT_EQ(*code, 0) << "stderr: " << program.Output("stderr.txt");
+}
+
+TEST_F(RealWindowProgram, GivenFrontEndOptionsThenHelpVersionAndUsageErrorsAnswerAtOnce) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* stream;
+    const char* contains;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "stdout.txt", "--printer"},
+      {{"--version"}, 0, "stdout.txt", "quizdrill 1."},
+      {{"--bogus"}, 2, "stderr.txt", "--bogus"},
+      {{"--scale", "zero"}, 2, "stderr.txt", "--scale"},
+      {{"--printer", "fax"}, 2, "stderr.txt", "--printer"},
+  };
+  for (const Case& c : cases) {
+    Program program(c.args);
+    std::optional<int> code = program.WaitExit(10);
+    ASSERT_TRUE(code) << c.args[0] << " did not return at once";
+    EXPECT_EQ(*code, c.code) << c.args[0];
+    std::string text = program.Output(c.stream);
+    EXPECT_NE(text.find(c.contains), std::string::npos) << c.args[0] << ": " << text;
+    if (c.code == 2) {
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line: " << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qd
