@@ -1,0 +1,60 @@
+// The generator and the counting as the program calls them: through the console's clock-seeded
+// random source and its screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "errors/error_handling.h"
+#include "generator/count_unique.h"
+#include "generator/problem_generator.h"
+#include "support/fake_console_session.h"
+
+namespace qd {
+namespace {
+
+using testing::FakeConsoleSession;
+
+TEST(CountUniqueOnScreen, ShowsThePleaseWaitBarWhileItCounts) {
+  FakeConsoleSession s;
+  PutInForce(s.ctx, ErrorProfile::PrintGraphic);
+  const int16_t count = CountUnique(s.ctx, "Divide", 1, 9, 1, 99);
+  EXPECT_EQ(count, 277);
+  EXPECT_EQ(s.Row(25).text, std::string(34, ' ') + "PLEASE WAIT" + std::string(35, ' '));
+  std::string blue_on_cyan;
+  for (int i = 0; i < 80; ++i) blue_on_cyan += "13";
+  EXPECT_EQ(s.Row(25).Colours(1, 80), blue_on_cyan);
+  EXPECT_EQ(s.ctx.errors.in_force[static_cast<int>(ErrorGroup::Options)], ErrorProfile::Options);
+}
+
+TEST(CountUniqueOnScreen, AllRangesZeroCountsNothingAndShowsNothing) {
+  FakeConsoleSession s;
+  EXPECT_EQ(CountUnique(s.ctx, "Add", 0, 0, 0, 0), 0);
+  EXPECT_EQ(s.Row(25).text, std::string(80, ' '));
+}
+
+TEST(GenerateOnConsole, TheSameClockGivesTheSameProblems) {
+  // Given two runs whose clocks stand at the same time
+  ProblemList first, second, later;
+  for (ProblemList* list : {&first, &second}) {
+    FakeConsoleSession s;
+    GenerateProblems(s.ctx, 5, 100, {4, 0, 9, 0, 9, 100}, *list);
+  }
+  {
+    FakeConsoleSession s;
+    s.host.Advance(7.3);
+    GenerateProblems(s.ctx, 5, 100, {4, 0, 9, 0, 9, 100}, later);
+  }
+  auto same = [](const ProblemList& a, const ProblemList& b) {
+    for (int m = 1; m <= 100; ++m) {
+      if (a[m].upper != b[m].upper || a[m].lower != b[m].lower || a[m].sign != b[m].sign) {
+        return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(same(first, second)) << "a seeded clock must give the same problems";
+  EXPECT_FALSE(same(first, later)) << "another time should give other problems";
+}
+
+}  // namespace
+}  // namespace qd

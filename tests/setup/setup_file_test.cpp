@@ -1,0 +1,364 @@
+// The setup file: its default bytes, loading lines, the Y/N save through "TEMP.DAT", and what
+// is left on disk when any file step of a load or a save fails.
+#include "setup/setup_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "console/key_buffer.h"
+#include "support/fake_console_session.h"
+
+namespace qd {
+namespace {
+
+using testing::FakeConsoleSession;
+using testing::FileBytes;
+using testing::WriteFileBytes;
+
+const std::string kEsc(1, keys::kEsc);
+
+const std::string kDefaultFile =
+    "\"Add\",10,10,3,5,1,0,1234,0,9,0,9,100\r\n"
+    "\"Subtract\",10,10,3,5,1,0,1234,0,9,0,9,55\r\n"
+    "\"Multiply\",10,10,3,5,1,0,1234,0,9,0,9,100\r\n"
+    "\"Divide\",10,10,3,5,1,0,1234,1,9,1,99,277\r\n"
+    "\"Variety\",10,10,3,5,1,4,1234,0,9,0,9,100\r\n"
+    "\"Color\",1\r\n";
+
+// A teacher's own setup, unlike the defaults in every line.
+const std::string kTeacherFile =
+    "\"Add\",2,5,1,9,2,0,12,1,5,1,5,25\r\n"
+    "\"Subtract\",3,5,2,8,1,0,0,0,5,5,9,30\r\n"
+    "\"Multiply\",4,5,3,7,3,0,3,2,3,2,9,16\r\n"
+    "\"Divide\",5,5,4,6,1,0,4,2,5,10,40,37\r\n"
+    "\"Variety\",6,5,5,5,1,2,1,0,5,0,5,36\r\n"
+    "\"Color\",6\r\n";
+
+SetupRecord Record(const char* type, SetupValues v) {
+  SetupRecord r;
+  r.type = type;
+  r.SetValues(v);
+  return r;
+}
+
+TEST(SetupDefaults, TheNewFileHoldsTheSixDefaultLinesByteForByte) {
+  EXPECT_EQ(std::string(DefaultSetupFileBytes()), kDefaultFile);
+}
+
+TEST(LoadSetup, AMissingFileIsWrittenWithTheDefaultsSilently) {
+  // Given no setup file
+  FakeConsoleSession s;
+  SetupRecord add;
+  int context = 0;
+  // When the drill loads its line
+  s.Run([&](Context& ctx) { context = LoadSetup(ctx, kAddLine, add, kSetupContextGraphic); });
+  // Then the default file was written, nothing was shown, and line 1 came back
+  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), kDefaultFile);
+  EXPECT_EQ(FileBytes("TEMP.DAT"), "<missing>");
+  EXPECT_EQ(context, kSetupContextGraphic);
+  EXPECT_EQ(add, Record("Add", {10, 10, 3, 5, 1, 0, 1234, 0, 9, 0, 9, 100}));
+  EXPECT_EQ(s.Row(2).text, std::string(80, ' '));
+  EXPECT_EQ(s.idles, 0) << "no key was waited for";
+}
+
+TEST(LoadSetup, ReadsTheLineByPositionAndTheColourLineOverTheVarietyLine) {
+  FakeConsoleSession s;
+  WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+  SetupRecord divide, colour;
+  s.Run([&](Context& ctx) {
+    LoadSetup(ctx, kDivideLine, divide, kSetupContextText);
+    LoadSetup(ctx, kColorLine, colour, kSetupContextGraphic);
+  });
+  EXPECT_EQ(divide, Record("Divide", {5, 5, 4, 6, 1, 0, 4, 2, 5, 10, 40, 37}));
+  EXPECT_EQ(colour, Record("Color", {6, 5, 5, 5, 1, 2, 1, 0, 5, 0, 5, 36}))
+      << "line 6 gives the colour in Sets and keeps the Variety line's other numbers";
+  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), kTeacherFile) << "loading must not change the file";
+}
+
+TEST(LoadSetup, AShortFileIsNotAvailableAfterTheUnexpectedError) {
+  // Given a setup file that ends after its third line
+  FakeConsoleSession s;
+  WriteFileBytes("QUIZDRIL.DAT", kTeacherFile.substr(0, kTeacherFile.find("\"Divide\"")));
+  s.host.QueueKey(kEsc);
+  SetupRecord record;
+  int context = 0;
+  // When the worksheet options load the Variety line, and the user presses Esc on the error
+  s.Run([&](Context& ctx) { context = LoadSetup(ctx, kVarietyLine, record, kSetupContextText); });
+  // Then the read past the end showed the unexpected error 62, and nothing usable was read
+  EXPECT_NE(s.waiting_rows[25].text.find(" AN UNANTICIPATED ERROR HAS OCCURRED  # 62 "),
+            std::string::npos)
+      << s.waiting_rows[25].text;
+  EXPECT_EQ(context, kSetupNotAvailable);
+  EXPECT_EQ(record.type, "Multiply") << "the values read so far stay";
+}
+
+TEST(LoadSetup, ADiskThatCannotBeReadIsNotAvailable) {
+  struct Case {
+    const char* what;
+    int context;
+    int error;
+    int escapes;
+  };
+  const std::vector<Case> cases = {
+      {"write-protected, text screen", kSetupContextText, 70, 1},
+      {"not ready, drill screen", kSetupContextGraphic, 71, 1},
+      {"every step missing, drill screen: silent", kSetupContextGraphic, 53, 0},
+      {"bad name, drill screen: silent", kSetupContextGraphic, 64, 0},
+  };
+  for (const Case& c : cases) {
+    FakeConsoleSession s;
+    WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+    s.host.SetFault(Device::Disk, c.error);
+    for (int i = 0; i < c.escapes; ++i) s.host.QueueKey(kEsc);
+    SetupRecord record;
+    int context = 0;
+    const bool returned =
+        s.Run([&](Context& ctx) { context = LoadSetup(ctx, kAddLine, record, c.context); });
+    EXPECT_TRUE(returned) << c.what << ": the load kept waiting";
+    EXPECT_EQ(context, kSetupNotAvailable) << c.what;
+    EXPECT_EQ(record.type, "") << c.what;
+    EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), kTeacherFile) << c.what;
+  }
+}
+
+TEST(EnsureSetupFile, AnAbandonedCreationLeavesNoHalfFileAndIsNotAvailable) {
+  // Given no setup file, and a disk that fails from its k-th operation on, for every k until
+  // the creation gets through
+  for (int k = 2;; ++k) {
+    FakeConsoleSession s;
+    s.host.SetFault(Device::Disk, 70, k - 1);
+    s.host.QueueKey(kEsc);
+    int context = 0;
+    s.Run([&](Context& ctx) { context = EnsureSetupFile(ctx, kSetupContextGraphic); });
+    const std::string file = FileBytes("QUIZDRIL.DAT");
+    if (s.host.ScriptUsedUp()) {
+      // The drill line showed and Esc abandoned: the file is whole or not there at all
+      EXPECT_EQ(context, kSetupNotAvailable) << "failing at operation " << k;
+      EXPECT_TRUE(file == "<missing>" || file == kDefaultFile)
+          << "failing at operation " << k << " left: " << file;
+    } else {
+      EXPECT_EQ(context, kSetupContextGraphic);
+      EXPECT_EQ(file, kDefaultFile);
+      break;
+    }
+    ASSERT_LT(k, 40) << "the creation never got through";
+  }
+}
+
+TEST(LoadAllSetup, ReadsTheSixLinesForTheEditor) {
+  FakeConsoleSession s;
+  std::array<SetupRecord, kSetupLines> lines;
+  bool done = false;
+  s.Run([&](Context& ctx) { done = LoadAllSetup(ctx, lines); });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(lines[1], Record("Subtract", {10, 10, 3, 5, 1, 0, 1234, 0, 9, 0, 9, 55}));
+  EXPECT_EQ(lines[4].key2, 4);
+  EXPECT_EQ(lines[5].type, "Color");
+  EXPECT_EQ(lines[5].sets, 1);
+}
+
+TEST(LoadAllSetup, IsAbandonedWhenTheFileCannotBeCreated) {
+  FakeConsoleSession s;
+  s.host.SetFault(Device::Disk, 61, 1);  // the check for the file passes, its creation fails
+  s.host.QueueKey(kEsc);
+  std::array<SetupRecord, kSetupLines> lines;
+  bool done = true;
+  s.Run([&](Context& ctx) { done = LoadAllSetup(ctx, lines); });
+  EXPECT_FALSE(done);
+  EXPECT_NE(s.waiting_rows[25].text.find(" DISK IS FULL "), std::string::npos);
+  EXPECT_EQ(lines[0].type, "");
+}
+
+// --- Saving ----------------------------------------------------------------------------------
+
+class SaveSetupTest : public ::testing::Test {
+ protected:
+  SaveResult Save(const char* type, SetupValues values, SaveMode mode) {
+    SaveResult result = SaveResult::Failed;
+    s.Run([&](Context& ctx) { result = SaveSetup(ctx, type, values, mode); });
+    return result;
+  }
+  // A key the prompt reads after it is on the screen.
+  void Answer(const std::string& key) {
+    s.host.QueueWait(0.2);
+    s.host.QueueKey(key);
+  }
+  FakeConsoleSession s;
+};
+
+std::string WithLine(const std::string& file, int line, const std::string& text) {
+  size_t start = 0;
+  for (int n = 1; n < line; ++n) start = file.find("\r\n", start) + 2;
+  const size_t end = file.find("\r\n", start);
+  return file.substr(0, start) + text + file.substr(end);
+}
+
+TEST_F(SaveSetupTest, ChangingOneLineRewritesOnlyThatLine) {
+  // Given the default file and the Subtract line changed to 20 problems per set
+  WriteFileBytes("QUIZDRIL.DAT", kDefaultFile);
+  Answer("y");
+  const SaveResult result =
+      Save("Subtract", {10, 20, 3, 5, 1, 0, 1234, 0, 9, 0, 9, 55}, SaveMode::Change);
+  EXPECT_EQ(result, SaveResult::Saved);
+  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"),
+            WithLine(kDefaultFile, 2, "\"Subtract\",10,20,3,5,1,0,1234,0,9,0,9,55"));
+  EXPECT_EQ(FileBytes("TEMP.DAT"), "<missing>");
+  // and the save ends with row 21 blanked in black on light grey
+  EXPECT_EQ(s.Row(21).text, std::string(80, ' '));
+  EXPECT_EQ(s.Row(21).Colours(1, 1), "07");
+}
+
+TEST_F(SaveSetupTest, AResetWritesTheDefaultLineWhateverTheLineHeld) {
+  struct Case {
+    const char* type;
+    int line;
+    const char* written;
+  };
+  for (const Case& c : {Case{"Divide", 4, "\"Divide\",10,10,3,5,1,0,1234,1,9,1,99,277"},
+                        Case{"Color", 6, "\"Color\",1"}}) {
+    FakeConsoleSession fresh;
+    WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+    fresh.host.QueueWait(0.2);
+    fresh.host.QueueKey("Y");
+    SaveResult result = SaveResult::Failed;
+    fresh.Run([&](Context& ctx) { result = SaveSetup(ctx, c.type, {99}, SaveMode::Reset); });
+    EXPECT_EQ(result, SaveResult::Saved) << c.type;
+    EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), WithLine(kTeacherFile, c.line, c.written)) << c.type;
+  }
+}
+
+TEST_F(SaveSetupTest, TheColourLineTakesTheFirstValue) {
+  WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+  Answer("y");
+  EXPECT_EQ(Save("Color", {3}, SaveMode::Change), SaveResult::Saved);
+  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), WithLine(kTeacherFile, 6, "\"Color\",3"));
+}
+
+TEST_F(SaveSetupTest, NamesCompareExactlyAndAResetOfAnUnknownNameKeepsItsLine) {
+  // Given a file edited by hand whose third line is named "Times"
+  const std::string edited = WithLine(kTeacherFile, 3, "\"Times\",4,5,3,7,3,0,3,2,3,2,9,16");
+  WriteFileBytes("QUIZDRIL.DAT", edited);
+  Answer("y");
+  // When "multiply" (wrong case) is changed, nothing matches; when "Times" is reset, the line
+  // stays where it is, so the lines after it keep their places
+  EXPECT_EQ(Save("multiply", {1, 1, 1, 1, 1, 0, 0, 0, 1, 0, 1, 4}, SaveMode::Change),
+            SaveResult::Saved);
+  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), edited);
+  Answer("y");
+  EXPECT_EQ(Save("Times", {99}, SaveMode::Reset), SaveResult::Saved);
+  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), edited);
+}
+
+TEST_F(SaveSetupTest, ThePromptIsCentredInItsColours) {
+  struct Case {
+    const char* type;
+    SaveMode mode;
+    int column;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"Add", SaveMode::Change, 25, " Add data will be changed Y/N ? "},
+      {"Multiply", SaveMode::Reset, 24, " Multiply data will be reset Y/N ? "},
+  };
+  for (const Case& c : cases) {
+    FakeConsoleSession fresh;
+    WriteFileBytes("QUIZDRIL.DAT", kDefaultFile);
+    fresh.host.QueueWait(0.2);
+    fresh.host.QueueKey("n");
+    fresh.Run([&](Context& ctx) { SaveSetup(ctx, c.type, {}, c.mode); });
+    const auto& row = fresh.waiting_rows[25];
+    const std::string before(static_cast<size_t>(c.column - 1), ' ');
+    EXPECT_EQ(row.text, before + c.text + std::string(80 - before.size() - c.text.size(), ' '))
+        << c.type;
+    const int type_end = c.column + static_cast<int>(std::string(c.type).size());
+    const int text_end = c.column + static_cast<int>(c.text.size()) - 1;
+    std::string colours;
+    for (int col = 1; col <= 80; ++col) {
+      colours += col < c.column || col > text_end ? "73" : col <= type_end ? "13" : "03";
+    }
+    EXPECT_EQ(row.Colours(1, 80), colours) << c.type;
+  }
+}
+
+TEST_F(SaveSetupTest, NOrEscDeclineWithoutTouchingAnyFileAndOtherKeysAreIgnored) {
+  for (const std::string& answer : {std::string("n"), std::string("N"), kEsc}) {
+    FakeConsoleSession fresh;
+    WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+    ::chmod("QUIZDRIL.DAT", 0444);
+    struct stat before {};
+    ::stat("QUIZDRIL.DAT", &before);
+    fresh.host.QueueKeys({std::string(1, keys::kEnter), "x", keys::kF1, answer});
+    const int operations_before = fresh.host.disk_operations;
+    SaveResult result = SaveResult::Saved;
+    fresh.Run([&](Context& ctx) {
+      result = SaveSetup(ctx, "Add", {1, 1, 1, 1, 1, 0, 0, 0, 1, 0, 1, 4}, SaveMode::Change);
+    });
+    EXPECT_EQ(result, SaveResult::Declined);
+    EXPECT_TRUE(fresh.host.ScriptUsedUp()) << "Enter, x and F1 should have been passed over";
+    EXPECT_EQ(fresh.host.disk_operations, operations_before) << "a declined save used the disk";
+    EXPECT_EQ(FileBytes("TEMP.DAT"), "<missing>");
+    struct stat after {};
+    ::stat("QUIZDRIL.DAT", &after);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  }
+}
+
+TEST_F(SaveSetupTest, ASaveAbandonedAtAnyFileStepLeavesTheOldFileWhole) {
+  // Given the teacher's file, and a disk that fails from its k-th operation on, for every k
+  // until the save gets through; the user presses Esc on every error row
+  const SetupValues changed = {1, 2, 3, 4, 1, 0, 0, 0, 1, 0, 1, 4};
+  const std::string saved = WithLine(kTeacherFile, 1, "\"Add\",1,2,3,4,1,0,0,0,1,0,1,4");
+  int k = 1;
+  for (;; ++k) {
+    FakeConsoleSession fresh;
+    WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+    fresh.host.QueueWait(0.2);
+    fresh.host.QueueKeys({"y", kEsc, kEsc, kEsc});
+    fresh.host.SetFault(Device::Disk, 70, k - 1);
+    SaveResult result = SaveResult::Saved;
+    fresh.Run([&](Context& ctx) { result = SaveSetup(ctx, "Add", changed, SaveMode::Change); });
+    if (result == SaveResult::Saved) {
+      EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), saved);
+      break;
+    }
+    EXPECT_EQ(result, SaveResult::Failed) << "failing at operation " << k;
+    EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), kTeacherFile) << "failing at operation " << k;
+    ASSERT_LT(k, 200) << "the save never got through";
+  }
+  // two opens, 67 values read, 6 lines written, the flush, two closes and the rename: 79
+  EXPECT_GE(k, 80) << "some file step of the save was never failed";
+}
+
+TEST_F(SaveSetupTest, ARepeatAfterTheCauseIsPutRightGoesOnFromTheFailedStep) {
+  // Given a disk that turns write-protected at its k-th operation, and a user who removes the
+  // protection and presses a key on the error row, for every k of the save
+  const SetupValues changed = {7, 7, 7, 7, 2, 0, 24, 1, 8, 2, 9, 56};
+  const std::string saved = WithLine(kTeacherFile, 4, "\"Divide\",7,7,7,7,2,0,24,1,8,2,9,56");
+  for (int k = 1; k <= 200; ++k) {
+    FakeConsoleSession fresh;
+    WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+    fresh.host.QueueWait(0.2);
+    fresh.host.QueueKeys({"y", "a"});
+    fresh.host.SetFault(Device::Disk, 70, k - 1);
+    bool shown = false;
+    fresh.on_wait = [&] {
+      if (fresh.waiting_rows[25].text.find(" DISK PROTECTED ") != std::string::npos) {
+        shown = true;
+        fresh.host.SetFault(Device::Disk, 0);
+      }
+    };
+    SaveResult result = SaveResult::Failed;
+    fresh.Run([&](Context& ctx) { result = SaveSetup(ctx, "Divide", changed, SaveMode::Change); });
+    EXPECT_EQ(result, SaveResult::Saved) << "failing at operation " << k;
+    EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), saved) << "failing at operation " << k;
+    EXPECT_EQ(fresh.ctx.errors.error_outcome, 0) << "failing at operation " << k;
+    if (!shown) break;  // k is past the save's last operation
+  }
+}
+
+}  // namespace
+}  // namespace qd
