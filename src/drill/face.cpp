@@ -26,7 +26,8 @@ constexpr Point kMouthLeft = {80, 155}, kMouthRight = {110, 155};
 
 constexpr int kWhite = 15, kYellow = 14, kFirstPupils = 13, kGreen = 10, kRed = 12;
 constexpr int kFlashBlue = 9, kBlue = 1;
-constexpr int kFlashes = 7, kPaintsPerFlash = 9;
+constexpr int kFlashes = 7;
+constexpr double kFlashPhaseTicks = 1;  // silence while one colour of the flash shows
 
 void PaintPupils(Screen& screen, int colour) {
   for (const Point& p : kPupils) screen.Paint(p.x, p.y, colour, kOutline);
@@ -69,11 +70,14 @@ void Frown(Screen& screen) {
   PaintPupils(screen, kRed);
 }
 
-// The repeated paints are what makes the flash last.
-void Flash(Screen& screen) {
+// Each colour of the flash stays a clock tick, so that the pupil sees it on a fast machine too.
+void Flash(Context& ctx) {
+  Screen& screen = ctx.screen();
   for (int flash = 0; flash < kFlashes; ++flash) {
-    for (int i = 0; i < kPaintsPerFlash; ++i) PaintPupils(screen, kFlashBlue);
-    for (int i = 0; i < kPaintsPerFlash; ++i) PaintPupilsFromEyeCentres(screen, kWhite);
+    PaintPupils(screen, kFlashBlue);
+    ctx.console.Tone(0, kFlashPhaseTicks);
+    PaintPupilsFromEyeCentres(screen, kWhite);
+    ctx.console.Tone(0, kFlashPhaseTicks);
   }
   PaintPupils(screen, kGreen);
 }
@@ -96,7 +100,7 @@ void ShowFace(Context& ctx, FaceKind kind) {
       Frown(screen);
       break;
     case FaceKind::Flash:
-      Flash(screen);
+      Flash(ctx);
       break;
   }
 }
