@@ -1,0 +1,111 @@
+#include "support/drill_fixture.h"
+
+#include <sstream>
+#include <vector>
+
+#include "drill/answer_entry.h"
+#include "drill/answer_places.h"
+#include "drill/drill_panels.h"
+#include "drill/effects.h"
+#include "drill/face.h"
+#include "drill/problem_display.h"
+#include "drill/timer_panel.h"
+#include "generator/problem.h"
+
+namespace qd::test {
+
+namespace {
+
+std::string Line(const std::string& type, const std::vector<int>& values) {
+  std::string line = "\"" + type + "\"";
+  for (int v : values) line += "," + std::to_string(v);
+  return line + "\r\n";
+}
+
+const char* kDefaultLines[] = {
+    "\"Add\",10,10,3,5,1,0,1234,0,9,0,9,100\r\n",
+    "\"Subtract\",10,10,3,5,1,0,1234,0,9,0,9,55\r\n",
+    "\"Multiply\",10,10,3,5,1,0,1234,0,9,0,9,100\r\n",
+    "\"Divide\",10,10,3,5,1,0,1234,1,9,1,99,277\r\n",
+    "\"Variety\",10,10,3,5,1,4,1234,0,9,0,9,100\r\n",
+};
+
+std::vector<std::string> DumpLines(const HeadlessSession& s, const std::string& name) {
+  if (!s.FileExists(name)) return {};
+  std::istringstream in(s.ReadFile(name));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::string SetupFileWith(int line, const DrillSetup& d, int colour) {
+  std::string file;
+  for (int i = 1; i <= 5; ++i) {
+    file += i == line ? Line(d.type, {d.sets, d.prbs, d.trys, d.time, d.key1, d.key2, d.sond,
+                                      d.min_l, d.max_l, d.min_u, d.max_u, d.unique})
+                      : kDefaultLines[i - 1];
+  }
+  return file + Line("Color", {colour});
+}
+
+void ShowProblemScreen(Context& ctx, const ProblemOnScreen& p) {
+  Screen& screen = ctx.screen();
+  screen.SetMode(ScreenMode::Graphics);
+  ctx.glyphs.Load();
+  ctx.drill_screen.glyph_paint = GlyphPaintFor(5);
+  DrillState& drill = ctx.drill;
+  drill.key1 = p.key1;
+  drill.sond = p.sond;
+  drill.timer_mode = p.key1;
+  drill.seconds_count = static_cast<int16_t>(p.time);
+  DrawDrillFrame(ctx, p.key1);
+  if (p.key1 == 2 || p.key1 == 3) ShowTimerPanel(ctx, p.time);
+  if (p.key1 != 3 && SondHas(p.sond, sond::kFace)) ShowFace(ctx, FaceKind::Draw);
+  screen.SetColor(1, 11);
+  Problem problem{static_cast<int16_t>(p.first), static_cast<int16_t>(p.second),
+                  std::string(1, "?+-x/"[p.kind]), 0};
+  drill.correct_answer = ProblemAnswer(problem);
+  DrawProblem(ctx, p.first, p.second, p.kind);
+}
+
+int16_t AnswerOnScreen(Context& ctx, const ProblemOnScreen& p) {
+  ShowProblemScreen(ctx, p);
+  int16_t k = p.kind;
+  AnswerProblem(ctx, k, p.trys, p.key1, p.retest);
+  return k;
+}
+
+std::string DumpRow(const HeadlessSession& s, const std::string& name, int row) {
+  const std::vector<std::string> lines = DumpLines(s, name);
+  if (row < 1 || row > static_cast<int>(lines.size())) return {};
+  return lines[row - 1];
+}
+
+std::string DumpText(const HeadlessSession& s, const std::string& name, int row, int column,
+                     int length) {
+  const std::string line = DumpRow(s, name, row);
+  if (column - 1 >= static_cast<int>(line.size())) return {};
+  return line.substr(column - 1, length);
+}
+
+int CountPixels(const HeadlessSession& s, int x1, int y1, int x2, int y2, int colour) {
+  int count = 0;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) count += s.Pixel(x, y) == colour;
+  }
+  return count;
+}
+
+std::string Tones(const HeadlessSession& s) {
+  std::string out;
+  for (const Note& note : s.Notes()) {
+    if (note.frequency_hz == 0) continue;
+    if (!out.empty()) out += " ";
+    out += std::to_string(static_cast<int>(note.frequency_hz));
+  }
+  return out;
+}
+
+}  // namespace qd::test
