@@ -116,7 +116,7 @@ bool Pause(Context& ctx) {
   Screen& screen = ctx.screen();
   ctx.console.timer_event().Off();
   ClearMessageLine(screen);
-  PrintAt(screen, kMessageRow, kPromptColumn, "PAUSED - Any key to continue");
+  ShowAt(screen, kMessageRow, kPromptColumn, "PAUSED - Any key to continue");
   ++ctx.drill.pause_count;
   const auto any_key = [](const std::string&) { return true; };
   if (WaitForKey(ctx, KeyLineContext::Pause, any_key).empty()) return false;
@@ -131,7 +131,7 @@ bool CanPause(const Context& ctx, bool retest) {
 
 void PrintTriesLine(Screen& screen, int tries_left) {
   const int column = tries_left > 0 ? kTriesNumberColumn : kTriesTextColumn;
-  PrintAt(screen, kTriesRow, column, TriesLine(tries_left));
+  ShowAt(screen, kTriesRow, column, TriesLine(tries_left));
 }
 
 // The correct answer in green, shown by the program.
@@ -149,7 +149,7 @@ std::string TriesLine(int tries_left) {
 
 bool WaitForSpacebar(Context& ctx) {
   Screen& screen = ctx.screen();
-  PrintAt(screen, kMessageRow, kPromptColumn, "<Spacebar>-continue");
+  ShowAt(screen, kMessageRow, kPromptColumn, "<Spacebar>-continue");
   if (WaitForKey(ctx, KeyLineContext::AfterCorrectAnswer, IsSpacebar).empty()) {
     ctx.console.timer_event().Off();
     return false;

@@ -80,7 +80,7 @@ bool Prepare(Context& ctx, DrillRun& run) {
   Screen& screen = ctx.screen();
   ctx.console.Randomize();
   run.sheet_number = static_cast<int>(std::floor(ctx.console.Random() * 900)) + 100;
-  PrintLineAt(screen, kWaitRow, kWaitColumn, kPreparing);
+  ShowLineAt(screen, kWaitRow, kWaitColumn, kPreparing);
   if (LoadSetup(ctx, run.selection, run.setup, kSetupContextGraphic) == kSetupNotAvailable) {
     return false;
   }
@@ -117,7 +117,7 @@ bool ShowStart(Context& ctx, const DrillRun& run) {
     ShowTimerPanel(ctx, s.time);
   }
   if (s.key1 != 3 && SondHas(s.sond, sond::kFace)) ShowFace(ctx, FaceKind::Draw);
-  PrintAt(screen, kMessageRow, 23, "PRESS ANY KEY TO BEGIN");
+  ShowAt(screen, kMessageRow, 23, "PRESS ANY KEY TO BEGIN");
   const auto any_key = [](const std::string&) { return true; };
   return !WaitForKey(ctx, KeyLineContext::DrillSummary, any_key).empty();
 }
@@ -138,7 +138,7 @@ bool RunProblem(Context& ctx, DrillRun& run, int p, int k, int count, const std:
     screen.Blanks(14);
   }
   if (s.key1 == 3 && k > 1) console.timer_event().Stop();
-  PrintAt(screen, 2, kPanelColumn, label);
+  ShowAt(screen, 2, kPanelColumn, label);
   screen.Locate(3, kPanelColumn);
   screen.Print("Problem");
   screen.PrintNumber(k);
@@ -217,14 +217,14 @@ bool OfferPrint(Context& ctx, DrillRun& run) {
   Screen& screen = ctx.screen();
   const auto space_or_p = [](const std::string& key) { return IsSpacebar(key) || key == "P"; };
   for (;;) {
-    PrintAt(screen, kMessageRow, 37, "<P>-print missed");
-    PrintAt(screen, kMessageRow, 15, "<Spacebar>-continue");
+    ShowAt(screen, kMessageRow, 37, "<P>-print missed");
+    ShowAt(screen, kMessageRow, 15, "<Spacebar>-continue");
     const std::string key = WaitForKey(ctx, KeyLineContext::EndWithMissed, space_or_p);
     run.print_offered = true;
     if (key.empty()) return false;
     if (IsSpacebar(key)) return true;
     ClearMessageLine(screen);
-    PrintAt(screen, kMessageRow, 30, "PRINTING");
+    ShowAt(screen, kMessageRow, 30, "PRINTING");
     PrintMissed(ctx, run);
     PutInForce(ctx, ErrorProfile::Drill);
     ClearMessageLine(screen);
@@ -236,12 +236,12 @@ bool OfferRetest(Context& ctx, DrillRun& run) {
   Screen& screen = ctx.screen();
   screen.Locate(kCountRow, 64);
   screen.Blanks(9);
-  PrintAt(screen, 2, kPanelColumn, "RETEST" + std::string(14, ' '));
+  ShowAt(screen, 2, kPanelColumn, "RETEST" + std::string(14, ' '));
   ClearPanelRows(ctx, false);
   screen.SetViewport(150, 100, 400, 300);
   screen.ClearViewport();
   ClearMessageLine(screen);
-  PrintAt(screen, kMessageRow, 17, "<Spacebar> - retest missed problems");
+  ShowAt(screen, kMessageRow, 17, "<Spacebar> - retest missed problems");
   if (WaitForKey(ctx, KeyLineContext::RetestOffer, IsSpacebar).empty()) return false;
   run.retest_request = true;
   ClearMessageLine(screen);

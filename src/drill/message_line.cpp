@@ -11,12 +11,12 @@ void ClearMessageLine(Screen& screen) {
   screen.Blanks(kMessageWidth);
 }
 
-void PrintAt(Screen& screen, int row, int column, std::string_view text) {
+void ShowAt(Screen& screen, int row, int column, std::string_view text) {
   screen.Locate(row, column);
   screen.Print(text);
 }
 
-void PrintLineAt(Screen& screen, int row, int column, std::string_view text) {
+void ShowLineAt(Screen& screen, int row, int column, std::string_view text) {
   screen.Locate(row, column);
   screen.PrintLine(text);
 }

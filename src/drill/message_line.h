@@ -16,9 +16,9 @@ inline constexpr int kMessageWidth = 41;
 // Prints 41 blanks over the message line.
 void ClearMessageLine(Screen& screen);
 // Prints `text` at (row, column), the print position left behind it.
-void PrintAt(Screen& screen, int row, int column, std::string_view text);
+void ShowAt(Screen& screen, int row, int column, std::string_view text);
 // The same, ended with a line end.
-void PrintLineAt(Screen& screen, int row, int column, std::string_view text);
+void ShowLineAt(Screen& screen, int row, int column, std::string_view text);
 
 // A key string with a letter turned to upper case.
 std::string UpperKey(std::string key);

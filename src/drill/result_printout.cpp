@@ -31,7 +31,7 @@ void PrintResults(Context& ctx, int16_t selection, int sets, int sheet_number) {
 
   Screen& screen = ctx.screen();
   ClearMessageLine(screen);
-  PrintAt(screen, kMessageRow, kPrintingColumn, "PRINTING");
+  ShowAt(screen, kMessageRow, kPrintingColumn, "PRINTING");
 
   // Every line is a guarded step: once the pupil gives a failed line up, nothing more is sent.
   Printer& printer = ctx.console.printer;

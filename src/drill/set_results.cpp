@@ -61,7 +61,7 @@ void ShowSet(Context& ctx, int set) {
   screen.PrintLine("SET" + NumberText(set) + std::string(14, ' '));
   ShowCounts(screen, tally.Problems(set), tally.CorrectIn(set));
   if (ctx.drill.timer_mode == 3) {
-    PrintAt(screen, 6, kPanelColumn, "Time                ");
+    ShowAt(screen, 6, kPanelColumn, "Time                ");
     ShowSeconds(screen, 6, tally.SecondsIn(set));
   }
 }
@@ -69,7 +69,7 @@ void ShowSet(Context& ctx, int set) {
 void ShowTotals(Context& ctx, int sets) {
   Screen& screen = ctx.screen();
   const SetTally& tally = ctx.drill_screen.tally;
-  PrintLineAt(screen, 2, kPanelColumn, "TOTALS ");
+  ShowLineAt(screen, 2, kPanelColumn, "TOTALS ");
   ShowCounts(screen, tally.TotalProblems(sets), tally.TotalCorrect(sets));
   if (ctx.drill.timer_mode == 3) {
     ShowSeconds(screen, 6, ctx.drill.seconds_count);
@@ -88,7 +88,7 @@ void ClearViewportArea(Screen& screen, int x1, int y1, int x2, int y2) {
 bool WaitBeforeTotals(Context& ctx) {
   Screen& screen = ctx.screen();
   ClearMessageLine(screen);
-  PrintAt(screen, kMessageRow, kPromptColumn, "<Spacebar> - Totals");
+  ShowAt(screen, kMessageRow, kPromptColumn, "<Spacebar> - Totals");
   if (WaitForKey(ctx, KeyLineContext::BeforeTotals, IsSpacebar).empty()) return false;
   ClearMessageLine(screen);
   return true;
@@ -98,18 +98,18 @@ void ShowKeyPrompt(Context& ctx, bool last_set, int missed_so_far) {
   Screen& screen = ctx.screen();
   ClearMessageLine(screen);
   if (!last_set) {
-    PrintAt(screen, kMessageRow, kPromptColumn, "<Spacebar>-continue");
+    ShowAt(screen, kMessageRow, kPromptColumn, "<Spacebar>-continue");
     return;
   }
   // The pause key has no use any more; nor has Esc when the drill is over without a miss.
   ClearViewportArea(screen, 57, 10, 86, 30);
   if (missed_so_far == 0) {
     ClearViewportArea(screen, 10, 10, 40, 30);
-    PrintAt(screen, kMessageRow, kPromptColumn, "<Spacebar>-menu    ");
+    ShowAt(screen, kMessageRow, kPromptColumn, "<Spacebar>-menu    ");
   } else {
-    PrintAt(screen, kMessageRow, kPromptColumn, "<Spacebar>-continue");
+    ShowAt(screen, kMessageRow, kPromptColumn, "<Spacebar>-continue");
   }
-  PrintAt(screen, kMessageRow, kSecondPromptColumn, "<P>-print results");
+  ShowAt(screen, kMessageRow, kSecondPromptColumn, "<P>-print results");
 }
 
 enum class PromptKey { Space, Print, Quit };

@@ -1,5 +1,7 @@
 // Answering a problem on the drill screen as a pupil does: digits under the cursor, tries,
 // the count-down and the speed clock, pause, quitting, and the feedback of sound and face.
+#include "drill/answer_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,14 +78,14 @@ TEST(AnswerEntry, LeadingZerosBackspaceLeftAndOtherKeysEditTheAnswer) {
     int wrong_tries;
   };
   const Case cases[] = {
-      {"0 4 0", 35, 5, kind::kAdd, 0},                  // a leading 0 is ignored
-      {"4 <BS> 4 0", 35, 5, kind::kAdd, 0},             // Backspace starts again
-      {"3 <Left> 4 0", 35, 5, kind::kAdd, 0},           // so does Left
+      {"0 4 0", 35, 5, kind::kAdd, 0},                       // a leading 0 is ignored
+      {"4 <BS> 4 0", 35, 5, kind::kAdd, 0},                  // Backspace starts again
+      {"3 <Left> 4 0", 35, 5, kind::kAdd, 0},                // so does Left
       {"x <Right> <F1> <Enter> 4 0", 35, 5, kind::kAdd, 0},  // other keys do nothing
-      {"4 1 4 0", 35, 5, kind::kAdd, 1},                // 41 is a wrong try
-      {"0 2", 12, 10, kind::kSubtract, 1},              // 0 is a whole one-digit answer
-      {"9 8 0 1", 99, 99, kind::kMultiply, 0},          // four digits
-      {"0 9", 63, 7, kind::kDivide, 1},                 // a one-digit quotient
+      {"4 1 4 0", 35, 5, kind::kAdd, 1},                     // 41 is a wrong try
+      {"0 2", 12, 10, kind::kSubtract, 1},                   // 0 is a whole one-digit answer
+      {"9 8 0 1", 99, 99, kind::kMultiply, 0},               // four digits
+      {"0 9", 63, 7, kind::kDivide, 1},                      // a one-digit quotient
   };
   for (const Case& c : cases) {
     HeadlessSession s(c.keys);
