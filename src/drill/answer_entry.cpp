@@ -167,7 +167,7 @@ void EnterAnswer(Context& ctx, int16_t& k, bool retest) {
     ctx.console.FlushKeys();
     bool restart = false;
     while (!restart) {
-      const std::string key = UpperKey(ctx.console.PollKey());
+      const std::string key = UpperCaseKey(ctx.console.PollKey());
       if (IsEscKey(key)) {
         if (ConfirmQuit(ctx, KeyLineContext::AnswerEntry) == kQuit) {
           ctx.console.timer_event().Off();

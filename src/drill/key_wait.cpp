@@ -13,7 +13,7 @@ std::string WaitForKey(Context& ctx, KeyLineContext context,
                        const std::function<bool(const std::string&)>& accept) {
   ctx.console.FlushKeys();
   for (;;) {
-    const std::string key = UpperKey(ctx.console.PollKey());
+    const std::string key = UpperCaseKey(ctx.console.PollKey());
     if (key.empty()) continue;
     if (IsEscKey(key)) {
       if (ConfirmQuit(ctx, context) == kQuit) return {};

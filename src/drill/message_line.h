@@ -21,6 +21,6 @@ void ShowAt(Screen& screen, int row, int column, std::string_view text);
 void ShowLineAt(Screen& screen, int row, int column, std::string_view text);
 
 // A key string with a letter turned to upper case.
-std::string UpperKey(std::string key);
+std::string UpperCaseKey(std::string key);
 
 }  // namespace qd

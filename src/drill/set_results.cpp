@@ -117,7 +117,7 @@ enum class PromptKey { Space, Print, Quit };
 PromptKey ReadPromptKey(Context& ctx, bool last_set, int missed_so_far) {
   ctx.console.FlushKeys();
   for (;;) {
-    const std::string key = UpperKey(ctx.console.PollKey());
+    const std::string key = UpperCaseKey(ctx.console.PollKey());
     if (IsSpacebar(key)) return PromptKey::Space;
     if (key == "P") return PromptKey::Print;
     if (!IsEscKey(key) || (last_set && missed_so_far == 0)) continue;
