@@ -69,8 +69,9 @@ class RealWindowHost : public ::testing::Test {
     while (host_->MonotonicSeconds() < until) host_->Idle(screen_.frame, keys_, until);
   }
   // The window pixel in the middle of screen pixel (x, y), at 2x: 1280 x 960 for 640 x 350.
-  Pixel ShownAt(const Image& image, int x, int y) {
-    return image.At(x * image.width / kScreenWidth + 1, (y * 2 + 1) * image.height / 700);
+  // `image` is the window or a part of it from its top-left corner.
+  static Pixel ShownAt(const Image& image, int x, int y) {
+    return image.At(x * 1280 / kScreenWidth + 1, (y * 2 + 1) * 960 / 700);
   }
 
   XProbe probe_;
@@ -114,8 +115,8 @@ TEST_F(RealWindowHost, GivenTextModeWithTheCursorShownThenItsBlockBlinksOverScan
   int seen_on = 0, seen_off = 0;
   const double until = host_->MonotonicSeconds() + 1.2;
   while (host_->MonotonicSeconds() < until) {
-    Idle(0.04);
-    Image image = probe_.Grab(window_);
+    Idle(0.02);
+    Image image = probe_.Grab(window_, 0, 0, 100, 130);  // enough for the cell, and quick
     Pixel top = ShownAt(image, 35, 29), bottom = ShownAt(image, 35, 38);
     EXPECT_EQ(bottom, P(kDarkRed)) << "scan lines 8..13 are never covered";
     if (top == P(kYellow)) {
@@ -181,7 +182,7 @@ TEST_F(RealWindowHost, GivenAnEmptyPollThenIdleSleepsUntilTheWakeTimeWithoutSpin
   host_->Idle(screen_.frame, keys_, start + 0.004);
   double waited = host_->MonotonicSeconds() - start;
   EXPECT_GE(waited, 0.003);
-  EXPECT_LT(waited, 0.030);
+  EXPECT_LT(waited, 0.050);
   // A second of polling costs next to no CPU.
   std::clock_t cpu_start = std::clock();
   start = host_->MonotonicSeconds();

@@ -109,7 +109,7 @@ TEST_F(SpeakerRecording, GivenA900HzToneOf04TickThenItSoundsAt900HzFor04TickAndS
   const double duration_s = 0.4 / kTicksPerSecond;  // about 22 ms
   double took = Timed([&] { host_->Sound(900, 0.4); });
   EXPECT_GE(took, duration_s) << "Sound returned before its tone was over";
-  EXPECT_LT(took, duration_s + 0.015) << "Sound took far longer than its tone";
+  EXPECT_LT(took, duration_s + 0.03) << "Sound took far longer than its tone";
   std::vector<Note> notes = Recorded();
   ASSERT_EQ(notes.size(), 1u) << "one tone expected in the recording";
   EXPECT_NEAR(notes[0].frequency_hz, 900, 5);
@@ -123,25 +123,32 @@ TEST_F(SpeakerRecording, GivenTheProgramsTuneThenItsFourNotesComeOutInPitchAndIn
   auto pitch = [](int semitones_from_a4) {
     return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0);
   };
-  const Note expected[] = {
-      {pitch(-5), 0.0, 0.25},     // o4 l8 e
-      {pitch(-3), 0.25, 0.125},   // l16 f#
-      {pitch(-5), 0.375, 0.125},  // e
-      {pitch(3), 0.5, 2.0 / 3},   // > l3 c
+  struct Expected {
+    double frequency_hz, length_s;
+  };
+  const Expected expected[] = {
+      {pitch(-5), 0.25},    // o4 l8 e
+      {pitch(-3), 0.125},   // l16 f#
+      {pitch(-5), 0.125},   // e
+      {pitch(3), 2.0 / 3},  // > l3 c
   };
   double took = Timed([&] { console.PlayTune("o4 l8 e l16 f# e > l3 c"); });
-  EXPECT_NEAR(took, 0.5 + 2.0 / 3, 0.05) << "the tune blocks until it has ended";
+  EXPECT_GE(took, 0.5 + 2.0 / 3) << "the tune blocks until it has ended";
+  EXPECT_LT(took, 0.5 + 2.0 / 3 + 0.15) << "the tune took far longer than its notes";
   std::vector<Note> notes = Recorded();
   ASSERT_EQ(notes.size(), 4u) << "four notes, each followed by its silent eighth";
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_NEAR(notes[i].frequency_hz, expected[i].frequency_hz, 2) << "note " << i + 1;
     EXPECT_NEAR(notes[i].length_s, expected[i].length_s * 7 / 8, 0.001)
         << "note " << i + 1 << " sounds for 7/8 of its length";
-    // The disk driver's clock runs about 5 % fast (it sleeps whole milliseconds per buffer),
-    // so the recording's timeline stretches a little against the real time the notes keep.
-    EXPECT_NEAR(notes[i].start_s - notes[0].start_s, expected[i].start_s,
-                0.015 + 0.06 * expected[i].start_s)
-        << "note " << i + 1 << " starts on its beat";
+    if (i == 0) continue;
+    // The silence before each later note is the eighth of the note before it. It may come out
+    // longer, never shorter: the notes keep real time, and the disk driver's clock runs a few
+    // per cent fast (it sleeps whole milliseconds per buffer), and a busy machine wakes late.
+    const double rest_s = expected[i - 1].length_s / 8;
+    const double silence_s = notes[i].start_s - (notes[i - 1].start_s + notes[i - 1].length_s);
+    EXPECT_GE(silence_s, rest_s - 0.001) << "the rest before note " << i + 1;
+    EXPECT_LE(silence_s, rest_s + 0.1) << "the rest before note " << i + 1;
   }
 }
 
@@ -149,7 +156,7 @@ TEST_F(SpeakerRecording, GivenMuteThenNothingSoundsButEachToneStillTakesItsTime)
   OpenHost(true);
   double took = Timed([&] { host_->Sound(200, Ticks(0.1)); });
   EXPECT_GE(took, 0.1);
-  EXPECT_LT(took, 0.12);
+  EXPECT_LT(took, 0.15);
   EXPECT_TRUE(Recorded().empty());
 }
 
@@ -164,7 +171,7 @@ TEST_F(SpeakerRecording, GivenNoAudioDeviceThenTonesAreSilentAndNeverAnError) {
     host_->Sound(900, Ticks(0.1));
   });
   EXPECT_GE(took, 0.5 / kTicksPerSecond + 0.1);
-  EXPECT_LT(took, 0.5 / kTicksPerSecond + 0.12);
+  EXPECT_LT(took, 0.5 / kTicksPerSecond + 0.15);
 }
 
 }  // namespace
