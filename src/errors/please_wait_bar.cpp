@@ -6,7 +6,7 @@ namespace qd {
 
 void ShowPleaseWaitBar(Screen& screen) {
   screen.SetColor(1, 3);  // blue on cyan
-  screen.Locate(kTextRows, 1, false);
+  screen.Locate(kTextRows, 1);
   screen.Blanks(34);
   screen.Print("PLEASE WAIT");
   screen.Blanks(35);

@@ -1,5 +1,5 @@
 // The "PLEASE WAIT" bar of the text screens: row 25 in blue on cyan while files are read or
-// problems counted. It leaves the colours at blue on cyan.
+// problems counted. It leaves the colours at blue on cyan and the cursor as it was.
 #pragma once
 
 namespace qd {
