@@ -1,11 +1,202 @@
 #include "printing/printer_codes.h"
 
+#include <string>
+#include <vector>
+
+#include "errors/error_handling.h"
+#include "menus/boxes.h"
+#include "menus/popup_menu.h"
+#include "printing/printer_database.h"
+#include "printing/screen_text.h"
 #include "program/context.h"
 
 namespace qd {
+namespace {
 
-// Being written: the printer installation and code menu follow.
-void InstallPrinter(Context&) {}
-void PrinterCodeMenu(Context&, CodeMenuMode) {}
+// The error number of a failure the program has no name for: the error screen shows it as an
+// unanticipated error and waits for Esc.
+constexpr int kUnanticipatedError = 9;
+constexpr int kMenuRow = 5;
+constexpr int kInstalledLinesRead = 1 + kMaxInstalledCodeLines;
+
+template <typename Step>
+bool FileStep(Context& ctx, Step step) {
+  return GuardedStep(ctx, ErrorGroup::Print, step) == outcome::kGoOn;
+}
+
+void LeaveRow25(Screen& screen) {
+  screen.SetColor(7, 1);
+  screen.Locate(kTextRows, 1, false);
+}
+
+int ListMenu(Context& ctx, int left, std::string title, std::vector<std::string> items) {
+  PopupMenuSpec menu;
+  menu.top = kMenuRow;
+  menu.left = left;
+  menu.title = std::move(title);
+  menu.items = std::move(items);
+  menu.mode = PopupMode::List;
+  int selected_row = 1;
+  return PopupMenu(ctx, menu, selected_row);
+}
+
+std::string WithoutTrailingPadding(std::string record) {
+  size_t end = record.find_last_not_of(std::string(" \0", 2));
+  record.erase(end == std::string::npos ? 0 : end + 1);
+  return record;
+}
+
+// --- Installing ----------------------------------------------------------------------------
+
+bool ReadDatabase(Context& ctx, PrinterDatabaseReader& reader) {
+  DiskFile file;
+  Disk& disk = ctx.console.disk;
+  if (!FileStep(ctx, [&] { return disk.Open(kPrinterDatabaseFile, FileMode::Input, file); })) {
+    return false;
+  }
+  while (!file.AtEnd() && !reader.Full()) {
+    std::string line;
+    if (!FileStep(ctx, [&] { return file.ReadLine(line); })) return false;
+    if (reader.Take(line) == PrinterDatabaseReader::Taken::Overflow) {
+      // An entry holds at most 15 code lines: each further one is reported and dropped.
+      GuardedStep(ctx, ErrorGroup::Print, [] { return kUnanticipatedError; });
+    }
+  }
+  return FileStep(ctx, [&] { return file.Close(); });
+}
+
+// The custom code file's records as installed-printer lines ("Custom" when it has none).
+bool ReadCustomLines(Context& ctx, std::vector<std::string>& lines) {
+  DiskFile file;
+  long bytes = 0;
+  if (!FileStep(
+          ctx, [&] { return ctx.console.disk.Open(kCustomCodeFile, FileMode::Records70, file); }) ||
+      !FileStep(ctx, [&] { return file.Length(bytes); })) {
+    return false;
+  }
+  const long records = bytes / kRecordLength;
+  for (long n = 1; n <= records; ++n) {
+    std::string record;
+    if (!FileStep(ctx, [&] { return file.ReadRecord(n, record); })) return false;
+    lines.push_back(WithoutTrailingPadding(record));
+  }
+  if (lines.empty()) lines.emplace_back("Custom");
+  return FileStep(ctx, [&] { return file.Close(); });
+}
+
+void WriteInstalledPrinter(Context& ctx, const std::vector<std::string>& lines) {
+  DiskFile file;
+  if (!FileStep(ctx, [&] {
+        return ctx.console.disk.Open(kInstalledPrinterFile, FileMode::Output, file);
+      })) {
+    return;
+  }
+  for (const std::string& line : lines) {
+    if (!FileStep(ctx, [&] { return file.Write(line); })) return;
+  }
+  FileStep(ctx, [&] { return file.Close(); });
+}
+
+// --- Sending codes -------------------------------------------------------------------------
+
+bool ReadInstalledPrinter(Context& ctx, std::vector<std::string>& lines) {
+  DiskFile file;
+  Disk& disk = ctx.console.disk;
+  // Opening for appending makes the file exist.
+  if (!FileStep(ctx, [&] { return disk.Open(kInstalledPrinterFile, FileMode::Append, file); }) ||
+      !FileStep(ctx, [&] { return file.Close(); }) ||
+      !FileStep(ctx, [&] { return disk.Open(kInstalledPrinterFile, FileMode::Input, file); })) {
+    return false;
+  }
+  while (!file.AtEnd() && static_cast<int>(lines.size()) < kInstalledLinesRead) {
+    std::string line;
+    if (!FileStep(ctx, [&] { return file.ReadLine(line); })) return false;
+    lines.push_back(line);
+  }
+  return FileStep(ctx, [&] { return file.Close(); });
+}
+
+// Sends the bytes of a code line, each as one guarded step. False when the send was given up
+// (ErrorOutcome is then 3).
+bool SendCodeLine(Context& ctx, const std::string& line) {
+  PutInForce(ctx, ErrorProfile::PrintText);
+  for (long value : CodeValues(line)) {
+    const bool fits = value >= 0 && value <= 255;
+    GuardedStep(ctx, ErrorGroup::Print, [&] {
+      if (!fits) return kUnanticipatedError;
+      return ctx.console.printer.Print(std::string(1, static_cast<char>(value)), false);
+    });
+    if (ctx.errors.error_outcome == outcome::kAbandoned) {
+      ctx.errors.error_outcome = outcome::kCodeSendGivenUp;
+      return false;
+    }
+  }
+  return true;
+}
+
+void RunCodeMenu(Context& ctx, CodeMenuMode mode, const CodeMenu& menu) {
+  const int left = mode == CodeMenuMode::Utilities ? 48 : 45;
+  for (;;) {
+    int choice = ListMenu(ctx, left, menu.title, menu.entries);
+    if (choice < 1 || choice > static_cast<int>(menu.entries.size())) return;
+    KeyLine(ctx.screen(), std::string(28, ' ') + "sending codes to printer", 1, 3);
+    if (!SendCodeLine(ctx, menu.code_lines[choice - 1])) return;
+    if (mode == CodeMenuMode::Options) return;
+  }
+}
+
+}  // namespace
+
+void InstallPrinter(Context& ctx) {
+  PutInForce(ctx, ErrorProfile::PrintText);
+  PleaseWait(ctx.screen());
+  PrinterDatabaseReader reader;
+  if (!ReadDatabase(ctx, reader)) {
+    LeaveRow25(ctx.screen());
+    return;
+  }
+  std::vector<std::string> names;
+  for (const PrinterEntry& entry : reader.entries()) {
+    // An empty name would end the menu's item list early.
+    names.push_back(entry.name.empty() ? " " : entry.name);
+  }
+  const int choice =
+      names.empty() ? popup_result::kEsc : ListMenu(ctx, 48, "Select Printer", names);
+  PutInForce(ctx, ErrorProfile::PrintText);
+  if (choice >= 1 && choice <= static_cast<int>(names.size())) {
+    PleaseWait(ctx.screen());
+    const size_t chosen = static_cast<size_t>(choice - 1);
+    std::vector<std::string> lines;
+    bool ready = true;
+    if (reader.CustomEntry() == chosen) {
+      ready = ReadCustomLines(ctx, lines);
+    } else {
+      lines = InstalledLines(reader.entries()[chosen]);
+    }
+    if (ready) WriteInstalledPrinter(ctx, lines);
+  }
+  LeaveRow25(ctx.screen());
+}
+
+void PrinterCodeMenu(Context& ctx, CodeMenuMode mode) {
+  PutInForce(ctx, mode == CodeMenuMode::SetPage ? ErrorProfile::Quiet : ErrorProfile::PrintText);
+  Screen& screen = ctx.screen();
+  screen.SetColor(0, 7);
+  PleaseWait(screen);
+  ctx.errors.error_outcome = outcome::kGoOn;
+  std::vector<std::string> lines;
+  const bool read = ReadInstalledPrinter(ctx, lines);
+  if (mode == CodeMenuMode::SetPage) {
+    if (!read) return;  // ErrorOutcome 1: the caller prints without codes
+    const CodeMenu menu = BuildCodeMenu(lines);
+    if (menu.set_page) SendCodeLine(ctx, menu.code_lines[*menu.set_page]);
+    return;
+  }
+  if (read) RunCodeMenu(ctx, mode, BuildCodeMenu(lines));
+  PutInForce(ctx, ErrorProfile::PrintText);
+  screen.SetColor(0, 7);
+  if (mode == CodeMenuMode::Options) FillTextRect(ctx, 5, 45, 13, 27, 0, 7);
+  LeaveRow25(screen);
+}
 
 }  // namespace qd
