@@ -369,6 +369,15 @@ int DiskFile::Length(long& bytes) {
   return 0;
 }
 
+int DiskFile::Seek(long offset) {
+  if (int fault = Fault()) return fault;
+  if (file_ == nullptr) return de::kBadFileNumber;
+  if (mode_ != FileMode::Input) return de::kBadFileMode;
+  if (offset < 0) return de::kBadRecordNumber;
+  if (std::fseek(file_, offset, SEEK_SET) != 0) return LastError();
+  return 0;
+}
+
 int DiskFile::ReadRecord(long n, std::string& record) {
   if (int fault = Fault()) return fault;
   if (file_ == nullptr) return de::kBadFileNumber;

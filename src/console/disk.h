@@ -59,6 +59,9 @@ class DiskFile {
   // True when nothing is left to read.
   bool AtEnd() const;
   int Length(long& bytes);
+  // Text input: moves the read position to byte `offset` from the start of the file (0-based).
+  // A position at or past the end leaves nothing to read.
+  int Seek(long offset);
   // Fixed-record files: record n counts from 1; a record past the end reads as 70 NUL bytes.
   int ReadRecord(long n, std::string& record);
   int WriteRecord(long n, std::string_view record);

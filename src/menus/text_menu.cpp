@@ -5,7 +5,10 @@
 
 #include "errors/error_handling.h"
 #include "menus/boxes.h"
+#include "menus/help_viewer.h"
+#include "menus/notice_pages.h"
 #include "menus/popup_menu.h"
+#include "menus/viewer_exit.h"
 #include "menus/text_cells.h"
 #include "printing/header_editor.h"
 #include "printing/printer_codes.h"
@@ -24,7 +27,8 @@ constexpr int kBarGap = 7;  // blanks before each title of the bar
 constexpr const char* kTitle = "QUIZ DRILL v1.1";
 
 // How a screen opened from the bar was left, for the screens that can move the bar on.
-enum class Leave { Stay = 0, Right = 1, Left = 2 };
+// The same values as menus/viewer_exit.h.
+enum class Leave { Stay = viewer_exit::kEsc, Right = viewer_exit::kRight, Left = viewer_exit::kLeft };
 
 // What a pull-down entry opens.
 struct PulldownEntry {
@@ -62,6 +66,9 @@ void OpenHeaders(Context& ctx) {
   std::string unused;
   HeaderEditor(ctx, unused, HeaderMode::List);
 }
+Leave OpenHelp(Context& ctx) { return static_cast<Leave>(HelpViewer(ctx)); }
+Leave OpenNotices(Context& ctx) { return static_cast<Leave>(NoticePages(ctx)); }
+
 void OpenPrinterCodes(Context& ctx) { PrinterCodeMenu(ctx, CodeMenuMode::Utilities); }
 
 // The menu bar and everything it opens. The help viewer and the notice pages plug in here: a
@@ -89,8 +96,8 @@ std::vector<BarTitle> MenuBar() {
        27,
        nullptr,
        kPulldownArea},
-      {"Help", {}, 0, nullptr, kViewerArea},
-      {"Register", {}, 0, nullptr, kViewerArea},
+      {"Help", {}, 0, OpenHelp, kViewerArea},
+      {"Register", {}, 0, OpenNotices, kViewerArea},
   };
 }
 
