@@ -44,23 +44,31 @@ std::string SmallHelpFile(int pages) {
   return help::BuildHelpFile(source);
 }
 
-// Replaces the page count on the first line of a built help file.
+// Replaces the page count on the first line of a built help file, keeping page 1 in its place
+// by taking the difference out of the index's closing line of stars.
 std::string WithPageCount(std::string file, const std::string& count) {
-  return count + file.substr(file.find("\r\n"));
+  std::size_t old_length = file.find("\r\n");
+  std::size_t stars = file.find("\r\n*") + 2;
+  long grow = static_cast<long>(count.size()) - static_cast<long>(old_length);
+  if (grow > 0) file.erase(stars, grow);
+  if (grow < 0) file.insert(stars, -grow, '*');
+  return count + file.substr(old_length);
 }
 
 class HelpViewerTest : public ::testing::Test {
  protected:
   // Runs the viewer over `file` with `keys`; returns its exit, or -1 when it still waits.
   int View(const std::string& file, const std::string& keys) {
-    session_ = std::make_unique<HeadlessSession>(keys);
+    session_.reset();  // its temporary directory goes before the next one is made
+    session_.reset();
+  session_ = std::make_unique<HeadlessSession>(keys);
     if (!file.empty()) session_->WriteFile("QUIZDRIL.HLP", file);
     int exit = -1;
     session_->Run([&](Context& ctx) { exit = HelpViewer(ctx); });
     return exit;
   }
   HeadlessSession& s() { return *session_; }
-  std::string PageCounter() { return s().Text(22, 6, 10); }
+  std::string PageCounter() { return s().Text(22, 6, 8); }
 
   std::unique_ptr<HeadlessSession> session_;
 };
@@ -143,6 +151,7 @@ TEST_F(HelpViewerTest, MissingFileOffersARepeatAndEscLeaves) {
 }
 
 TEST_F(HelpViewerTest, RepeatAfterTheFileAppearsOpensTheIndex) {
+  session_.reset();
   session_ = std::make_unique<HeadlessSession>("x");
   int exit = -1;
   s().Run([&](Context& ctx) {
@@ -155,10 +164,12 @@ TEST_F(HelpViewerTest, RepeatAfterTheFileAppearsOpensTheIndex) {
 }
 
 TEST_F(HelpViewerTest, EmptyFileShowsHelpFileEmptyWithItsNumberAndOnlyEscLeaves) {
+  session_.reset();
   session_ = std::make_unique<HeadlessSession>("");
   s().WriteFile("QUIZDRIL.HLP", "");
   s().Run([](Context& ctx) { HelpViewer(ctx); });
   EXPECT_EQ(s().Text(25, 22, 23), " HELP FILE EMPTY  # 99 ") << s().ScreenText();
+  session_.reset();
   session_ = std::make_unique<HeadlessSession>("x <Enter> <Esc>");
   s().WriteFile("QUIZDRIL.HLP", "");
   int exit = -1;
@@ -206,8 +217,8 @@ TEST(ShippedHelp, EveryIndexEntryOpensItsPageAndPagingForwardLandsOnEachFirstLin
     s.Run([](Context& ctx) { HelpViewer(ctx); });
     EXPECT_EQ(s.CellAt(4, 5).fg, 1) << "page " << t << " opens on its title line\n"
                                     << s.ScreenText();
-    EXPECT_EQ(s.Text(22, 6, 8), " " + std::to_string(t) + " of " + std::to_string(pages) + " ")
-        << s.ScreenText();
+    std::string counter = " " + std::to_string(t) + " of " + std::to_string(pages) + " ";
+    EXPECT_EQ(s.Text(22, 6, int(counter.size())), counter) << s.ScreenText();
   }
   std::string forward = "<Enter>";
   for (int t = 2; t <= pages; ++t) forward += " <PgDn>";
@@ -215,7 +226,8 @@ TEST(ShippedHelp, EveryIndexEntryOpensItsPageAndPagingForwardLandsOnEachFirstLin
   s.WriteFile("QUIZDRIL.HLP", file);
   s.Run([](Context& ctx) { HelpViewer(ctx); });
   EXPECT_EQ(s.CellAt(4, 5).fg, 1) << s.ScreenText();
-  EXPECT_EQ(s.Text(22, 6, 8), " " + std::to_string(pages) + " of " + std::to_string(pages) + " ");
+  std::string last = " " + std::to_string(pages) + " of " + std::to_string(pages) + " ";
+  EXPECT_EQ(s.Text(22, 6, int(last.size())), last);
 }
 
 }  // namespace
