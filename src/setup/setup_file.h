@@ -34,9 +34,10 @@ int EnsureSetupFile(Context& ctx, int context);
 
 // Reads line `line` (1-5) into `record`; line 6 sets type "Color" and sets to the colour and
 // leaves the other numbers holding the Variety line's. Lines before `line` are read through the
-// record on the way. Returns `context`, or kSetupNotAvailable when nothing was read. A read that
-// fails part way (a short file) and is abandoned leaves the values read so far, the context as
-// it was and ctx.errors.error_outcome at 1.
+// record on the way. Returns `context`, or kSetupNotAvailable when the line could not be read
+// whole: the file could not be reached, or a read failed part way (a short file) and was
+// abandoned, which leaves in `record` the values read so far (an earlier line's, perhaps), so
+// the caller must not use them.
 int LoadSetup(Context& ctx, int line, SetupRecord& record, int context);
 
 // Reads all six lines for the setup editor (SetupText): lines[0] is Add ... lines[5] the colour
