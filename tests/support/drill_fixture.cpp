@@ -108,4 +108,45 @@ std::string Tones(const HeadlessSession& s) {
   return out;
 }
 
+// A speed test of three sets of four, worked out by hand column by column.
+const char* const kSpeedTestReport =
+    "\r\n"
+    "\r\n"
+    "         NAME ________________________________________   01-02-2026\r\n"
+    "         #345\r\n"
+    "\r\n"
+    "\r\n"
+    "         SETUP\r\n"
+    "\r\n"
+    "         Selection        =  Multiply\r\n"
+    "         Number of Sets   =  3 \r\n"
+    "         Problems per Set =  4 \r\n"
+    "         Total problems   =  12 \r\n"
+    "         Test mode        =  Speed test - timed\r\n"
+    "         Upper range      =  2 - 12 \r\n"
+    "         Lower range      =  0 - 9 \r\n"
+    "         Number of unique =  110 \r\n"
+    "\r\n"
+    "\r\n"
+    "         RESULTS\r\n"
+    "\r\n"
+    "         SET 1                              SET 2\r\n"
+    "         Problems  =  4                     Problems  =  4 \r\n"
+    "         Correct   =  3                     Correct   =  4 \r\n"
+    "         Score     =  75.0 %                Score     = 100.0 %\r\n"
+    "         Time      =  20 secs               Time      =  15 secs\r\n"
+    "\r\n"
+    "         SET 3\r\n"
+    "         Problems  =  4 \r\n"
+    "         Correct   =  2 \r\n"
+    "         Score     =  50.0 %\r\n"
+    "         Time      =  26 secs\r\n"
+    "\r\n"
+    "         TOTALS\r\n"
+    "         Problems  =  12 \r\n"
+    "         Correct   =  9 \r\n"
+    "         Score     =  75.0 %\r\n"
+    "         Time      =  61 secs\r\n"
+    "         Pauses    =  2 \f";
+
 }  // namespace qd::test

@@ -51,4 +51,9 @@ int CountPixels(const HeadlessSession& s, int x1, int y1, int x2, int y2, int co
 // The frequencies of the notes sounded, rests left out.
 std::string Tones(const HeadlessSession& s);
 
+// The result report of a speed test of three sets of four (Multiply, numbers 2-12 and 0-9, 110
+// unique; 1, 0 and 2 missed; the clock at 20, 35 and 61 seconds; 2 pauses), sheet 345, printed on
+// 01-02-2026, worked out by hand column by column.
+extern const char* const kSpeedTestReport;
+
 }  // namespace qd::test
