@@ -76,6 +76,9 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
   } catch (const std::exception& e) {
     err << "quizdrill: internal failure: " << e.what() << "\n";
     return kExitInternal;
+  } catch (...) {
+    err << "quizdrill: internal failure\n";
+    return kExitInternal;
   }
 }
 
