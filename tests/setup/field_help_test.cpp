@@ -59,7 +59,7 @@ TEST(FieldHelp, TrysHelpFollowsTheTypedTrys) {
   HeadlessSession s("<Enter> <Right> <Right> <F1> 7");
   RunEditor(s);
   EXPECT_EQ(s.Text(20, 25, 30), " 7 trys before answer is given");
-  EXPECT_EQ(s.Text(21, 31, 19), "(Key1= 1 or 2 only)");
+  EXPECT_EQ(s.Text(21, 30, 19), "(Key1= 1 or 2 only)");
 }
 
 TEST(FieldHelp, UpHidesTheHelp) {
@@ -86,7 +86,7 @@ TEST(FieldHelp, DivideRangeHelp) {
   HeadlessSession s("<Down> <Down> <Down> <Enter> <Left> <Left> <Left> <Left> <F1>");
   RunEditor(s);
   EXPECT_EQ(s.Text(16, 37, 6), "[MinL]");
-  EXPECT_EQ(s.Text(18, 38, 5), "1 - 9");
+  EXPECT_EQ(s.Text(18, 37, 5), "1 - 9");
   EXPECT_EQ(s.Text(20, 30, 19), "Minimum for divisor");
 }
 
