@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "support/headless_session.h"
 
 namespace qd {
 namespace {
+
+// A readable test name made of the case's text.
+std::string CaseName(const std::string& text) {
+  std::string name;
+  for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
 
 using test::HeadlessSession;
 
@@ -65,18 +73,17 @@ TEST_P(UtilitiesMenuKeys, ResultsCountSelectableItemsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UtilitiesMenuKeys,
-    ::testing::Values(KeyCase{"<Enter>", 1, 1},
-                      KeyCase{"<Down> <Enter>", 2, 2},
-                      KeyCase{"<Down> <Down> <Enter>", 3, 4},  // over the separator
+    ::testing::Values(KeyCase{"<Enter>", 1, 1}, KeyCase{"<Down> <Enter>", 2, 2},
+                      KeyCase{"<Down> <Down> <Enter>", 3, 4},         // over the separator
                       KeyCase{"<Down> <Down> <Down> <Enter>", 1, 1},  // last wraps to first
-                      KeyCase{"<Up> <Enter>", 3, 4},                 // first wraps to last
-                      KeyCase{"<Up> <Up> <Enter>", 2, 2},            // up over the separator
-                      KeyCase{"i", 3, 4},
-                      KeyCase{"P", 2, 2},
+                      KeyCase{"<Up> <Enter>", 3, 4},                  // first wraps to last
+                      KeyCase{"<Up> <Up> <Enter>", 2, 2},             // up over the separator
+                      KeyCase{"i", 3, 4}, KeyCase{"P", 2, 2},
                       KeyCase{"x h", 1, 1},  // other keys are ignored
                       KeyCase{"<Down> <Esc>", popup_result::kEsc, 2},
                       KeyCase{"<Left>", popup_result::kLeft, 1},
-                      KeyCase{"<Right>", popup_result::kRight, 1}));
+                      KeyCase{"<Right>", popup_result::kRight, 1}),
+    [](const auto& test_case) { return CaseName(test_case.param.keys); });
 
 TEST(PopupMenu, HotKeyDrawsTheBarOnItsItemBeforeReturning) {
   HeadlessSession s("i");
@@ -125,8 +132,9 @@ TEST(PopupMenu, ListModeIgnoresLeftAndRightAndHasItsOwnKeyLine) {
   const Outcome out = RunPopup(s, menu);
   ASSERT_TRUE(out.returned);
   EXPECT_EQ(out.result, 2);
-  EXPECT_EQ(s.Row(25), "   <Esc> - exit           Arrow keys (\x19 \x18) to move           "
-                       "<Enter> - select   ");
+  EXPECT_EQ(s.Row(25),
+            "   <Esc> - exit           Arrow keys (\x19 \x18) to move           "
+            "<Enter> - select   ");
 }
 
 TEST(PopupMenu, StartsOnTheRowItIsGivenAndReturnsWhereTheBarEnded) {

@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "support/headless_session.h"
 
 namespace qd {
 namespace {
+
+// A readable test name made of the case's text.
+std::string CaseName(const std::string& text) {
+  std::string name;
+  for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
 
 using test::HeadlessSession;
 
@@ -40,8 +48,9 @@ TEST(TextMenu, OpensInTextModeWithTitleBarAndKeyLine) {
   EXPECT_EQ(s.CellAt(2, 80).bg, 3) << "bar row black on cyan across";
   EXPECT_EQ(SelectedTitle(s), "Setup");
   EXPECT_EQ(s.CellAt(2, 8).bg, 4);
-  EXPECT_EQ(s.Row(25), "   <Esc> - menu           Arrow keys <\x1b\x19\x1a> to move           "
-                       "<Enter> - select   ");
+  EXPECT_EQ(s.Row(25),
+            "   <Esc> - menu           Arrow keys <\x1b\x19\x1a> to move           "
+            "<Enter> - select   ");
   EXPECT_EQ(s.CellAt(25, 40).fg, 7);
   EXPECT_EQ(s.CellAt(25, 40).bg, 1);
   EXPECT_EQ(s.CellAt(12, 40).bg, 7) << "the work area is light grey";
@@ -62,17 +71,16 @@ TEST_P(TextMenuBar, ArrowsMoveTheSelectionWithWrapAround) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextMenuBar,
-    ::testing::Values(BarCase{"<Right>", "Print"},
-                      BarCase{"<Right> <Right> <Right> <Right>", "Register"},
-                      BarCase{"<Right> <Right> <Right> <Right> <Right>", "Setup"},
-                      BarCase{"<Left>", "Register"},
-                      BarCase{"<Up> x <F1>", "Setup"},  // ignored on the bar
-                      // Right in a pull-down closes it and moves on without opening the next.
-                      BarCase{"<Right> <Enter> <Right>", "Utilitys"},
-                      BarCase{"<Right> <Enter> <Left>", "Setup"},
-                      BarCase{"<Right> <Right> <Down> <Right>", "Help"},
-                      BarCase{"<Right> <Right> <Down> <Left>", "Print"},
-                      BarCase{"<Right> <Enter> <Esc>", "Print"}));
+    ::testing::Values(
+        BarCase{"<Right>", "Print"}, BarCase{"<Right> <Right> <Right> <Right>", "Register"},
+        BarCase{"<Right> <Right> <Right> <Right> <Right>", "Setup"}, BarCase{"<Left>", "Register"},
+        BarCase{"<Up> x <F1>", "Setup"},  // ignored on the bar
+        // Right in a pull-down closes it and moves on without opening the next.
+        BarCase{"<Right> <Enter> <Right>", "Utilitys"}, BarCase{"<Right> <Enter> <Left>", "Setup"},
+        BarCase{"<Right> <Right> <Down> <Right>", "Help"},
+        BarCase{"<Right> <Right> <Down> <Left>", "Print"},
+        BarCase{"<Right> <Enter> <Esc>", "Print"}),
+    [](const auto& test_case) { return CaseName(test_case.param.keys); });
 
 TEST(TextMenu, DownOpensThePrintPullDown) {
   HeadlessSession s("<Right> <Down>");

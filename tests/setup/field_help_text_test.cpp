@@ -58,8 +58,7 @@ TEST(FieldHelpText, RangeWordsDependOnTheLine) {
   EXPECT_EQ(add_max_u[2], "0 - 99");
   EXPECT_EQ(add_max_u[4], "Maximum for top number");
   EXPECT_EQ(FieldHelpLines(field::kMinU, kDivideLine, kDefaults)[4], "Minimum for dividend");
-  EXPECT_EQ(FieldHelpLines(field::kMaxL, kSubtractLine, kDefaults)[4],
-            "Maximum for bottom number");
+  EXPECT_EQ(FieldHelpLines(field::kMaxL, kSubtractLine, kDefaults)[4], "Maximum for bottom number");
 }
 
 TEST(FieldHelpText, ListsAreCentredAsOneBlock) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,13 @@
 
 namespace qd {
 namespace {
+
+// A readable test name made of the case's text.
+std::string CaseName(const std::string& text) {
+  std::string name;
+  for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
 
 using test::HeadlessSession;
 
@@ -54,8 +62,9 @@ std::string Message(const std::string& text) {
 TEST(SetupScreen, ShowsTheSixLinesInTheTable) {
   HeadlessSession s;
   RunEditor(s);
-  EXPECT_EQ(s.Text(5, 3, 76), "\xda\xc4Type      Sets Prbs Trys Time Key1 Key2 Sond MinL MaxL MinU "
-                              "MaxU  Unique\xbf ");
+  EXPECT_EQ(s.Text(5, 3, 76),
+            "\xda\xc4Type      Sets Prbs Trys Time Key1 Key2 Sond MinL MaxL MinU "
+            "MaxU  Unique\xbf ");
   EXPECT_EQ(s.CellAt(5, 5).fg, 1);
   EXPECT_EQ(s.CellAt(5, 5).bg, 3);
   EXPECT_EQ(s.Text(9, 3, 76), std::string("\xb3 ") + "Divide  " + "  " + " 10  " + " 10  " +
@@ -65,11 +74,12 @@ TEST(SetupScreen, ShowsTheSixLinesInTheTable) {
   EXPECT_EQ(s.CellAt(9, 16).bg, 3);
   EXPECT_EQ(s.Text(6, 71, 6), "100   ");
   EXPECT_EQ(s.Text(10, 41, 1), "4") << "Variety's Key2";
-  EXPECT_EQ(s.Text(11, 5, 13), "Color     1  ") << "the colour line has only its colour";
+  EXPECT_EQ(s.Text(11, 5, 13), "Color      1 ") << "the colour line has only its colour";
   EXPECT_EQ(s.Text(11, 19, 58), std::string(58, ' '));
   EXPECT_EQ(s.CellAt(13, 5).ch, 219) << "shadow under the box";
-  EXPECT_EQ(s.Row(25), "   <Esc> - exit        <\x19\x18\x1a> - move       <R> - reset        "
-                       "<Enter> - select   ");
+  EXPECT_EQ(s.Row(25),
+            "   <Esc> - exit        <\x19\x18\x1a> - move       <R> - reset        "
+            "<Enter> - select   ");
   EXPECT_EQ(s.CellAt(25, 1).bg, 1);
 }
 
@@ -177,26 +187,27 @@ TEST_P(SetupDigitEntry, FieldsTakeTheirDigitsAndAreForcedIntoRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetupDigitEntry,
-    ::testing::Values(
-        EntryCase{"Sets 0 shows 1", "0", 1, 16, "1"},
-        EntryCase{"Sets 1 5 shows 10", "1 5", 1, 16, "10"},
-        EntryCase{"a third digit starts a new value", "1 5 3", 1, 16, "3"},
-        EntryCase{"leading zeros do not count", "0 0 7", 1, 16, "7"},
-        EntryCase{"Prbs 9 9 9 with Sets 10 shows 50", "<Right> 9 9 9", 1, 21, "50"},
-        EntryCase{"Prbs follows Sets 3", "3 <Right> 9 9 9", 1, 21, "166"},
-        EntryCase{"Key1 7 shows 3", "<Right> <Right> <Right> <Right> 7", 1, 36, "3"},
-        EntryCase{"Key2 stays 0 off Variety", "<Left> <Left> <Left> <Left> <Left> <Left> 3", 2,
-                  41, "0"},
-        EntryCase{"Sond 1 2 3 4 gives 1234", "<Left> <Left> <Left> <Left> <Left> 4 3 2 1", 1,
-                  45, "4321"},
-        EntryCase{"Sond 1 2 3 4 5 gives 5", "<Left> <Left> <Left> <Left> <Left> 1 2 3 4 5", 1,
-                  45, "5"},
-        EntryCase{"Divide MinL takes one digit", "<Left> <Left> <Left> <Left> 1 2", 4, 51, "2"},
-        EntryCase{"Divide MaxU takes two", "<Left> 4 2", 4, 66, "42"},
-        EntryCase{"colour 9 shows 8", "9", 6, 16, "8"},
-        EntryCase{"colour 0 shows 1", "4 0", 6, 16, "1"},
-        EntryCase{"colour takes one digit", "2 3", 6, 16, "3"},
-        EntryCase{"Right wraps from MaxU to Sets", "<Left> <Right> 4", 1, 16, "4"}));
+    ::testing::Values(EntryCase{"Sets 0 shows 1", "0", 1, 16, "1"},
+                      EntryCase{"Sets 1 5 shows 10", "1 5", 1, 16, "10"},
+                      EntryCase{"a third digit starts a new value", "1 5 3", 1, 16, "3"},
+                      EntryCase{"leading zeros do not count", "0 0 7", 1, 16, "7"},
+                      EntryCase{"Prbs 9 9 9 with Sets 10 shows 50", "<Right> 9 9 9", 1, 21, "50"},
+                      EntryCase{"Prbs follows Sets 3", "3 <Right> 9 9 9", 1, 21, "166"},
+                      EntryCase{"Key1 7 shows 3", "<Right> <Right> <Right> <Right> 7", 1, 36, "3"},
+                      EntryCase{"Key2 stays 0 off Variety",
+                                "<Left> <Left> <Left> <Left> <Left> <Left> 3", 2, 41, "0"},
+                      EntryCase{"Sond 1 2 3 4 gives 1234",
+                                "<Left> <Left> <Left> <Left> <Left> 4 3 2 1", 1, 45, "4321"},
+                      EntryCase{"Sond 1 2 3 4 5 gives 5",
+                                "<Left> <Left> <Left> <Left> <Left> 1 2 3 4 5", 1, 45, "5"},
+                      EntryCase{"Divide MinL takes one digit", "<Left> <Left> <Left> <Left> 1 2", 4,
+                                51, "2"},
+                      EntryCase{"Divide MaxU takes two", "<Left> 4 2", 4, 66, "42"},
+                      EntryCase{"colour 9 shows 8", "9", 6, 16, "8"},
+                      EntryCase{"colour 0 shows 1", "4 0", 6, 16, "1"},
+                      EntryCase{"colour takes one digit", "2 3", 6, 16, "3"},
+                      EntryCase{"Right wraps from MaxU to Sets", "<Left> <Right> 4", 1, 16, "4"}),
+    [](const auto& test_case) { return CaseName(test_case.param.what); });
 
 TEST(SetupEditing, ReversedLowerRangeIsRefusedUntilRetyped) {
   // MaxL 5, then MinL 7.
@@ -274,8 +285,9 @@ TEST(SetupEditing, NoUniqueProblemsKeepsTheEditorOpen) {
   const char* const kAllZero = "<Enter> <Left> 0 <Left> 0 <Left> 0 <Left> 0 <Enter>";
   HeadlessSession s(kAllZero);
   RunEditor(s);
-  EXPECT_EQ(s.Row(25), "   <Esc> - reselect             No unique problems - please select new "
-                       "ranges   ");
+  EXPECT_EQ(s.Row(25),
+            "   <Esc> - reselect             No unique problems - please select new "
+            "ranges   ");
   EXPECT_EQ(s.CellAt(25, 40).bg, 4);
 
   HeadlessSession back(std::string(kAllZero) + " <Esc>");

@@ -4,8 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace qd {
 namespace {
+
+// A readable test name made of the case's text.
+std::string CaseName(const std::string& text) {
+  std::string name;
+  for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
 
 // Sets, Prbs, Trys, Time, Key1, Key2, Sond, MinL, MaxL, MinU, MaxU, Unique.
 constexpr SetupValues kDefaults = {10, 10, 3, 5, 1, 0, 1234, 0, 9, 0, 9, 100};
@@ -73,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         ForceCase{"a negative Trys from the file becomes 1", kAddLine, field::kTrys, -4,
                   field::kTrys, 1},
         ForceCase{"a negative MinL from the file becomes 0", kAddLine, field::kMinL, -4,
-                  field::kMinL, 0}));
+                  field::kMinL, 0}),
+    [](const auto& test_case) { return CaseName(test_case.param.what); });
 
 TEST(SetupForcing, PrbsIsLimitedByTheSetsOfTheSameLine) {
   SetupValues v = With(With(kDefaults, field::kSets, 3), field::kPrbs, 999);
@@ -155,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         CorrectionCase{"Multiply MaxL kept when MinL has two digits", kMultiplyLine,
                        Ranges(10, 20, 0, 7), Ranges(10, 20, 0, 7)},
         CorrectionCase{"Multiply MinU kept when MaxU has one digit", kMultiplyLine,
-                       Ranges(12, 20, 3, 9), Ranges(12, 20, 3, 9)}));
+                       Ranges(12, 20, 3, 9), Ranges(12, 20, 3, 9)}),
+    [](const auto& test_case) { return CaseName(test_case.param.what); });
 
 TEST(SetupDigitCount, CountsDigitsWithoutSign) {
   EXPECT_EQ(DigitCount(0), 1);
