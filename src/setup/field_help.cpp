@@ -8,6 +8,7 @@
 #include "menus/boxes.h"
 #include "menus/text_cells.h"
 #include "program/context.h"
+#include "setup/setup_editor_layout.h"
 #include "setup/setup_line_rules.h"
 
 namespace qd {
@@ -55,11 +56,6 @@ std::string TotalText(const SetupValues& values) {
   const int prbs = Value(values, field::kPrbs);
   return " Total = [Sets] x [Prbs] =" + NumberText(sets) + " x " + std::to_string(prbs) + " =" +
          NumberText(sets * prbs) + " ";
-}
-
-std::string EditorKeyLineWithUpArrow() {
-  return "   <Esc> - exit     <" + Char437(27) + Char437(24) + Char437(26) +
-         "> - move    <0-9> - modify     <Enter> - save changes   ";
 }
 
 }  // namespace
@@ -114,7 +110,7 @@ int FieldHelpColumn(const std::string& text) {
 void ShowFieldHelp(Context& ctx, int f, int line, const SetupValues& values, bool shown) {
   PutInForce(ctx, ErrorProfile::Options);
   Screen& screen = ctx.screen();
-  PrintAt(screen, 25, 1, EditorKeyLineWithUpArrow(), 7, 1);
+  PrintAt(screen, 25, 1, setup_layout::HelpKeyLine(), 7, 1);
   if (!shown) FramedBox(ctx, kHelpBoxTop, kHelpBoxLeft, kHelpBoxWidth, kHelpBoxHeight, 1, 3);
   const HelpLines lines = FieldHelpLines(f, line, values);
   for (int k = 1; k <= 6; ++k) {

@@ -58,6 +58,7 @@ class LineEditor {
   int MaxDigits() const { return FieldMaxDigits(rules_line_, field_); }
 
   void ShowKeyLine() { PrintAt(screen_, kKeyRow, 1, EditorKeyLine(), 7, 1); }
+  void ShowHelpKeyLine() { PrintAt(screen_, kKeyRow, 1, HelpKeyLine(), 7, 1); }
   void ShowMessage(const std::string& message) {
     PrintAt(screen_, kKeyRow, 1, std::string(9, ' ') + message + std::string(9, ' '), 7, 4);
   }
@@ -102,7 +103,9 @@ class LineEditor {
     const RangeCheck check = CheckRanges(rules_line_, values_);
     if (!check.first_ok) ShowMessage(check.first_message);
     if (!check.second_ok) ShowMessage(check.second_message);
-    if (check.Ok()) ShowKeyLine();
+    // The help's key line while the help is on the screen, also on fields whose help is not
+    // drawn again after each key.
+    if (check.Ok()) help_shown_ ? ShowHelpKeyLine() : ShowKeyLine();
     return check.Ok();
   }
 

@@ -40,6 +40,12 @@ inline std::string EditorKeyLine() {
          "> - move    <0-9> - modify     <Enter> - save changes   ";
 }
 
+// The same while the help is shown: the up arrow now hides it.
+inline std::string HelpKeyLine() {
+  return "   <Esc> - exit     <" + Char437(27) + Char437(24) + Char437(26) +
+         "> - move    <0-9> - modify     <Enter> - save changes   ";
+}
+
 }  // namespace setup_layout
 
 // Moves to `column` of the current row by printing blanks, as a tab does; when the print

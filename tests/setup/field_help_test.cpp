@@ -62,6 +62,14 @@ TEST(FieldHelp, TrysHelpFollowsTheTypedTrys) {
   EXPECT_EQ(s.Text(21, 30, 19), "(Key1= 1 or 2 only)");
 }
 
+TEST(FieldHelp, KeyLineKeepsTheUpArrowWhileTheHelpStays) {
+  // Key1's help is not drawn again after a key, but it stays on the screen.
+  HeadlessSession s("<Enter> <Right> <Right> <Right> <Right> <F1> 2");
+  RunEditor(s);
+  EXPECT_EQ(s.Text(18, 19, 42), "1 - answer after [Trys]                   ");
+  EXPECT_EQ(s.Row(25), kHelpKeyLine);
+}
+
 TEST(FieldHelp, UpHidesTheHelp) {
   HeadlessSession s("<Enter> <F1> <Up>");
   RunEditor(s);
