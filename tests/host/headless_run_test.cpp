@@ -153,6 +153,33 @@ TEST(HeadlessRun, DiskFaultsReachTheConsolesFileOperations) {
   EXPECT_EQ(results, (std::vector<int>{0, 61}));
 }
 
+TEST(HeadlessRun, PrinterFaultsFailFromTheKthWriteAndOnlyWrittenBytesAreKept) {
+  test::HeadlessSession s("<printer-fault 27 2> a <printer-ok> b");
+  std::vector<int> results;
+  s.Run([&](Context& ctx) {
+    ctx.console.WaitKey();
+    results.push_back(ctx.console.printer.Print("ONE"));
+    results.push_back(ctx.console.printer.Print("TWO"));
+    ctx.console.WaitKey();
+    results.push_back(ctx.console.printer.FormFeed());
+  });
+  EXPECT_EQ(results, (std::vector<int>{0, 27, 0}));
+  EXPECT_EQ(s.PrinterBytes(), "ONE\r\n\f");
+}
+
+TEST(HeadlessRun, TonesAreLoggedAndTakeTheirTimeOnTheVirtualClock) {
+  test::HeadlessSession s;
+  float before = 0, after = 0;
+  s.Run([&](Context& ctx) {
+    before = ctx.console.Timer();
+    ctx.console.Tone(200, 18.2);
+    ctx.console.Tone(70, 0.5);
+    after = ctx.console.Timer();
+  });
+  EXPECT_EQ(s.SoundLog(), "200 18.2\n70 0.5\n");
+  EXPECT_NEAR(after - before, 1.0 + 0.5 / 18.2, 1.0 / 18.2) << "no time passed for the tones";
+}
+
 // The real binary, as a user or a script starts it.
 TEST(QuizdrillBinary, WritesTheDumpsAndExitsZero) {
   ScopedTempDir dir;
