@@ -180,6 +180,32 @@ TEST(HeadlessRun, TonesAreLoggedAndTakeTheirTimeOnTheVirtualClock) {
   EXPECT_NEAR(after - before, 1.0 + 0.5 / 18.2, 1.0 / 18.2) << "no time passed for the tones";
 }
 
+// The main screen with the pointer moved to Multiply, checked by eye against the layout rules
+// (title bar, digits 0-4 and 5-9, the names with their coloured capitals, the pointer panel).
+// After a deliberate change of the drawing, look at the new shot and copy it over the golden.
+TEST(HeadlessRun, MainScreenOnMultiplyMatchesTheCheckedGolden) {
+  ScopedTempDir dir;
+  ASSERT_EQ(Headless({"--keys", "<Down> <Down>", "--shot", "main.png"}).exit_code, 0);
+  test::RgbImage shot, golden;
+  ASSERT_TRUE(test::ReadPng("main.png", shot));
+  const std::string golden_path =
+      std::string(QD_SOURCE_DIR) + "/tests/golden/main_screen_multiply.png";
+  ASSERT_TRUE(test::ReadPng(golden_path, golden)) << golden_path;
+  ASSERT_EQ(shot.rgb.size(), golden.rgb.size());
+  int differing = 0, first_x = -1, first_y = -1;
+  for (int y = 0; y < golden.height; ++y) {
+    for (int x = 0; x < golden.width; ++x) {
+      if (shot.At(x, y) == golden.At(x, y)) continue;
+      if (differing++ == 0) first_x = x, first_y = y;
+    }
+  }
+  if (differing == 0) return;
+  auto actual = std::filesystem::temp_directory_path() / "main_screen_multiply.actual.png";
+  std::filesystem::copy_file("main.png", actual, std::filesystem::copy_options::overwrite_existing);
+  ADD_FAILURE() << differing << " pixels differ from " << golden_path << ", the first at ("
+                << first_x << ", " << first_y << "); the new shot is " << actual;
+}
+
 // The real binary, as a user or a script starts it.
 TEST(QuizdrillBinary, WritesTheDumpsAndExitsZero) {
   ScopedTempDir dir;
