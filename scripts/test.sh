@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with sanitizers and warnings as errors, and runs every test.
+# Installs what is missing, builds with sanitizers and warnings as errors, and runs every test:
+# the fuzz targets for a short fixed number of runs, then the whole CTest suite (unit, headless
+# screen, fault-sweep, soak and real-window tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh check
+scripts/fuzz.sh 2000
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/check --output-on-failure -j "$(nproc)"
-# Every reader of outside input under libFuzzer, for a short fixed number of runs.
-scripts/fuzz.sh 2000
