@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         BarCase{"<Right> <Enter> <Right>", "Utilitys"}, BarCase{"<Right> <Enter> <Left>", "Setup"},
         BarCase{"<Right> <Right> <Down> <Right>", "Help"},
         BarCase{"<Right> <Right> <Down> <Left>", "Print"},
-        BarCase{"<Right> <Enter> <Esc>", "Print"}),
+        BarCase{"<Right> <Enter> <Esc>", "Print"},
+        // The notice pages tell how they were left, and the bar moves on.
+        BarCase{"<Left> <Enter> <Right>", "Setup"}, BarCase{"<Left> <Enter> <Left>", "Help"}),
     [](const auto& test_case) { return CaseName(test_case.param.keys); });
 
 TEST(TextMenu, DownOpensThePrintPullDown) {
@@ -110,6 +112,15 @@ TEST(TextMenu, LeavingAPullDownClearsTheWorkArea) {
   }
   EXPECT_EQ(s.CellAt(4, 16).bg, 7);
   EXPECT_EQ(s.Row(25).substr(0, 15), "   <Esc> - menu") << "the bar's key line is back";
+}
+
+TEST(TextMenu, LeavingTheNoticePagesClearsTheirArea) {
+  HeadlessSession s("<Left> <Enter> <Esc>");
+  RunMenu(s);
+  for (int row = 3; row <= 23; ++row) {
+    EXPECT_EQ(s.Text(row, 4, 76), std::string(76, ' ')) << "row " << row;
+  }
+  EXPECT_EQ(SelectedTitle(s), "Register");
 }
 
 TEST(TextMenu, EscSwitchesToGraphicsAndReturns) {
