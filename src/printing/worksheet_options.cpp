@@ -1,10 +1,211 @@
 #include "printing/worksheet_options.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "console/key_buffer.h"
+#include "console/number_format.h"
+#include "errors/error_handling.h"
+#include "generator/problem_generator.h"
+#include "menus/boxes.h"
+#include "printing/layout_proposal.h"
+#include "printing/print_worksheet.h"
+#include "printing/printer_codes.h"
+#include "printing/screen_text.h"
+#include "printing/worksheet_choices.h"
 #include "program/context.h"
+#include "setup/setup_file.h"
 
 namespace qd {
+namespace {
 
-// Being written: the options screen follows.
-void WorksheetOptions(Context&, int16_t) {}
+constexpr int kDivision = 4;
+constexpr int kVariety = 5;
+
+constexpr std::array<const char*, 6> kSignTexts{"", "+", "-", "x", ")", "?"};
+
+// Screen places.
+constexpr int kSampleTop = 4, kSampleLeft = 45;
+constexpr int kInfoTop = 11, kInfoLeft = 40, kInfoWidth = 29, kInfoLabelColumn = 43;
+
+int Digits(int value) { return static_cast<int>(std::to_string(value).size()); }
+
+std::string Range(int low, int high) { return PrintedNumber(low) + "-" + PrintedNumber(high); }
+
+std::string MixText(int key2) {
+  switch (key2) {
+    case 1:
+      return "Add + Sub";
+    case 2:
+      return "Multiply";
+    case 3:
+    case 4:
+      return "Add + Sub + Mult";
+    default:
+      return "";
+  }
+}
+
+// Worksheets never mix division into variety: "all four" becomes "add, subtract, multiply" and
+// "multiply + divide" becomes multiplication only.
+int WorksheetKey2(int key2) {
+  if (key2 == 4) return 3;
+  if (key2 == 2) return 55;
+  return key2;
+}
+
+struct Worksheet {
+  int16_t operation = 1;
+  SetupRecord setup;
+  int count = 0;
+  PageLayout layout;
+  ProblemList problems{};
+  int16_t line_type = kLineDash;
+  int16_t division_line_type = kDivisionLineDefault;
+};
+
+void DrawSampleBox(Context& ctx, const Worksheet& w) {
+  Screen& screen = ctx.screen();
+  const SetupRecord& s = w.setup;
+  const int lu = Digits(s.min_u) + Digits(s.max_u);
+  const int ll = Digits(s.min_l) + Digits(s.max_l);
+  const int k = std::max(lu, ll);
+  const int box_width = (w.operation == kDivision ? 19 : 12) + k;
+  FramedBox(ctx, kSampleTop, kSampleLeft, box_width, 4, 1, 3);
+  const std::string sign = kSignTexts[w.operation];
+  if (w.operation == kDivision) {
+    SayAt(screen, 5, ll + 53, std::string(k + 5, '_'), 0, 3);
+    SayAt(screen, 6, 48, Range(s.min_l, s.max_l), 1, 3);
+    screen.SetColor(0, 3);
+    screen.Print(sign);
+    screen.SetColor(1, 3);
+    screen.Print(Range(s.min_u, s.max_u));
+    return;
+  }
+  SayAt(screen, 5, 49, std::string(k - lu, ' ') + Range(s.min_u, s.max_u), 1, 3);
+  SayAt(screen, 6, 48, sign, 0, 3);
+  screen.SetColor(1, 3);
+  screen.Print(std::string(k - ll, ' ') + Range(s.min_l, s.max_l));
+  SayAt(screen, 7, 49, std::string(k + 4, '-'), 0, 3);
+}
+
+void DrawInformationBox(Context& ctx, const Worksheet& w) {
+  Screen& screen = ctx.screen();
+  const bool variety = w.operation == kVariety;
+  FramedBox(ctx, kInfoTop, kInfoLeft, kInfoWidth, variety ? 7 : 6, 1, 3);
+  const std::array<std::pair<const char*, int>, 5> rows{{
+      {"Unique problems =", w.setup.unique},
+      {"Problems wanted =", w.count},
+      {"Number of pages =", w.layout.pages},
+      {"Problems across =", w.layout.across},
+      {"Problems down   =", w.layout.down},
+  }};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SayAt(screen, kInfoTop + 1 + static_cast<int>(i), kInfoLabelColumn, rows[i].first, 0, 3);
+    screen.SetColor(1, 3);
+    screen.PrintNumber(rows[i].second);
+  }
+  if (variety) {
+    SayAt(screen, kInfoTop + 6, kInfoLabelColumn, "Mix = ", 0, 3);
+    screen.SetColor(1, 3);
+    screen.Print(MixText(w.setup.key2));
+  }
+}
+
+// The first pass: Enter prepares the problems, Esc leaves. False when left.
+bool PrepareProblems(Context& ctx, Worksheet& w) {
+  Screen& screen = ctx.screen();
+  KeyLine(screen, "   <Esc> - exit" + std::string(44, ' ') + "<Enter> - continue");
+  if (WaitForOneOf(ctx.console, {std::string(1, keys::kEnter), std::string(1, keys::kEsc)})[0] ==
+      keys::kEsc) {
+    return false;
+  }
+  KeyLine(screen, std::string(24, ' ') + "PLEASE WAIT - PREPARING PROBLEMS", 1, 3);
+  ProblemRanges ranges = w.setup.Ranges();
+  ranges.key2 = WorksheetKey2(ranges.key2);
+  GenerateProblems(ctx, w.operation, w.count, ranges, w.problems);
+  PutInForce(ctx, ErrorProfile::Options);
+  w.line_type = kLineDash;
+  w.division_line_type = kDivisionLineDefault;
+  return true;
+}
+
+void ShowWorksheetKeys(Context& ctx) {
+  WorksheetsBox(ctx, 18, 6, 20, 4, 1, 3);
+  KeyLine(ctx.screen(),
+          "   <Esc>-exit     <L>-Line type     <N>-Problems on page     "
+          "<M>-Printer menu");
+}
+
+// Clears both boxes and names the choice in the WORKSHEETS box.
+void ClearForChoice(Context& ctx, std::string_view title) {
+  FillTextRect(ctx, 4, 35, 17, 41, 0, 7);
+  FillTextRect(ctx, 19, 7, 2, 18, 0, 3);
+  SayAt(ctx.screen(), 20, 8, title, 0, 3);
+}
+
+void ChangeLayout(Context& ctx, Worksheet& w) {
+  int16_t across = static_cast<int16_t>(w.layout.across);
+  int16_t down = static_cast<int16_t>(w.layout.down);
+  LayoutInput(ctx, across, down, w.operation);
+  if (across == kLayoutInputLeft) return;
+  w.layout.across = across;
+  w.layout.down = down;
+  w.layout.pages = PagesFor(w.count, across, down);
+}
+
+void Print(Context& ctx, const Worksheet& w) {
+  const int16_t line_type = w.operation == kDivision ? w.division_line_type : w.line_type;
+  PrintWorksheet(ctx, w.operation, w.problems, static_cast<int16_t>(w.layout.across),
+                 static_cast<int16_t>(w.layout.down), static_cast<int16_t>(w.layout.pages),
+                 static_cast<int16_t>(w.count), line_type, PrintMode::Worksheet);
+}
+
+}  // namespace
+
+void WorksheetOptions(Context& ctx, int16_t operation) {
+  if (operation < 1 || operation > 5) return;
+  PutInForce(ctx, ErrorProfile::Options);
+  Screen& screen = ctx.screen();
+  PleaseWait(screen);
+  Worksheet w;
+  w.operation = operation;
+  if (LoadSetup(ctx, operation, w.setup, kSetupContextText) == kSetupNotAvailable) return;
+  PutInForce(ctx, ErrorProfile::Options);
+  w.count = std::clamp(w.setup.sets * w.setup.prbs, 0, kMaxProblems);
+  w.layout = ProposeLayout(w.count, operation);
+
+  DrawSampleBox(ctx, w);
+  DrawInformationBox(ctx, w);
+  if (!PrepareProblems(ctx, w)) return;
+  for (;;) {
+    ShowWorksheetKeys(ctx);
+    const std::string key =
+        WaitForOneOf(ctx.console, {"M", "N", "P", "L", std::string(1, keys::kEsc)});
+    if (key[0] == keys::kEsc) return;
+    if (key == "P") {
+      Print(ctx, w);
+      return;
+    }
+    if (key == "L") {
+      ClearForChoice(ctx, "Select line type");
+      if (operation == kDivision) {
+        DivisionLineTypeMenu(ctx, w.division_line_type);
+      } else {
+        LineTypeMenu(ctx, w.line_type);
+      }
+    } else if (key == "N") {
+      ClearForChoice(ctx, "  Select number");
+      ChangeLayout(ctx, w);
+    } else {
+      ClearForChoice(ctx, "Select function");
+      PrinterCodeMenu(ctx, CodeMenuMode::Options);
+    }
+    PutInForce(ctx, ErrorProfile::Options);
+    DrawSampleBox(ctx, w);
+    DrawInformationBox(ctx, w);
+  }
+}
 
 }  // namespace qd

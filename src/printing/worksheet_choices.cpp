@@ -1,0 +1,105 @@
+#include "printing/worksheet_choices.h"
+
+#include <string>
+#include <vector>
+
+#include "console/key_buffer.h"
+#include "console/number_format.h"
+#include "errors/error_handling.h"
+#include "menus/boxes.h"
+#include "menus/popup_menu.h"
+#include "printing/print_worksheet.h"
+#include "printing/screen_text.h"
+#include "program/context.h"
+
+namespace qd {
+namespace {
+
+constexpr int kDivision = 4;
+constexpr int kMenuTop = 4, kMenuLeft = 45;
+constexpr int kInputTop = 13, kInputLeft = 20, kInputWidth = 55;
+constexpr int kPromptRow = 14, kPromptColumn = 22;
+
+int ListMenu(Context& ctx, std::vector<std::string> items) {
+  PopupMenuSpec menu;
+  menu.top = kMenuTop;
+  menu.left = kMenuLeft;
+  menu.title = "Line Type";
+  menu.items = std::move(items);
+  menu.mode = PopupMode::List;
+  int selected_row = 1;
+  return PopupMenu(ctx, menu, selected_row);
+}
+
+// One item of LayoutInput; false when left with Esc.
+bool AskLayoutValue(Context& ctx, const std::string& prompt, int max, bool up_to_12,
+                    int16_t& value) {
+  Screen& screen = ctx.screen();
+  SayAt(screen, kPromptRow, kPromptColumn, prompt, 0, 3);
+  const int value_column = kPromptColumn + static_cast<int>(prompt.size());
+  std::string digits = std::to_string(value);
+  for (;;) {
+    SayAt(screen, kPromptRow, value_column, PrintedNumber(value), 1, 3);
+    std::string key =
+        WaitForOneOf(ctx.console, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                   std::string(1, keys::kEnter), std::string(1, keys::kEsc)});
+    if (key[0] == keys::kEsc) return false;
+    if (key[0] == keys::kEnter) return true;
+    digits = NextLayoutDigits(digits, key[0], max, up_to_12);
+    value = static_cast<int16_t>(std::stoi(digits));
+  }
+}
+
+}  // namespace
+
+std::string NextLayoutDigits(const std::string& digits, char digit, int max, bool up_to_12) {
+  const bool after_lone_one = digits == "1";
+  const bool appends =
+      after_lone_one && (digit == '0' || (up_to_12 && (digit == '1' || digit == '2')));
+  std::string next = appends ? digits + digit : std::string(1, digit);
+  int value = std::stoi(next);
+  if (value == 0) return "1";
+  if (next.size() == 2 && value > max) return std::to_string(max);
+  return next;
+}
+
+void LineTypeMenu(Context& ctx, int16_t& line_type) {
+  switch (ListMenu(ctx, {"Underline", "Solid (^Dot matrix)", "Solid (^Laser)"})) {
+    case 1:
+      line_type = kLineUnderline;
+      break;
+    case 2:
+      line_type = kLineSolid;
+      break;
+    case 3:
+      line_type = kLineShade;
+      break;
+    default:
+      line_type = kLineDash;
+      break;
+  }
+  FillTextRect(ctx, 4, 45, 5, 23, 0, 7);
+}
+
+void DivisionLineTypeMenu(Context& ctx, int16_t& line_type) {
+  int choice = ListMenu(ctx, {"1 d / dd", "2 d /dd", "3 d/dd", "4 d ) dd", "5 d )dd", "6 d)dd"});
+  line_type = (choice >= 1 && choice <= 6) ? static_cast<int16_t>(choice) : kDivisionLineDefault;
+  FillTextRect(ctx, 4, 45, 13, 25, 0, 7);
+}
+
+void LayoutInput(Context& ctx, int16_t& across, int16_t& down, int16_t operation) {
+  Screen& screen = ctx.screen();
+  KeyLine(screen, "   <Esc> - exit" + std::string(17, ' ') + "<0-9> - modify" +
+                      std::string(17, ' ') + "<Enter> - save");
+  FramedBox(ctx, kInputTop, kInputLeft, kInputWidth, 2, 1, 3);
+  const int max_down = operation == kDivision ? 12 : 10;
+  bool done =
+      AskLayoutValue(ctx, "Input number of problems across page (1 to 10):", 10, false, across) &&
+      AskLayoutValue(
+          ctx, "  Input number of problems down page (1 to" + NumberText(max_down) + "):", max_down,
+          operation == kDivision, down);
+  if (!done) across = kLayoutInputLeft;
+  FillTextRect(ctx, 13, 20, 3, 56, 0, 7);
+}
+
+}  // namespace qd
