@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -95,6 +96,26 @@ TEST(HelpBuilder, RefusesWhatTheViewerCannotShow) {
     } catch (const BuildError& e) {
       EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
     }
+  }
+}
+
+// The hot key of an index entry: the letter after "^", or the first character.
+char HotKey(const std::string& entry) {
+  std::size_t caret = entry.find('^');
+  char c = caret == std::string::npos ? entry[0] : entry[caret + 1];
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+TEST(HelpBuilder, ShippedIndexEntriesHaveHotKeysOfTheirOwn) {
+  std::ifstream in(QD_SOURCE_DIR "/data/help/quizdrill_help.txt");
+  std::stringstream source;
+  source << in.rdbuf();
+  std::string seen;
+  for (const auto& page : ParseHelpSource(source.str())) {
+    char key = HotKey(page.index_text);
+    EXPECT_EQ(seen.find(key), std::string::npos)
+        << "\"" << page.index_text << "\" shares its hot key " << key << " with an earlier entry";
+    seen += key;
   }
 }
 
