@@ -120,6 +120,21 @@ TEST(SetupScreen, MissingFileIsCreatedWithTheDefaults) {
   EXPECT_EQ(s.Text(7, 5, 8), "Subtract");
 }
 
+TEST(SetupScreen, ValuesTooWideFromAForeignFileStayOnTheirRow) {
+  HeadlessSession s;
+  RunEditor(s, With(1, "\"Add\",30000,-5,3,5,1,0,1234,0,9,0,9,-32000"));
+  EXPECT_EQ(s.Text(6, 20, 4), "-5  ") << "Prbs keeps its column";
+  EXPECT_EQ(s.Text(6, 70, 7), "-32000 ");
+  EXPECT_EQ(s.CellAt(6, 77).ch, 179) << "the box border is untouched";
+  EXPECT_EQ(s.Text(7, 5, 8), "Subtract") << "nothing ran onto the next row";
+}
+
+TEST(SetupScreen, AShortFileEndsInTheErrorScreenAndEscLeaves) {
+  HeadlessSession s("<Esc>");
+  const bool returned = RunEditor(s, {kDefaultLines[0], kDefaultLines[1]});
+  EXPECT_TRUE(returned) << "Esc on the error screen leaves the setup screen";
+}
+
 TEST(SetupEditing, SubtractPrbsTwentySavedWithYChangesOnlyThatLine) {
   HeadlessSession s("<Down> <Enter> <Right> 2 0 <Enter> Y");
   RunEditor(s);
