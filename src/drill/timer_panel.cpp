@@ -64,7 +64,8 @@ void TimerTick(Context& ctx) {
     screen.Locate(kCountRow, kTensColumn);
     screen.Blanks(1);
   }
-  if (drill.seconds_count == 0) {
+  // A hand-edited count-down of 0 seconds runs out below 0: it is over all the same.
+  if (drill.timer_mode == 2 && drill.seconds_count <= 0) {
     screen.Locate(kCountRow, kCountClearColumn);
     screen.PrintLine("Time's up");
     screen.Locate(kTriesRow, kTriesColumn);

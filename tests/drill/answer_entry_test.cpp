@@ -129,6 +129,16 @@ TEST(AnswerEntry, TheCountDownShowsEachSecondAndThenTimesUp) {
   EXPECT_EQ(Tones(s), "70 70 70 70 900");
 }
 
+TEST(AnswerEntry, AHandEditedCountDownOfNoSecondsRunsOutAtTheFirstTick) {
+  HeadlessSession s("<wait 1.5> <text up.txt> <Space>");
+  ProblemOnScreen p;
+  p.key1 = 2;
+  p.time = 0;
+  ASSERT_TRUE(s.Run([&](Context& ctx) { AnswerOnScreen(ctx, p); }));
+  EXPECT_EQ(DumpText(s, "up.txt", 10, 64, 9), "Time's up");
+  EXPECT_EQ(s.ctx().drill.wrong_tries, 1);
+}
+
 TEST(AnswerEntry, ACountFallingBelowTenLosesItsTensDigit) {
   HeadlessSession s("<wait 1.5>");
   ProblemOnScreen p;
