@@ -83,7 +83,8 @@ TEST(ProblemDisplay, ANewProblemClearsTheOldOneAndItsAnswer) {
     DrawAnswerNumber(ctx, 9, 1, 4, PaintMode::Correct);
     DrawProblem(ctx, 7, 5, 1);
   });
-  EXPECT_EQ(WhiteIn(s, {236, 184, 258, 226}), 0) << "the divisor went (the plus sign ends at 231)";
+  EXPECT_EQ(WhiteIn(s, {236, 184, 258, 218}), 0)
+      << "the divisor went (clear of the new sign and bar)";
   EXPECT_EQ(CountPixels(s, 200, 100, 400, 170, 10), 0) << "the green quotient went";
   EXPECT_GT(WhiteIn(s, kTopUnits), 100);
 }
