@@ -63,6 +63,7 @@ void HeadlessHost::Idle(const Frame& frame, KeyBuffer& keys, double /*wake_at_s*
       if (empty_polls_ < kEmptyPollsBeforeKey) return;
       keys.Push(step.key);
       ++next_;
+      ++keys_handed_over_;
       empty_polls_ = 0;
       return;
     }

@@ -68,6 +68,13 @@ class HeadlessHost final : public Host {
   // One line per note: "frequency duration_ticks".
   std::string SoundLog() const;
   bool ScriptUsedUp() const { return next_ >= script_.size(); }
+  // Key strings handed to the program so far.
+  long KeysHandedOver() const { return keys_handed_over_; }
+  // Forgets the printer bytes and notes recorded so far (a long soak would pile them up).
+  void ForgetRecords() {
+    printer_bytes_.clear();
+    notes_.clear();
+  }
   // Ends the printer job in progress (the run is over).
   void Finish();
 
@@ -81,6 +88,7 @@ class HeadlessHost final : public Host {
 
   std::vector<ScriptStep> script_;
   std::size_t next_ = 0;
+  long keys_handed_over_ = 0;
   VirtualStart start_;
   double elapsed_s_ = 0;
   double hold_until_s_ = 0;  // a <wait> holds keys back until then
