@@ -152,6 +152,21 @@ TEST(SetResults, ASpeedTestShowsSecondsAndPrintsTheReportByteForByte) {
   EXPECT_EQ(s.PrinterBytes(), std::string(kSpeedTestReport) + kSpeedTestReport);
 }
 
+TEST(SetResults, AReportWhoseSetupCannotBeReadStillPrintsTheResults) {
+  HeadlessSession s("<disk-fault 72> P <text e.txt> <Esc> <disk-ok> <Space>");
+  int16_t quit = 0;
+  ASSERT_TRUE(s.Run([&](Context& ctx) {
+    PrepareResults(ctx, 1, 0);
+    ShowSetResults(ctx, 1, 5, 1, quit, 1, 1, 345);
+  }));
+  EXPECT_EQ(DumpText(s, "e.txt", 2, 15, 16), "DISK MEDIA ERROR");
+  const std::string& bytes = s.PrinterBytes();
+  EXPECT_NE(bytes.find("\r\n         SETUP DATA NOT AVAILABLE - DISK COULD NOT BE ACCESSED\r\n"),
+            std::string::npos)
+      << bytes;
+  EXPECT_NE(bytes.find("         Score     =  80.0 %\f"), std::string::npos) << bytes;
+}
+
 TEST(SetResults, APrinterFailureGivenUpStopsTheReportAtOnce) {
   struct Case {
     const char* fault;
