@@ -102,9 +102,12 @@ Image XProbe::Grab(Window window, int x, int y, int width, int height) {
   image.pixels.resize(static_cast<std::size_t>(width * height));
   const int red = ShiftOf(x_image->red_mask), green = ShiftOf(x_image->green_mask),
             blue = ShiftOf(x_image->blue_mask);
+  const bool direct = x_image->bits_per_pixel == 32 && x_image->byte_order == LSBFirst;
   for (int row = 0; row < height; ++row) {
+    const auto* line =
+        reinterpret_cast<const uint32_t*>(x_image->data + row * x_image->bytes_per_line);
     for (int col = 0; col < width; ++col) {
-      unsigned long value = XGetPixel(x_image, col, row);
+      unsigned long value = direct ? line[col] : XGetPixel(x_image, col, row);
       image.pixels[static_cast<std::size_t>(row * width + col)] = {
           static_cast<uint8_t>((value & x_image->red_mask) >> red),
           static_cast<uint8_t>((value & x_image->green_mask) >> green),
