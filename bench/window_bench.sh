@@ -36,7 +36,7 @@ min_first=$(awk '{ print $4 }' min.txt | median)
 awk -v a="$qd_first" -v b="$min_first" 'BEGIN { printf "ratio first pixel   %.2f (limit 2.00)\n", a / b }'
 
 echo "== idle at the main screen"
-"$bin/quizdrill" --mute --printer none &
+"$bin/quizdrill" --printer none &  # sound on, as a user runs it
 pid=$!
 sleep 3
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }

@@ -49,6 +49,7 @@ struct TestScreen {
 class RealWindowHost : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(probe_.WaitGone("QUIZ DRILL", 5)) << "the window of an earlier test is still there";
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     WindowOptions options;
     options.mute = true;

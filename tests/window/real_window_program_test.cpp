@@ -107,6 +107,7 @@ class RealWindowProgram : public ::testing::Test {
 
 TEST_F(RealWindowProgram, GivenAStartThenTheMainScreenShowsAndEscYEndsTheProgramWithExit0) {
   XProbe probe;
+  ASSERT_TRUE(probe.WaitGone("QUIZ DRILL", 5)) << "a window of an earlier run is still there";
   Program program({"--mute", "--printer", "none"});
   auto window = probe.FindWindow("QUIZ DRILL", 20);
   ASSERT_TRUE(window) << "no window titled QUIZ DRILL; stderr: " << program.Output("stderr.txt");
@@ -146,6 +147,7 @@ TEST_F(RealWindowProgram, GivenAStartThenTheMainScreenShowsAndEscYEndsTheProgram
 
 TEST_F(RealWindowProgram, GivenTheWindowClosedThenTheProgramEndsWithExit0) {
   XProbe probe;
+  ASSERT_TRUE(probe.WaitGone("QUIZ DRILL", 5)) << "a window of an earlier run is still there";
   Program program({"--mute", "--printer", "none"});
   auto window = probe.FindWindow("QUIZ DRILL", 20);
   ASSERT_TRUE(window) << "stderr: " << program.Output("stderr.txt");

@@ -84,6 +84,15 @@ std::optional<Window> XProbe::FindWindow(const std::string& title, double timeou
   }
 }
 
+bool XProbe::WaitGone(const std::string& title, double timeout_s) {
+  const double give_up = NowSeconds() + timeout_s;
+  while (Search(DefaultRootWindow(display_), title)) {
+    if (NowSeconds() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 void XProbe::Size(Window window, int& width, int& height) {
   XWindowAttributes attributes{};
   XGetWindowAttributes(display_, window, &attributes);

@@ -23,7 +23,11 @@ inline std::ostream& operator<<(std::ostream& out, Pixel p) { return out << ToSt
 struct Image {
   int width = 0, height = 0;
   std::vector<Pixel> pixels;  // row-major
-  Pixel At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  // Black outside the image (a window that vanished gives an empty image).
+  Pixel At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {};
+    return pixels[static_cast<std::size_t>(y * width + x)];
+  }
 };
 
 class XProbe {
@@ -36,6 +40,8 @@ class XProbe {
 
   // The first viewable window with this title, waiting up to `timeout_s` for it to appear.
   std::optional<Window> FindWindow(const std::string& title, double timeout_s);
+  // Waits up to `timeout_s` until no viewable window has this title; false if one still does.
+  bool WaitGone(const std::string& title, double timeout_s);
   // The window's size in pixels.
   void Size(Window window, int& width, int& height);
   // A rectangle of the window's pixels (the whole window by default).

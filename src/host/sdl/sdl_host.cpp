@@ -14,9 +14,10 @@
 namespace qd {
 namespace {
 
-// How long one empty poll may wait when nothing else is due: short enough for a program that
-// watches the clock, long enough that a waiting screen costs next to no CPU.
-constexpr double kIdleSliceS = 0.010;
+// An empty poll with nothing else due waits until just past the PC clock's next tick: a program
+// that watches the clock sees every tick when it happens, and a waiting screen wakes only 18.2
+// times a second.
+constexpr double kPastTheTickS = 0.0005;
 // The text cursor blinks on and off 16 frames each at 60 frames a second.
 constexpr double kCursorHalfPeriodS = 16.0 / 60.0;
 
@@ -69,7 +70,7 @@ void SdlHost::Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) {
   speaker_.Tick(now);
   ShowIfChanged(frame);
   if (pending_keys_.empty()) {
-    double until = std::min(wake_at_s, now + kIdleSliceS);
+    double until = std::min(wake_at_s, now + UntilNextTick());
     if (auto repeat = typematic_.NextDue()) until = std::min(until, *repeat);
     if (auto toggle = NextCursorToggle(frame, now)) until = std::min(until, *toggle);
     PumpEvents(until);
@@ -80,6 +81,11 @@ void SdlHost::Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) {
     keys.Push(std::move(pending_keys_.front()));  // a full buffer drops the key, as on a PC
     pending_keys_.pop_front();
   }
+}
+
+double SdlHost::UntilNextTick() {
+  double ticks = SecondsSinceMidnight() * kTicksPerSecond;
+  return (std::floor(ticks) + 1 - ticks) / kTicksPerSecond + kPastTheTickS;
 }
 
 void SdlHost::Sound(double frequency_hz, double duration_ticks) {
@@ -100,10 +106,7 @@ void SdlHost::ShowIfChanged(const Frame& frame) {
   view_.Show(frame, cursor_on);
   shown_generation_ = frame.generation;
   shown_cursor_on_ = cursor_on;
-  if (!shown_once_) {
-    shown_once_ = true;
-    speaker_.Prepare();  // now that the first picture is up
-  }
+  shown_once_ = true;
 }
 
 bool SdlHost::CursorPhaseOn(double now_s) const {

@@ -43,6 +43,8 @@ class SdlHost final : public Host {
 
  private:
   void ShowIfChanged(const Frame& frame);
+  // Seconds from now until the PC clock's next tick.
+  double UntilNextTick();
   bool CursorPhaseOn(double now_s) const;
   std::optional<double> NextCursorToggle(const Frame& frame, double now_s) const;
   // Handles the events that are waiting; with `until_s` in the future, first blocks until an

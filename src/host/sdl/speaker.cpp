@@ -20,20 +20,17 @@ constexpr Uint16 kDeviceBufferSamples = 512;
 
 }  // namespace
 
-Speaker::~Speaker() {
-  Close();
-  if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void Speaker::Prepare() {
-  if (mute_ || failed_ || SDL_WasInit(SDL_INIT_AUDIO)) return;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) failed_ = true;
-}
+Speaker::~Speaker() { Close(); }
 
 bool Speaker::EnsureOpen() {
   if (device_ != 0) return true;
-  Prepare();
   if (mute_ || failed_) return false;
+  // The audio driver too is loaded only while notes play: some keep a thread that looks for new
+  // devices every second.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    failed_ = true;
+    return false;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -41,6 +38,7 @@ bool Speaker::EnsureOpen() {
   wanted.samples = kDeviceBufferSamples;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     failed_ = true;
     return false;
   }
@@ -55,6 +53,7 @@ void Speaker::Close() {
   while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetTicks64() < give_up_ms) SDL_Delay(5);
   SDL_Delay(static_cast<Uint32>(1000 * kDeviceBufferSamples / kSampleRate + 5));
   SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device_ = 0;
 }
 

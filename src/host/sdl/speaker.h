@@ -1,6 +1,6 @@
 // The speaker through SDL audio: notes are queued one after another on an audio device that is
-// opened when the first note comes and closed again after a few quiet seconds, so a waiting
-// screen keeps no audio thread busy. Without a device (or muted) it stays silent, never failing.
+// opened when a note comes and closed again after a few quiet seconds, so a waiting screen keeps
+// no audio thread busy. Without a device (or muted) it stays silent, never failing.
 #pragma once
 
 #include <SDL_audio.h>
@@ -14,8 +14,6 @@ class Speaker {
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
 
-  // Loads the audio driver ahead of the first note (it can take a moment to find the device).
-  void Prepare();
   // Starts a note (0 Hz: a rest) of `duration_s` right after the notes still queued, so that a
   // tune played note by note has no gaps.
   void Play(double frequency_hz, double duration_s, double now_s);
