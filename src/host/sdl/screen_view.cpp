@@ -12,6 +12,7 @@ namespace {
 
 // The cursor block covers scan lines 0..7 of its 8 x 14 cell.
 constexpr int kCursorLines = 8;
+constexpr Uint32 kLetWakeUpsArriveMs = 20;
 
 // A graphics card to draw with: without one (a server, a virtual display) SDL would pick a
 // software OpenGL that costs far more memory and time than SDL's own software renderer.
@@ -72,7 +73,13 @@ ScreenView::~ScreenView() { Release(); }
 void ScreenView::Release() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) {
+    // SDL may just have sent the window a wake-up message over a second X connection; let the
+    // server deliver it before the window goes, or the late message ends the run with BadWindow.
+    SDL_HideWindow(window_);
+    SDL_Delay(kLetWakeUpsArriveMs);
+    SDL_DestroyWindow(window_);
+  }
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
