@@ -90,7 +90,8 @@ std::vector<long> CodeValues(std::string_view line) {
 CodeMenu BuildCodeMenu(const std::vector<std::string>& installed_lines) {
   CodeMenu menu;
   const std::string name = installed_lines.empty() ? "" : installed_lines[0];
-  menu.title = name.substr(0, kMenuTextWidth);
+  // The "^" of a database name marks a hot key in the "Select Printer" menu; a title has none.
+  menu.title = WithoutHotKey(name).substr(0, kMenuTextWidth);
   for (size_t k = 1; k < installed_lines.size() && k <= kMaxInstalledCodeLines; ++k) {
     std::string label(CodeLabel(installed_lines[k]));
     if (label == kSetPageLabel) menu.set_page = menu.entries.size();

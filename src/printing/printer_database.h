@@ -57,7 +57,7 @@ std::vector<long> CodeValues(std::string_view line);
 
 // The code menu built from the lines of the installed-printer file.
 struct CodeMenu {
-  std::string title;
+  std::string title;  // the printer name without its "^" marks, at most 15 characters
   std::vector<std::string> entries;     // at most 12, each at most 15 characters
   std::vector<std::string> code_lines;  // the line behind each entry ("" sends nothing)
   std::optional<size_t> set_page;       // the last entry labelled exactly "Set Page"

@@ -60,7 +60,7 @@ TEST(CodeValues, TurnsEveryFieldAfterTheLabelIntoAByteValue) {
 }
 
 TEST(CodeMenu, NamesTheInstalledPrinterAndItsLabels) {
-  CodeMenu menu = BuildCodeMenu({"A very long printer name", "Set Page,27,67,66",
+  CodeMenu menu = BuildCodeMenu({"A very ^long printer name", "Set Page,27,67,66",
                                  "Condensed mode on,15", "Set Page,27,67,72", "Set Pages,1"});
   EXPECT_EQ(menu.title, "A very long pri");
   EXPECT_EQ(menu.entries,
