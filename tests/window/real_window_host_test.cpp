@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "console/key_buffer.h"
 #include "host/sdl/sdl_host.h"
@@ -177,16 +178,41 @@ TEST_F(RealWindowHost, GivenKeysTypedThenTheProgramGetsPcKeyStrings) {
   EXPECT_EQ(got, expected);
 }
 
+TEST_F(RealWindowHost, GivenAKeyHeldDownThenItRepeatsAtThePcsPaceWhateverTheDesktopDoes) {
+  // Held for 1.2 s: the press, then repeats from 0.5 s on at 10.9 a second, about 8 more.
+  // The virtual display's own autorepeat (25 a second after 660 ms) must not get through.
+  std::thread holder([&] {
+    XProbe holding;
+    holding.HoldKey("Down", 1.2);
+  });
+  std::vector<std::string> got;
+  const double until = host_->MonotonicSeconds() + 1.5;
+  while (host_->MonotonicSeconds() < until) {
+    host_->Idle(screen_.frame, keys_, until);
+    while (!keys_.Empty()) got.push_back(keys_.Pop());
+  }
+  holder.join();
+  EXPECT_EQ(std::count(got.begin(), got.end(), keys::kDown), static_cast<long>(got.size()))
+      << "only Down keys";
+  EXPECT_GE(got.size(), 7u) << "too few repeats";
+  EXPECT_LE(got.size(), 10u) << "too many repeats";
+}
+
 TEST_F(RealWindowHost, GivenAnEmptyPollThenIdleSleepsUntilTheWakeTimeWithoutSpinning) {
-  // A wake time close by is kept.
-  double start = host_->MonotonicSeconds();
-  host_->Idle(screen_.frame, keys_, start + 0.004);
-  double waited = host_->MonotonicSeconds() - start;
-  EXPECT_GE(waited, 0.003);
-  EXPECT_LT(waited, 0.050);
+  // A wake time close by is kept: not slept through, and waited for (an event may end a wait
+  // early now and then, so the longest of a few waits counts).
+  double longest_s = 0;
+  for (int i = 0; i < 5; ++i) {
+    double start = host_->MonotonicSeconds();
+    host_->Idle(screen_.frame, keys_, start + 0.004);
+    double waited = host_->MonotonicSeconds() - start;
+    EXPECT_LT(waited, 0.025) << "Idle slept past its wake time";
+    longest_s = std::max(longest_s, waited);
+  }
+  EXPECT_GE(longest_s, 0.003) << "Idle did not wait for its wake time";
   // A second of polling costs next to no CPU.
   std::clock_t cpu_start = std::clock();
-  start = host_->MonotonicSeconds();
+  const double start = host_->MonotonicSeconds();
   while (host_->MonotonicSeconds() < start + 1.0) host_->Idle(screen_.frame, keys_, 1e9);
   double cpu_s = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
   EXPECT_LT(cpu_s, 0.10) << "Idle spun: " << cpu_s << " s of CPU in one second of waiting";

@@ -147,6 +147,16 @@ void XProbe::TypeKey(const std::string& keysym, const std::string& modifier) {
   XSync(display_, False);
 }
 
+void XProbe::HoldKey(const std::string& keysym, double held_s) {
+  KeyCode key = XKeysymToKeycode(display_, XStringToKeysym(keysym.c_str()));
+  if (key == 0) throw std::runtime_error("no key code for " + keysym);
+  XTestFakeKeyEvent(display_, key, True, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(std::chrono::duration<double>(held_s));
+  XTestFakeKeyEvent(display_, key, False, CurrentTime);
+  XSync(display_, False);
+}
+
 void XProbe::RequestClose(Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

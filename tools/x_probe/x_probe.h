@@ -50,6 +50,8 @@ class XProbe {
   // Presses and releases a key (an X keysym name such as "Escape", "y", "F10"), holding
   // `modifier` ("Control_L", "Shift_L", "Alt_L") if given.
   void TypeKey(const std::string& keysym, const std::string& modifier = "");
+  // Holds a key down for `held_s` seconds, then lets it go.
+  void HoldKey(const std::string& keysym, double held_s);
   // Asks the window to close as the window manager's close button does.
   void RequestClose(Window window);
   Display* display() { return display_; }
