@@ -129,6 +129,33 @@ TEST(KeyTranslation, GivenAPressedKeyWhenTranslatedThenThePcKeyStringComesOut) {
   }
 }
 
+TEST(KeyTranslation, GivenTypedTextThenEachCharacterBecomesItsCodePage437Key) {
+  struct Case {
+    const char* utf8;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a", {"a"}},
+      {"A", {"A"}},
+      {" ", {" "}},
+      {"~", {"~"}},
+      {"\xc3\xa9", {"\x82"}},  // e acute: 130
+      {"\xc3\xbc", {"\x81"}},  // u umlaut: 129
+      {"\xc2\xa3", {"\x9c"}},  // pound sign: 156
+      {"ab", {"a", "b"}},      // a composed pair arrives as one text
+      {"\xe2\x82\xac", {}},    // the euro sign has no code
+      {"\xe2\x98\xba", {}},    // a smiley is code 1 on the PC, not a typed key
+      {"\x7f", {}},            // a control character
+      {"\xc3", {}},            // cut off
+      {"\xff"
+       "a",
+       {"a"}},  // garbage, then a letter
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TypedKeys(c.utf8), c.expected) << "typed: " << c.utf8;
+  }
+}
+
 TEST(KeyTranslation, GivenAltEnterThenItTogglesFullScreenAndPlainEnterDoesNot) {
   EXPECT_TRUE(IsFullscreenToggle(SDLK_RETURN, KMOD_LALT));
   EXPECT_TRUE(IsFullscreenToggle(SDLK_RETURN, KMOD_RALT));

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/key_buffer.h"
+#include "host/cp437.h"
 
 namespace qd {
 namespace {
@@ -28,7 +29,39 @@ constexpr std::array<ExtendedKey, 11> kExtendedKeys = {{
     {SDLK_F10, SDLK_F10, 68},
 }};
 
+// The next code point of `text` from `p`, moving `p` past it; nothing for a malformed sequence.
+std::optional<char32_t> NextCodePoint(const unsigned char*& p) {
+  const unsigned char lead = *p++;
+  if (lead < 0x80) return lead;
+  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (extra < 0 || lead >= 0xF8) return std::nullopt;
+  char32_t c = lead & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i) {
+    if ((*p & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (*p++ & 0x3F);
+  }
+  return c;
+}
+
 }  // namespace
+
+std::vector<std::string> TypedKeys(const char* utf8) {
+  std::vector<std::string> typed;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p) {
+    std::optional<char32_t> c = NextCodePoint(p);
+    if (!c) continue;
+    std::optional<uint8_t> code;
+    if (*c >= 32 && *c < 127) {
+      code = static_cast<uint8_t>(*c);
+    } else if (*c >= 128) {
+      code = UnicodeToCp437(*c);
+      if (code && *code < 128) code.reset();  // the PC's symbols for control codes
+    }
+    if (code) typed.emplace_back(1, static_cast<char>(*code));
+  }
+  return typed;
+}
 
 std::optional<std::string> KeyStringFor(SDL_Keycode key, Uint16 modifiers) {
   const bool ctrl = (modifiers & KMOD_CTRL) != 0;

@@ -181,15 +181,9 @@ void SdlHost::HandleText(const char* utf8) {
     skip_next_text_ = false;
     return;
   }
-  // Plain printable characters only; others have no place in the program's fields.
-  std::string typed;
-  for (const char* p = utf8; *p; ++p) {
-    auto c = static_cast<unsigned char>(*p);
-    if (c >= 32 && c < 127) typed += static_cast<char>(c);
-  }
-  if (typed.empty()) return;
-  for (char c : typed) AddKey(std::string(1, c));
-  if (typed.size() == 1) typematic_.AttachText(typed);
+  std::vector<std::string> typed = TypedKeys(utf8);
+  if (typed.size() == 1) typematic_.AttachText(typed.front());
+  for (std::string& key : typed) AddKey(std::move(key));
 }
 
 void SdlHost::AddKey(std::string key) {

@@ -58,6 +58,8 @@ void Speaker::Close() {
 }
 
 void Speaker::Play(double frequency_hz, double duration_s, double now_s) {
+  // A rest needs no device, unless it keeps a tune's notes apart.
+  if (device_ == 0 && !IsAudible(frequency_hz)) return;
   if (!EnsureOpen()) return;
   const std::size_t queued = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
   const auto lead = static_cast<std::size_t>(kLeadS * kSampleRate);

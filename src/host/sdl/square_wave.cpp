@@ -17,9 +17,13 @@ double Envelope(int i, int count, int ramp) {
 
 }  // namespace
 
+bool IsAudible(double frequency_hz, int sample_rate) {
+  return frequency_hz >= kLowestHz && frequency_hz < sample_rate / 2.0;
+}
+
 std::vector<int16_t> SquareWave(double frequency_hz, int sample_count, int sample_rate) {
   std::vector<int16_t> samples(static_cast<std::size_t>(std::max(sample_count, 0)), 0);
-  if (frequency_hz < kLowestHz || frequency_hz >= sample_rate / 2.0) return samples;
+  if (!IsAudible(frequency_hz, sample_rate)) return samples;
   const int ramp = std::max(1, std::min(static_cast<int>(kRampS * sample_rate), sample_count / 2));
   const double cycles_per_sample = frequency_hz / sample_rate;
   for (int i = 0; i < sample_count; ++i) {
