@@ -6,17 +6,13 @@
 #include <cctype>
 #include <string>
 
+#include "support/case_name.h"
 #include "support/headless_session.h"
 
 namespace qd {
 namespace {
 
-// A readable test name made of the case's text.
-std::string CaseName(const std::string& text) {
-  std::string name;
-  for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-}
+using test::CaseName;
 
 using test::HeadlessSession;
 

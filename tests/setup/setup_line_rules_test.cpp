@@ -6,15 +6,12 @@
 
 #include <cctype>
 
+#include "support/case_name.h"
+
 namespace qd {
 namespace {
 
-// A readable test name made of the case's text.
-std::string CaseName(const std::string& text) {
-  std::string name;
-  for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-}
+using test::CaseName;
 
 // Sets, Prbs, Trys, Time, Key1, Key2, Sond, MinL, MaxL, MinU, MaxU, Unique.
 constexpr SetupValues kDefaults = {10, 10, 3, 5, 1, 0, 1234, 0, 9, 0, 9, 100};
