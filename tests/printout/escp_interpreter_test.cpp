@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 using namespace std::string_literals;
@@ -97,6 +98,52 @@ TEST(EscpInterpreter, KeepsCodePage437BytesAsTheyCame) {
   auto pages = printer.Finish();
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(Text(pages[0]), "\xc4\xc4\xb0\xda|");
+}
+
+}  // namespace
+}  // namespace qd::printout
+
+namespace qd::printout {
+namespace {
+
+// Any byte stream, escape sequences cut anywhere included, places every character inside the
+// print area and never takes text without an escape as a command.
+TEST(EscpInterpreter, KeepsAnyStreamInsideThePrintArea) {
+  std::mt19937 random(20260101);
+  const std::string alphabet = std::string("\x1b\x1b\x1b\r\n\f\b\t\x0f\x12\x00\x01\x02", 13) +
+                               "&(*%sl0123456789ECKW@-!AZaz\xb3\xc4\xff";
+  for (int run = 0; run < 3000; ++run) {
+    std::string stream;
+    const int length = static_cast<int>(random() % 200);
+    for (int i = 0; i < length; ++i) stream += alphabet[random() % alphabet.size()];
+    EscpInterpreter printer;
+    for (size_t at = 0; at < stream.size();) {  // fed in pieces of random size
+      size_t piece = 1 + random() % 7;
+      printer.Feed(std::string_view(stream).substr(at, piece));
+      at += piece;
+    }
+    for (const PrintedPage& page : printer.Finish()) {
+      for (const PlacedChar& c : page.chars) {
+        ASSERT_GE(c.x_pt, 0) << "run " << run;
+        ASSERT_LE(c.x_pt + c.pitch_pt, kLineWidthPt + 0.01) << "run " << run;
+        ASSERT_GE(c.line, 0) << "run " << run;
+        ASSERT_GE(c.code, 32) << "control codes are never drawn; run " << run;
+      }
+    }
+  }
+}
+
+TEST(EscpInterpreter, PrintsEveryCharacterOfPlainText) {
+  EscpInterpreter printer;
+  std::string text;
+  for (int c = 32; c < 256; ++c) {
+    if (c != 127) text += static_cast<char>(c);
+  }
+  printer.Feed(text);
+  auto pages = printer.Finish();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].chars.size(), text.size()) << "long lines wrap, nothing is lost";
+  EXPECT_EQ(pages[0].chars.back().line, 2);
 }
 
 }  // namespace
