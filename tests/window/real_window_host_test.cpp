@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <memory>
 #include <set>
@@ -73,7 +74,10 @@ class RealWindowHost : public ::testing::Test {
   // The window pixel in the middle of screen pixel (x, y), at 2x: 1280 x 960 for 640 x 350.
   // `image` is the window or a part of it from its top-left corner.
   static Pixel ShownAt(const Image& image, int x, int y) {
-    return image.At(x * 1280 / kScreenWidth + 1, (y * 2 + 1) * 960 / 700);
+    return ShownAtScaled(image, x, y, 1280, 960);
+  }
+  static Pixel ShownAtScaled(const Image& image, int x, int y, int width, int height) {
+    return image.At((2 * x + 1) * width / 1280, (2 * y + 1) * height / 700);
   }
 
   XProbe probe_;
@@ -104,6 +108,47 @@ TEST_F(RealWindowHost, GivenAFrameWhenIdleThenTheWindowShowsItAt43SharpInItsPale
   std::set<std::string> colours;
   for (const Pixel& p : image.pixels) colours.insert(xprobe::ToString(p));
   EXPECT_EQ(colours.size(), 4u) << "only the frame's four colours, no blur between them";
+}
+
+TEST_F(RealWindowHost, GivenAResizedWindowThenThePictureStays43InTheMiddleWithBlackBars) {
+  screen_.Fill(0, 0, 639, 349, 1);
+  Idle();
+  probe_.Resize(window_, 1000, 700);
+  Image image;
+  const double give_up = host_->MonotonicSeconds() + 5;
+  while (host_->MonotonicSeconds() < give_up) {
+    Idle(0.05);
+    image = probe_.Grab(window_);
+    if (image.width == 1000 && image.At(500, 350) == P(kBlue)) break;
+  }
+  ASSERT_EQ(image.width, 1000);
+  ASSERT_EQ(image.height, 700);
+  // 700 high at 4:3 is 933 wide: bars of 33 pixels on the left and 34 on the right.
+  EXPECT_EQ(image.At(20, 350), Pixel{}) << "left bar";
+  EXPECT_EQ(image.At(40, 350), P(kBlue)) << "picture";
+  EXPECT_EQ(image.At(960, 350), P(kBlue)) << "picture";
+  EXPECT_EQ(image.At(980, 350), Pixel{}) << "right bar";
+  EXPECT_EQ(image.At(500, 0), P(kBlue)) << "full height";
+  EXPECT_EQ(image.At(500, 699), P(kBlue)) << "full height";
+}
+
+// (Without a window manager, as here, the X window itself keeps its size; only SDL's own state
+// can be checked.)
+TEST_F(RealWindowHost, GivenAltEnterThenTheWindowGoesFullScreenAndBackAndNoKeyReachesTheProgram) {
+  auto after_alt_enter = [&] {
+    bool before = host_->IsFullscreen();
+    probe_.TypeKey("Return", "Alt_L");
+    const double give_up = host_->MonotonicSeconds() + 3;
+    while (host_->IsFullscreen() == before && host_->MonotonicSeconds() < give_up) Idle(0.02);
+    return host_->IsFullscreen();
+  };
+  ASSERT_FALSE(host_->IsFullscreen()) << "a window by default";
+  EXPECT_TRUE(after_alt_enter()) << "Alt+Enter goes full screen";
+  EXPECT_FALSE(after_alt_enter()) << "and back";
+  EXPECT_TRUE(keys_.Empty()) << "Alt+Enter is the window's, not the program's";
+  probe_.TypeKey("Return");
+  Idle(0.2);
+  EXPECT_EQ(keys_.Pop(), "\r") << "plain Enter still reaches the program";
 }
 
 TEST_F(RealWindowHost, GivenTextModeWithTheCursorShownThenItsBlockBlinksOverScanLines0To7) {

@@ -100,6 +100,11 @@ void XProbe::Size(Window window, int& width, int& height) {
   height = attributes.height;
 }
 
+void XProbe::Resize(Window window, int width, int height) {
+  XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(display_, False);
+}
+
 Image XProbe::Grab(Window window, int x, int y, int width, int height) {
   if (width == 0 || height == 0) Size(window, width, height);
   Image image;

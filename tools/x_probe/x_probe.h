@@ -44,6 +44,8 @@ class XProbe {
   bool WaitGone(const std::string& title, double timeout_s);
   // The window's size in pixels.
   void Size(Window window, int& width, int& height);
+  // Resizes the window as a user dragging its edge would.
+  void Resize(Window window, int width, int height);
   // A rectangle of the window's pixels (the whole window by default).
   Image Grab(Window window, int x = 0, int y = 0, int width = 0, int height = 0);
   void Focus(Window window);

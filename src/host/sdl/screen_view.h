@@ -34,6 +34,7 @@ class ScreenView {
   // Presents the last picture again (the window was exposed or resized).
   void Redraw();
   void ToggleFullscreen();
+  bool IsFullscreen() const;
 
  private:
   void Present();

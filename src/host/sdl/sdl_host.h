@@ -31,6 +31,7 @@ class SdlHost final : public Host {
   // The screen as it stands, for calls that do not bring a frame (a tone shows what was drawn
   // before it). Optional.
   void SetFrameSource(std::function<Frame()> source) { frame_source_ = std::move(source); }
+  bool IsFullscreen() const { return view_.IsFullscreen(); }
   // Ends the print job in progress (the program is ending).
   void FinishPrinting() { printer_->Finish(); }
 
