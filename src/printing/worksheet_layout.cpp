@@ -59,6 +59,7 @@ std::string DigitsOf(int32_t value) { return std::to_string(value); }
 std::string NumberForm(int32_t value) { return (value < 0 ? "" : " ") + DigitsOf(value) + " "; }
 
 void PrinterText::Tab(int column) {
+  column = std::max(column, 1);  // numbers too wide for their column start at the margin
   if (column_ > column) EndLine();
   if (column_ < column) Put(std::string(column - column_, ' '));
 }

@@ -152,6 +152,18 @@ TEST(DivisionRowWithAnswers, EndsTheQuotientOverTheDividendsLastDigit) {
   EXPECT_EQ(Columns(lines[2], 1, 18), "   12 )144  9 )81 ");
 }
 
+TEST(PrinterText, TabsToColumnsAndEndsTheLineOnlyWhenThePositionIsPast) {
+  PrinterText position;
+  position.Tab(-4);  // a number wider than its column: at the margin, no empty line before it
+  position.Put("123456");
+  position.Tab(7);
+  position.Put("x");
+  position.Tab(3);
+  position.Put("y");
+  EXPECT_EQ(position.Take(), "123456x\r\n  y");
+  EXPECT_EQ(position.Column(), 4);
+}
+
 TEST(AnswerSheetRow, EndsEachAnswerTwoColumnsLeftOfTheRightEdge) {
   std::vector<WorksheetProblem> problems{{6, 7, 'x', 42}, {1, 1, '+', 2}, {9, 9, 'x', 81}};
   PrinterText position;
