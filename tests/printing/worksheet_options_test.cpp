@@ -128,6 +128,18 @@ TEST(WorksheetOptions, TheDivisionLineTypeReachesTheWorksheet) {
   EXPECT_NE(esc.PrinterBytes().find(" )"), std::string::npos) << "Esc gives type 5";
 }
 
+TEST(WorksheetOptions, ThePrinterMenuSendsACodeLineAndTheScreenComesBack) {
+  HeadlessSession s("<Enter> M <Enter>");
+  s.WriteFile("QUIZDRIL.PRN", "Room printer\r\nBold On,27,69\r\n");
+  Options(s, 1);
+  EXPECT_EQ(s.PrinterBytes(),
+            "\x1b"
+            "E");
+  EXPECT_EQ(Shown(s, 13), "Problems wanted = 100   ") << "the boxes are drawn again";
+  EXPECT_EQ(s.Text(19, 11, 10), "WORKSHEETS");
+  EXPECT_EQ(s.Text(25, 1, 13), "   <Esc>-exit");
+}
+
 struct DigitCase {
   std::string digits;
   char digit;
