@@ -168,6 +168,9 @@ class Viewer {
       if (key == keys::kUp || key == keys::kPgUp) {
         if (shown_page_ <= 1) return false;
         if (!ReadPage(shown_page_ - 1, lines)) return false;
+        // A page reached by paging back is shown like one opened from the index, key line and
+        // all (a repeated read may have left the "PLEASE WAIT" bar there).
+        DrawKeyLine();
       }
       // Down and PgDn show the lines read ahead.
     }

@@ -61,7 +61,7 @@ class HelpViewerTest : public ::testing::Test {
   int View(const std::string& file, const std::string& keys) {
     session_.reset();  // its temporary directory goes before the next one is made
     session_.reset();
-  session_ = std::make_unique<HeadlessSession>(keys);
+    session_ = std::make_unique<HeadlessSession>(keys);
     if (!file.empty()) session_->WriteFile("QUIZDRIL.HLP", file);
     int exit = -1;
     session_->Run([&](Context& ctx) { exit = HelpViewer(ctx); });
@@ -142,6 +142,18 @@ TEST_F(HelpViewerTest, ALineOfOneBlankEndsThePageAndTheNumberFollowsTheLinesShow
   EXPECT_EQ(s().Text(4, 5, 6), "Page 2");
   EXPECT_EQ(s().Text(7, 5, 3), "   ") << "nothing after the one-blank line is shown";
   EXPECT_EQ(PageCounter().substr(0, 7), " 1 of 3");
+}
+
+TEST_F(HelpViewerTest, PagingBackAfterARepeatedReadShowsTheKeyLineAgain) {
+  // Given a read of the next page that failed and was repeated, leaving "PLEASE WAIT" on row 25
+  View(SmallHelpFile(3), "<Enter> <disk-fault 71> <Down> <disk-ok> x");
+  ASSERT_EQ(s().Text(25, 35, 11), "PLEASE WAIT") << s().ScreenText();
+  // When the teacher pages back
+  View(SmallHelpFile(3), "<Enter> <disk-fault 71> <Down> <disk-ok> x <Up>");
+  // Then page 1 stands under the page's own key line
+  EXPECT_EQ(s().Text(4, 5, 6), "Page 1") << s().ScreenText();
+  EXPECT_EQ(s().Row(25), "   <Esc> - exit" + std::string(65, ' ')) << s().ScreenText();
+  EXPECT_EQ(s().CellAt(25, 4).bg, 1) << "light grey on blue, not the blue-on-cyan bar";
 }
 
 TEST_F(HelpViewerTest, MissingFileOffersARepeatAndEscLeaves) {
