@@ -28,7 +28,7 @@ constexpr Pixel kBlue{0, 0, 0xAA}, kLightCyan{0x55, 0xFF, 0xFF};
 // quizdrill started in a fresh working folder, killed if a test leaves it running.
 class Program {
  public:
-  explicit Program(std::vector<std::string> args) {
+  explicit Program(std::vector<std::string> args, bool without_display = false) {
     dir_ = fs::temp_directory_path() /
            ("quizdrill-window-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
     fs::create_directories(dir_);
@@ -39,6 +39,10 @@ class Program {
       int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       dup2(err, 2);
+      if (without_display) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+      }
       std::vector<char*> argv{const_cast<char*>(QD_BINARY)};
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -156,6 +160,15 @@ TEST_F(RealWindowProgram, GivenTheWindowClosedThenTheProgramEndsWithExit0) {
   std::optional<int> code = program.WaitExit(10);
   ASSERT_TRUE(code) << "closing the window did not end the program";
   EXPECT_EQ(*code, 0) << "stderr: " << program.Output("stderr.txt");
+}
+
+TEST_F(RealWindowProgram, GivenNoDisplayThenTheProgramSaysSoAndEndsInsteadOfWaitingUnseen) {
+  Program program({"--mute"}, /*without_display=*/true);
+  std::optional<int> code = program.WaitExit(10);
+  ASSERT_TRUE(code) << "still running with no display to show it";
+  EXPECT_EQ(*code, 1);
+  EXPECT_NE(program.Output("stderr.txt").find("cannot open a window"), std::string::npos)
+      << program.Output("stderr.txt");
 }
 
 TEST_F(RealWindowProgram, GivenFrontEndOptionsThenHelpVersionAndUsageErrorsAnswerAtOnce) {

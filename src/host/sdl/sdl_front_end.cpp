@@ -16,10 +16,22 @@
 namespace qd {
 namespace {
 
+std::runtime_error NoWindow(const std::string& why) {
+  return std::runtime_error("cannot open a window (" + why +
+                            "); quizdrill --headless runs without one");
+}
+
 // SDL's video for as long as the window lives.
 struct SdlVideo {
   SdlVideo() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoWindow(SDL_GetError());
+    // Without a display SDL falls back to windows no one can see; a program waiting for keys
+    // there would wait forever. Only a user who asks for such a driver by name gets one.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+      SDL_Quit();
+      throw NoWindow("no display");
+    }
   }
   ~SdlVideo() { SDL_Quit(); }
   SdlVideo(const SdlVideo&) = delete;
@@ -28,6 +40,8 @@ struct SdlVideo {
 
 int RunProgramInWindow(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_APP_NAME, "QUIZ DRILL");
+  // A drill left waiting on a classroom machine should not keep its screen from blanking.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SdlVideo video;
   SdlHost host(options, MakePrinterPort(options.printer));
   Console console(host);
