@@ -128,8 +128,11 @@ void AddTotals(Report& report, const ReportFacts& f) {
   report.At(kLeftColumn, "Correct   = " + Num(correct));
   report.At(kLeftColumn, FormatUsing(kSetScore, ScorePercent(correct, problems)));
   if (f.key1 == 3) report.At(kLeftColumn, "Time      = " + Num(f.total_seconds) + "secs");
-  if (f.key1 == 2 || f.key1 == 3) report.At(kLeftColumn, "Pauses    = " + Num(f.pauses));
-  report.EndWithoutLineEnd();
+  // The pauses line of the timed modes is the one line that ends without a line end.
+  if (f.key1 == 2 || f.key1 == 3) {
+    report.At(kLeftColumn, "Pauses    = " + Num(f.pauses));
+    report.EndWithoutLineEnd();
+  }
 }
 
 }  // namespace

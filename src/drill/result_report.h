@@ -10,7 +10,8 @@
 
 namespace qd {
 
-// One printer line; the last line of the report has no line end, and the form feed follows it.
+// One printer line. The pauses line of a timed drill ends the report without a line end; the
+// form feed follows the last line.
 struct ReportLine {
   std::string text;
   bool line_end = true;

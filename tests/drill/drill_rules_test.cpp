@@ -215,7 +215,8 @@ TEST(ResultReport, AnUnreadableSetupLeavesANoteAndStillTheResults) {
             std::string::npos)
       << report;
   EXPECT_EQ(report.find("Selection"), std::string::npos);
-  EXPECT_TRUE(report.ends_with("         Score     = 100.0 %\f")) << report;
+  EXPECT_TRUE(report.ends_with("         Score     = 100.0 %\r\n\f"))
+      << "an untimed drill's report ends its score line, then feeds the page: " << report;
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST(SetResults, AReportWhoseSetupCannotBeReadStillPrintsTheResults) {
   EXPECT_NE(bytes.find("\r\n         SETUP DATA NOT AVAILABLE - DISK COULD NOT BE ACCESSED\r\n"),
             std::string::npos)
       << bytes;
-  EXPECT_NE(bytes.find("         Score     =  80.0 %\f"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("         Score     =  80.0 %\r\n\f"), std::string::npos) << bytes;
 }
 
 TEST(SetResults, APrinterFailureGivenUpStopsTheReportAtOnce) {
