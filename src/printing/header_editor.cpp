@@ -9,6 +9,7 @@
 #include "errors/error_handling.h"
 #include "printing/header_file.h"
 #include "printing/printer_lines.h"
+#include "printing/replace_file.h"
 #include "printing/screen_text.h"
 #include "program/context.h"
 
@@ -20,6 +21,9 @@ constexpr int kHeaderRow = 15, kHeaderColumn = 6;
 constexpr int kRulerRow = 16, kScaleRow = 17;
 constexpr int kActiveNoteRow = 13, kActiveNoteColumn = 34;
 constexpr int kCounterRow = 19, kCounterColumn = 35;
+
+// The new header file is written here first and then renamed into place.
+constexpr const char* kHeaderTempName = "TEMP.HDR";
 
 constexpr std::string_view kRuler =
     "|...|....|....|....|....|....|....|....|....|....|....|....|....|....|";
@@ -74,15 +78,10 @@ class HeaderList {
     return FileStep(ctx_, [&] { return file.Close(); });
   }
 
+  // Through a temporary file, so that a save given up half way keeps the old headers whole.
   bool Write() {
-    DiskFile file;
-    if (!FileStep(ctx_, [&] { return disk_.Open(kHeaderFileName, FileMode::Output, file); })) {
-      return false;
-    }
-    for (const std::string& slot : slots_) {
-      if (!FileStep(ctx_, [&] { return file.Write(slot); })) return false;
-    }
-    return FileStep(ctx_, [&] { return file.Close(); });
+    return ReplaceTextFile(ctx_, kHeaderFileName, kHeaderTempName,
+                           std::vector<std::string>(slots_.begin(), slots_.end()));
   }
 
   Context& ctx_;

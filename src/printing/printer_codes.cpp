@@ -7,6 +7,7 @@
 #include "menus/boxes.h"
 #include "menus/popup_menu.h"
 #include "printing/printer_database.h"
+#include "printing/replace_file.h"
 #include "printing/screen_text.h"
 #include "program/context.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr int kUnanticipatedError = 9;
 constexpr int kMenuRow = 5;
 constexpr int kInstalledLinesRead = 1 + kMaxInstalledCodeLines;
+constexpr const char* kInstalledPrinterTempName = "TEMP.PRN";
 
 template <typename Step>
 bool FileStep(Context& ctx, Step step) {
@@ -84,17 +86,10 @@ bool ReadCustomLines(Context& ctx, std::vector<std::string>& lines) {
   return FileStep(ctx, [&] { return file.Close(); });
 }
 
+// Through a temporary file, so that an install given up half way keeps the printer installed
+// before it, whole.
 void WriteInstalledPrinter(Context& ctx, const std::vector<std::string>& lines) {
-  DiskFile file;
-  if (!FileStep(ctx, [&] {
-        return ctx.console.disk.Open(kInstalledPrinterFile, FileMode::Output, file);
-      })) {
-    return;
-  }
-  for (const std::string& line : lines) {
-    if (!FileStep(ctx, [&] { return file.Write(line); })) return;
-  }
-  FileStep(ctx, [&] { return file.Close(); });
+  ReplaceTextFile(ctx, kInstalledPrinterFile, kInstalledPrinterTempName, lines);
 }
 
 // --- Sending codes -------------------------------------------------------------------------
