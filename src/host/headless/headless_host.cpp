@@ -135,11 +135,13 @@ int HeadlessHost::PrinterWrite(std::string_view bytes) {
 
 int HeadlessHost::InjectedFault(Device device) {
   Fault& fault = device == Device::Disk ? disk_fault_ : printer_fault_;
+  ++operations_[Index(device)];
   if (fault.error == 0) return 0;
   if (fault.pass_before_failing > 0) {
     --fault.pass_before_failing;
     return 0;
   }
+  ++injected_[Index(device)];
   return fault.error;
 }
 

@@ -75,6 +75,11 @@ class HeadlessHost final : public Host {
     printer_bytes_.clear();
     notes_.clear();
   }
+  // File (Device::Disk) or printer operations asked for so far, and how many of them an armed
+  // fault made fail: a fault sweep learns from them how many steps a screen's work takes and
+  // whether a run reached its fault.
+  long Operations(Device device) const { return operations_[Index(device)]; }
+  long InjectedFaults(Device device) const { return injected_[Index(device)]; }
   // Ends the printer job in progress (the run is over).
   void Finish();
 
@@ -85,6 +90,7 @@ class HeadlessHost final : public Host {
   };
   void RunControlStep(const ScriptStep& step, const Frame& frame);
   static void Arm(Fault& fault, const ScriptStep& step);
+  static int Index(Device device) { return device == Device::Disk ? 0 : 1; }
 
   std::vector<ScriptStep> script_;
   std::size_t next_ = 0;
@@ -98,6 +104,8 @@ class HeadlessHost final : public Host {
   std::string printer_bytes_;
   std::vector<Note> notes_;
   Fault disk_fault_, printer_fault_;
+  long operations_[2] = {0, 0};
+  long injected_[2] = {0, 0};
 };
 
 }  // namespace qd

@@ -1,0 +1,376 @@
+#include "support/fault_sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include "support/drill_fixture.h"
+#include "support/headless_session.h"
+#include "support/stored_files.h"
+
+namespace qd::test {
+namespace {
+
+// --- The error screens as the program's rules describe them ---------------------------------
+
+const std::map<int, std::string>& StatusMessages() {
+  static const std::map<int, std::string> messages = {
+      {25, " PRINTER NOT READY "},  {27, " PRINTER NOT READY "}, {70, " DISK PROTECTED "},
+      {71, " DISK NOT READY "},     {72, " DISK MEDIA ERROR "},  {61, " DISK IS FULL "},
+      {64, " BAD FILE NAME "},      {76, " PATH NOT FOUND "},    {53, " FILE NOT FOUND "},
+      {68, " DEVICE UNAVAILABLE "}, {99, " HELP FILE EMPTY "}};
+  return messages;
+}
+
+const std::map<int, std::string>& DrillLineMessages() {
+  static const std::map<int, std::string> messages = {
+      {25, "PRINTER NOT READY "}, {27, "PRINTER NOT READY "}, {70, "DISK PROTECTED    "},
+      {71, "DISK NOT READY    "}, {72, "DISK MEDIA ERROR  "}, {61, "DISK IS FULL      "},
+      {68, "DEVICE UNAVAILABLE"}};
+  return messages;
+}
+
+struct ProfileRules {
+  int row = 0;  // 25, 2, or 0 for the quiet profile
+  std::set<int> named;
+  std::set<int> silent;
+};
+
+ProfileRules RulesOf(ErrorProfile profile) {
+  switch (profile) {
+    case ErrorProfile::Drill:
+    case ErrorProfile::PrintGraphic:
+      return {2, {25, 27, 68}, {}};
+    case ErrorProfile::SetupGraphic:
+      return {2, {70, 71, 72, 61, 68}, {53, 64, 76}};
+    case ErrorProfile::SetupText:
+      return {25, {70, 71, 72, 61, 64, 76, 68}, {53}};
+    case ErrorProfile::MenuHelp:
+      return {25, {70, 71, 72, 61, 64, 76, 53, 68, 99}, {}};
+    case ErrorProfile::Options:
+      return {25, {68}, {}};
+    case ErrorProfile::PrintText:
+      return {25, {25, 27, 70, 71, 72, 61, 64, 76, 53, 68}, {}};
+    case ErrorProfile::Quiet:
+      return {0, {}, {}};
+  }
+  return {};
+}
+
+std::string NumberForm(int n) { return " " + std::to_string(n) + " "; }
+
+ExpectedErrorScreen StatusLine(int error, bool repeatable) {
+  ExpectedErrorScreen screen{repeatable ? Response::Repeatable : Response::EscOnly, 25, 1, {}};
+  const std::string lead = "   <Esc> - exit ";
+  if (repeatable) {
+    const std::string& message = StatusMessages().at(error);
+    screen.text = lead + "  " + message + "   correct problem - any key to continue" +
+                  std::string(22 - message.size(), ' ');
+    return screen;
+  }
+  const std::string message =
+      error == 99 ? StatusMessages().at(99) : " AN UNANTICIPATED ERROR HAS OCCURRED ";
+  const std::string number = NumberForm(error);
+  screen.text = lead + std::string(5, ' ') + message + " #" + number +
+                std::string(19 - (number.size() - 1), ' ');
+  return screen;
+}
+
+ExpectedErrorScreen DrillLine(int error, bool named) {
+  ExpectedErrorScreen screen{Response::EscOnly, 2, 15, {}};
+  screen.text = named ? DrillLineMessages().at(error) + "    <Esc>-to continue"
+                      : "UNANTICIPATED ERROR HAS OCCURRED #" + NumberForm(error);
+  return screen;
+}
+
+// --- One run ---------------------------------------------------------------------------------
+
+// Ends the whole test program when a run does not end in time: a hang is a failure too.
+class Watchdog {
+ public:
+  Watchdog(std::string what, std::chrono::seconds limit) : what_(std::move(what)) {
+    thread_ = std::thread([this, limit] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!done_cv_.wait_for(lock, limit, [this] { return done_; })) {
+        std::fprintf(stderr, "HANG: the run did not end within %lld s: %s\n",
+                     static_cast<long long>(limit.count()), what_.c_str());
+        std::fflush(stderr);
+        std::_Exit(3);
+      }
+    });
+  }
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    done_cv_.notify_one();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+ private:
+  std::string what_;
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+constexpr const char* kDumpName = "sweep-fault.txt";
+constexpr std::chrono::seconds kRunLimit{120};
+
+struct RunResult {
+  bool returned = false;  // the routine returned before the script ran out
+  std::string thrown;     // what escaped the routine, if anything did
+  long operations = 0;    // of the swept device
+  long faults = 0;        // operations the armed fault made fail
+  std::map<std::string, std::optional<std::string>> files;  // nullopt: absent
+  std::string printer;
+  std::string fault_row;  // the row of the error screen in the dump, if there was a dump
+  std::string dump;       // the whole dump, for messages
+  bool dumped = false;
+};
+
+RunResult RunOnce(const SweepScreen& screen, const std::string& script, int row, int column,
+                  size_t length) {
+  RunResult result;
+  HeadlessSession s(script);
+  for (const auto& [name, bytes] : screen.files) s.WriteFile(name, bytes);
+  {
+    Watchdog dog(screen.name + " | " + script, kRunLimit);
+    try {
+      result.returned = s.Run([&](Context& ctx) {
+        ctx.console.WaitKey();
+        screen.routine(ctx);
+      });
+    } catch (const std::exception& e) {
+      result.thrown = e.what();
+    } catch (...) {
+      result.thrown = "an exception of unknown type";
+    }
+  }
+  result.operations = s.host().Operations(screen.device);
+  result.faults = s.host().InjectedFaults(screen.device);
+  for (const std::string& name : screen.checked) {
+    if (s.FileExists(name)) {
+      result.files[name] = s.ReadFile(name);
+    } else {
+      result.files[name] = std::nullopt;
+    }
+  }
+  result.printer = screen.printer_view ? screen.printer_view(s.PrinterBytes()) : s.PrinterBytes();
+  result.dumped = s.FileExists(kDumpName);
+  if (result.dumped) {
+    result.dump = s.ReadFile(kDumpName);
+    if (row > 0) result.fault_row = DumpText(s, kDumpName, row, column, static_cast<int>(length));
+  }
+  return result;
+}
+
+std::string Join(std::initializer_list<std::string> parts) {
+  std::string script;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!script.empty()) script += ' ';
+    script += part;
+  }
+  return script;
+}
+
+std::string FaultToken(Device device, int error, long k) {
+  return std::string(device == Device::Disk ? "<disk-fault " : "<printer-fault ") +
+         std::to_string(error) + " " + std::to_string(k) + ">";
+}
+
+std::string OkToken(Device device) { return device == Device::Disk ? "<disk-ok>" : "<printer-ok>"; }
+
+// A file's content for a message: control characters escaped, long contents cut.
+std::string Shown(const std::optional<std::string>& bytes) {
+  if (!bytes) return "(no file)";
+  constexpr size_t kShownBytes = 120;
+  std::string shown = "\"";
+  for (char c : bytes->substr(0, kShownBytes)) {
+    if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else {
+      shown += c;
+    }
+  }
+  shown += "\"";
+  if (bytes->size() > kShownBytes) shown += "... (" + std::to_string(bytes->size()) + " bytes)";
+  return shown;
+}
+
+// The ways an error screen is answered: Esc, and a key that asks for a repeat once the fault
+// has been cleared (ignored where only Esc is taken, so Esc must follow it).
+std::vector<std::pair<std::string, std::string>> AnswersFor(Response response) {
+  switch (response) {
+    case Response::Repeatable:
+      return {{"Esc", "<Esc>"}, {"repeat", "x"}};
+    case Response::EscOnly:
+      return {{"Esc", "<Esc>"}, {"other key, then Esc", "x <Esc>"}};
+    case Response::Silent:
+    case Response::Quiet:
+      return {{"no screen", ""}};
+  }
+  return {};
+}
+
+bool ShowsAnErrorScreen(const std::string& dump) {
+  for (const char* text : {"<Esc>-to continue", "correct problem - any key", "UNANTICIPATED"}) {
+    if (dump.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+struct Baseline {
+  std::map<std::string, std::optional<std::string>> old_files, new_files;
+  std::string printer;
+};
+
+// Checks that every checked file is whole, and either as it was or as the fault-free run left
+// it (`exact_new`: only as the fault-free run left it). "" when all is well.
+std::string FilesFault(const SweepScreen& screen, const Baseline& base, const RunResult& run,
+                       bool exact_new) {
+  for (const std::string& name : screen.checked) {
+    const std::optional<std::string>& now = run.files.at(name);
+    const bool is_new = now == base.new_files.at(name);
+    // Opening a missing file for appending makes it exist, empty: that is still no content.
+    const bool is_old =
+        now == base.old_files.at(name) || (!base.old_files.at(name) && now && now->empty());
+    if (exact_new && !is_new) {
+      return name + " should hold what the fault-free run wrote, " +
+             Shown(base.new_files.at(name)) + ", but holds " + Shown(now);
+    }
+    if (!is_new && !is_old) {
+      return name + " holds neither its old content " + Shown(base.old_files.at(name)) +
+             " nor its new one " + Shown(base.new_files.at(name)) + " but " + Shown(now);
+    }
+    // A file the screen did not touch may be of an older or hand-made form: only what the
+    // program wrote must be whole.
+    if (now && !is_old) {
+      if (FileValidator valid = ValidatorFor(name)) {
+        const std::string fault = valid(*now);
+        if (!fault.empty()) return name + " is not whole: " + fault;
+      }
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+ExpectedErrorScreen ExpectedScreen(ErrorProfile profile, int error) {
+  const ProfileRules rules = RulesOf(profile);
+  if (rules.row == 0) return {Response::Quiet, 0, 1, {}};
+  if (rules.silent.count(error)) return {Response::Silent, 0, 1, {}};
+  const bool named = rules.named.count(error) > 0;
+  if (rules.row == 2) return DrillLine(error, named);
+  return StatusLine(error, named && error != 99);
+}
+
+SweepFigures RunFaultSweep(const SweepScreen& screen) {
+  SweepFigures figures;
+  const std::string where = "screen \"" + screen.name + "\"";
+
+  // The operations before the work and with it, and what the fault-free run leaves.
+  const RunResult up_to_work = RunOnce(screen, screen.before, 0, 1, 0);
+  const RunResult with_work = RunOnce(screen, Join({screen.before, screen.work}), 0, 1, 0);
+  const RunResult clean =
+      RunOnce(screen, Join({screen.before, screen.work, screen.leave}), 0, 1, 0);
+  figures.runs += 3;
+  figures.work_steps = with_work.operations - up_to_work.operations;
+  if (!clean.thrown.empty() || !clean.returned) {
+    ADD_FAILURE() << where << ": the fault-free run did not end well: "
+                  << (clean.thrown.empty() ? "it still waited for a key" : clean.thrown);
+    return figures;
+  }
+  if (figures.work_steps <= 0) {
+    ADD_FAILURE() << where << ": its work does no "
+                  << (screen.device == Device::Disk ? "file" : "printer") << " operation";
+    return figures;
+  }
+  Baseline base;
+  {
+    // The files as the screen found them.
+    for (const std::string& name : screen.checked) base.old_files[name] = std::nullopt;
+    for (const auto& [name, bytes] : screen.files) {
+      if (base.old_files.count(name)) base.old_files[name] = bytes;
+    }
+    base.new_files = clean.files;
+    base.printer = clean.printer;
+    const std::string fault = FilesFault(screen, base, clean, true);
+    if (!fault.empty()) ADD_FAILURE() << where << ", fault-free run: " << fault;
+  }
+
+  for (int error : screen.errors) {
+    const ExpectedErrorScreen expected = ExpectedScreen(screen.profile, error);
+    for (const auto& [answer_name, answer] : AnswersFor(expected.response)) {
+      for (long k = 1; k <= figures.work_steps; ++k) {
+        const std::string script = Join({screen.before, FaultToken(screen.device, error, k),
+                                         screen.work, std::string("<text ") + kDumpName + ">",
+                                         OkToken(screen.device), answer, screen.leave});
+        const RunResult run =
+            RunOnce(screen, script, expected.row, expected.column, expected.text.size());
+        ++figures.runs;
+        const std::string what = where + ", error " + std::to_string(error) + " at step " +
+                                 std::to_string(k) + " of " + std::to_string(figures.work_steps) +
+                                 ", answered with " + answer_name + "\n  script: " + script;
+        std::string failure;
+        const bool repeated = expected.response == Response::Repeatable && answer_name == "repeat";
+        if (!run.thrown.empty()) {
+          failure = "the program failed: " + run.thrown;
+        } else if (!run.returned) {
+          failure = "the screen still waited for a key after the script's last key (stuck)";
+        } else if (run.faults == 0) {
+          failure = "the fault was never reached: the work's steps are not the same every run";
+        } else if (expected.row > 0 && run.fault_row != expected.text) {
+          failure = "the error screen shows \"" + run.fault_row + "\" where \"" + expected.text +
+                    "\" belongs (row " + std::to_string(expected.row) + ")\n" + run.dump;
+        } else if (expected.row == 0 && ShowsAnErrorScreen(run.dump)) {
+          failure = "an error screen was shown where the profile shows none\n" + run.dump;
+        } else if (std::string files = FilesFault(screen, base, run, repeated); !files.empty()) {
+          failure = files;
+        } else if (screen.device == Device::Printer && repeated && run.printer != base.printer) {
+          failure = "after the repeat the printer got\n" + run.printer +
+                    "\ninstead of what the fault-free run printed\n" + base.printer;
+        } else if (screen.device == Device::Printer && !repeated &&
+                   base.printer.compare(0, run.printer.size(), run.printer) != 0) {
+          failure = "after giving up the printer got more than a part of the fault-free print:\n" +
+                    run.printer;
+        }
+        if (!failure.empty()) {
+          ADD_FAILURE() << what << "\n  " << failure;
+          break;  // one report per error number and answer
+        }
+      }
+    }
+  }
+
+  // K past the last step: the work completes without reaching the fault.
+  const std::string past =
+      Join({screen.before, FaultToken(screen.device, screen.errors.front(), figures.work_steps + 1),
+            screen.work, OkToken(screen.device), screen.leave});
+  const RunResult beyond = RunOnce(screen, past, 0, 1, 0);
+  ++figures.runs;
+  EXPECT_EQ(beyond.faults, 0) << where << ": the work took more steps than the fault-free run";
+  EXPECT_TRUE(beyond.returned) << where << ": " << past;
+  const std::string fault = FilesFault(screen, base, beyond, true);
+  EXPECT_EQ(fault, "") << where << ": " << past;
+  EXPECT_EQ(beyond.printer, base.printer) << where << ": " << past;
+  return figures;
+}
+
+}  // namespace qd::test
