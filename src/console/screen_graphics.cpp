@@ -182,7 +182,7 @@ void Screen::Paint(int x, int y, int fill_color, int border_color) {
   pen_x_ = x;
   pen_y_ = y;
   if (!InViewport(x, y)) return;
-  std::vector<bool> done(pixels_.size(), false);
+  std::vector<uint8_t> done(pixels_.size(), 0);  // bytes: far quicker to index than bits
   auto open = [&](int px, int py) {
     const size_t i = static_cast<size_t>(py * kScreenWidth + px);
     return !done[i] && pixels_[i] != border;
@@ -197,7 +197,7 @@ void Screen::Paint(int x, int y, int fill_color, int border_color) {
     while (right < viewport_.x2 && open(right + 1, sy)) ++right;
     for (int px = left; px <= right; ++px) {
       const size_t i = static_cast<size_t>(sy * kScreenWidth + px);
-      done[i] = true;
+      done[i] = 1;
       pixels_[i] = fill;
     }
     for (int ny : {sy - 1, sy + 1}) {
