@@ -263,6 +263,25 @@ TEST_F(RealWindowHost, GivenAnEmptyPollThenIdleSleepsUntilTheWakeTimeWithoutSpin
   EXPECT_LT(cpu_s, 0.10) << "Idle spun: " << cpu_s << " s of CPU in one second of waiting";
 }
 
+TEST_F(RealWindowHost, GivenTheClockThenItTellsLocalTimeNeverSteppingBackAndTheDateAsMmDdYyyy) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const double expected = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  double last = host_->SecondsSinceMidnight();
+  EXPECT_NEAR(last, expected, 1.5);
+  // Across a whole second boundary, read as often as a busy program would.
+  const double until = host_->MonotonicSeconds() + 1.1;
+  while (host_->MonotonicSeconds() < until && last > 1.0) {
+    double reading = host_->SecondsSinceMidnight();
+    ASSERT_GE(reading, last) << "the clock stepped back";
+    last = reading;
+  }
+  char date[16];
+  std::strftime(date, sizeof date, "%m-%d-%Y", &local);
+  EXPECT_EQ(host_->Date(), date);
+}
+
 TEST_F(RealWindowHost, GivenTheWindowClosedThenTheNextWaitThrowsHostQuit) {
   probe_.RequestClose(window_);
   EXPECT_THROW(Idle(3.0), HostQuit);

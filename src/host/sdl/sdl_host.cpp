@@ -21,10 +21,10 @@ constexpr double kPastTheTickS = 0.0005;
 // The text cursor blinks on and off 16 frames each at 60 frames a second.
 constexpr double kCursorHalfPeriodS = 16.0 / 60.0;
 
-std::tm LocalNow() {
-  std::time_t now = std::time(nullptr);
+std::tm LocalTime(std::chrono::system_clock::time_point when) {
+  std::time_t seconds = std::chrono::system_clock::to_time_t(when);
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&seconds, &local);
   return local;
 }
 
@@ -48,14 +48,16 @@ double SdlHost::MonotonicSeconds() {
 }
 
 double SdlHost::SecondsSinceMidnight() {
-  auto now = std::chrono::system_clock::now();
-  std::tm local = LocalNow();
-  double fraction = std::fmod(std::chrono::duration<double>(now.time_since_epoch()).count(), 1.0);
+  // Whole seconds and their fraction from one reading, so the time never steps back.
+  const auto now = std::chrono::system_clock::now();
+  const auto whole = std::chrono::floor<std::chrono::seconds>(now);
+  std::tm local = LocalTime(whole);
+  double fraction = std::chrono::duration<double>(now - whole).count();
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
 std::string SdlHost::Date() {
-  std::tm local = LocalNow();
+  std::tm local = LocalTime(std::chrono::system_clock::now());
   char text[40];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
                 local.tm_year + 1900);
