@@ -43,9 +43,11 @@ struct DrillRun {
 };
 
 // A hand-edited setup line may ask for more than the list holds: keep Sets x Prbs within it.
+// It may also give no try at all, which would show every answer and count it as right.
 void KeepWithinList(SetupRecord& s) {
   s.prbs = std::min<int16_t>(s.prbs, kMaxProblems);
   if (s.prbs > 0) s.sets = std::min<int16_t>(s.sets, kMaxProblems / s.prbs);
+  s.trys = std::max<int16_t>(s.trys, 1);
 }
 
 void ClearPanelRows(Context& ctx, bool with_row_2) {

@@ -69,6 +69,19 @@ TEST(DrillDriver, TheSummaryShowsTheSetupOfEachQuizMode) {
   }
 }
 
+TEST(DrillDriver, AHandEditedLineWithoutTriesStillGivesOneTryAndCountsAMiss) {
+  // Given an Add line (7 + 5) edited by hand to no tries
+  DrillSetup setup = Quiet({});
+  setup.trys = 0;
+  // When the pupil answers 13
+  HeadlessSession s("<Enter> <text sum.txt> x 1 3 <text wrong.txt> <Space> <text r.txt>");
+  RunAddDrill(s, setup);
+  // Then the summary and the answer count one try, and the problem counts as missed
+  EXPECT_EQ(DumpText(s, "sum.txt", 5, kPanel, 14), "Trys      = 1 ");
+  EXPECT_EQ(DumpText(s, "wrong.txt", 5, kPanel, 13), "No more trys ");
+  EXPECT_EQ(DumpText(s, "r.txt", 4, kPanel, 14), "Correct  =  0 ");
+}
+
 TEST(DrillDriver, EscAtTheSummaryThenNKeepsWaitingAndAKeyStartsTheDrill) {
   HeadlessSession s("<Enter> <Esc> <text q.txt> n <text n.txt> <Down> <text first.txt>");
   RunAddDrill(s, Quiet({}));
