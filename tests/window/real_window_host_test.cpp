@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "console/console.h"
 #include "console/key_buffer.h"
 #include "host/sdl/sdl_host.h"
 #include "x_probe.h"
@@ -261,6 +262,19 @@ TEST_F(RealWindowHost, GivenAnEmptyPollThenIdleSleepsUntilTheWakeTimeWithoutSpin
   while (host_->MonotonicSeconds() < start + 1.0) host_->Idle(screen_.frame, keys_, 1e9);
   double cpu_s = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
   EXPECT_LT(cpu_s, 0.10) << "Idle spun: " << cpu_s << " s of CPU in one second of waiting";
+}
+
+TEST_F(RealWindowHost, GivenTheOneSecondTimerOnThenAPollingProgramSeesItEverySecondOnTime) {
+  Console console(*host_);
+  std::vector<double> fired_s;
+  const double start = host_->MonotonicSeconds();
+  console.ArmTimer([&] { fired_s.push_back(host_->MonotonicSeconds() - start); });
+  console.TimerOn();
+  while (host_->MonotonicSeconds() - start < 3.4) console.PollKey();
+  ASSERT_EQ(fired_s.size(), 3u);
+  for (std::size_t i = 0; i < fired_s.size(); ++i) {
+    EXPECT_NEAR(fired_s[i], i + 1.0, 0.04) << "event " << i + 1 << " kept the rhythm";
+  }
 }
 
 TEST_F(RealWindowHost, GivenTheClockThenItTellsLocalTimeNeverSteppingBackAndTheDateAsMmDdYyyy) {
