@@ -1,5 +1,6 @@
 #include "printing/printer_codes.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,10 +133,11 @@ bool SendCodeLine(Context& ctx, const std::string& line) {
 void RunCodeMenu(Context& ctx, CodeMenuMode mode, const CodeMenu& menu) {
   const int left = mode == CodeMenuMode::Utilities ? 48 : 45;
   for (;;) {
-    int choice = ListMenu(ctx, left, menu.title, menu.entries);
-    if (choice < 1 || choice > static_cast<int>(menu.entries.size())) return;
+    const std::optional<size_t> entry =
+        EntryOfChoice(menu.entries, ListMenu(ctx, left, menu.title, menu.entries));
+    if (!entry) return;
     KeyLine(ctx.screen(), std::string(28, ' ') + "sending codes to printer", 1, 3);
-    if (!SendCodeLine(ctx, menu.code_lines[choice - 1])) return;
+    if (!SendCodeLine(ctx, menu.code_lines[*entry])) return;
     if (mode == CodeMenuMode::Options) return;
   }
 }
@@ -155,12 +157,13 @@ void InstallPrinter(Context& ctx) {
     // An empty name would end the menu's item list early.
     names.push_back(entry.name.empty() ? " " : entry.name);
   }
-  const int choice =
-      names.empty() ? popup_result::kEsc : ListMenu(ctx, 48, "Select Printer", names);
+  const std::optional<size_t> entry =
+      names.empty() ? std::nullopt
+                    : EntryOfChoice(names, ListMenu(ctx, 48, "Select Printer", names));
   PutInForce(ctx, ErrorProfile::PrintText);
-  if (choice >= 1 && choice <= static_cast<int>(names.size())) {
+  if (entry) {
     PleaseWait(ctx.screen());
-    const size_t chosen = static_cast<size_t>(choice - 1);
+    const size_t chosen = *entry;
     std::vector<std::string> lines;
     bool ready = true;
     if (reader.CustomEntry() == chosen) {

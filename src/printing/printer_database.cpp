@@ -108,4 +108,13 @@ CodeMenu BuildCodeMenu(const std::vector<std::string>& installed_lines) {
   return menu;
 }
 
+std::optional<size_t> EntryOfChoice(const std::vector<std::string>& entries, int choice) {
+  int number = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].starts_with('-')) continue;
+    if (++number == choice) return i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace qd

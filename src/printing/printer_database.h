@@ -64,4 +64,9 @@ struct CodeMenu {
 };
 CodeMenu BuildCodeMenu(const std::vector<std::string>& installed_lines);
 
+// The entry behind a choice of the popup menu (1..n), which numbers only its selectable items: an
+// entry that starts with "-" is drawn as a separator line and has no number of its own. Nothing
+// for Esc or a number no entry has.
+std::optional<size_t> EntryOfChoice(const std::vector<std::string>& entries, int choice);
+
 }  // namespace qd

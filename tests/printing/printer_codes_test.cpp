@@ -129,6 +129,23 @@ INSTANTIATE_TEST_SUITE_P(Lines, CodeSend,
                                                     "E\x1b"
                                                     "E"}));
 
+TEST(PrinterCodeMenu, ALineDrawnAsASeparatorDoesNotShiftTheLinesBelowIt) {
+  // Given a custom printer whose code lines are grouped by a line of dashes
+  HeadlessSession s("<Down> <Enter>");
+  s.WriteFile("QUIZDRIL.PRN", "Test\r\nBold,27,69\r\n----------\r\nReset,27,64\r\n");
+  // When the teacher moves the bar onto "Reset", below the separator, and sends it
+  CodeMenu(s, CodeMenuMode::Options);
+  // Then the printer gets Reset's codes
+  EXPECT_EQ(s.PrinterBytes(), "\x1b@");
+}
+
+TEST(InstallPrinter, AnEntryDrawnAsASeparatorDoesNotShiftTheEntriesBelowIt) {
+  HeadlessSession s("<Down> <Enter>");
+  s.WriteFile("QUIZDRIL.PDB", "* ^Dots\r\nA,1\r\n* ----\r\n* ^Laser\r\nB,2\r\n");
+  Install(s);
+  EXPECT_EQ(s.ReadFile("QUIZDRIL.PRN"), "^Laser\r\nB,2\r\n");
+}
+
 TEST(PrinterCodeMenu, RefusesACodeAboveByteRangeAndGivesUpTheSend) {
   HeadlessSession s("<Enter>");
   s.WriteFile("QUIZDRIL.PRN", "Test\r\nBad,27,300,12\r\n");

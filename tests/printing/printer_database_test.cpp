@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace qd {
 namespace {
@@ -76,6 +78,20 @@ TEST(CodeMenu, SaysWhenThereIsNothingToSend) {
   EXPECT_EQ(custom.entries, std::vector<std::string>{"No printer codes"});
   EXPECT_TRUE(CodeValues(custom.code_lines[0]).empty());
   EXPECT_FALSE(custom.set_page.has_value());
+}
+
+TEST(EntryOfChoice, CountsOnlyTheEntriesTheMenuNumbers) {
+  // Given a code menu whose third line is drawn as a separator
+  const std::vector<std::string> entries{"Bold", "Italic", "----------", "Reset"};
+  struct Case {
+    int choice;
+    std::optional<size_t> entry;
+  };
+  for (const Case& c : {Case{1, 0u}, Case{2, 1u}, Case{3, 3u}, Case{4, std::nullopt},
+                        Case{27, std::nullopt}, Case{0, std::nullopt}}) {
+    // Then the menu's number reaches the line behind it, past the separator
+    EXPECT_EQ(EntryOfChoice(entries, c.choice), c.entry) << "choice " << c.choice;
+  }
 }
 
 }  // namespace
