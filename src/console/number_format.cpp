@@ -93,6 +93,10 @@ std::string FieldDigits(double value, const Field& field) {
   char buf[512];
   double magnitude = std::fabs(value);
   if (!std::isfinite(magnitude)) magnitude = 0;
+  // A half rounds up, as a pupil rounds a score: 81.25 shows as 81.3 (printf would round the tie
+  // to even and show 81.2).
+  const double scale = std::pow(10.0, field.decimals);
+  if (magnitude * scale < 9.0e15) magnitude = std::floor(magnitude * scale + 0.5) / scale;
   std::snprintf(buf, sizeof buf, "%.*f", field.decimals, magnitude);
   std::string digits = buf;
   if (field.has_point && field.decimals == 0) digits += '.';

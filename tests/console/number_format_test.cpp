@@ -52,6 +52,8 @@ TEST(FormatUsingTest, RightAlignsTheRoundedNumberAndKeepsTheText) {
       {"Score    = ###.# %", 0, "Score    =   0.0 %"},
       {"###.#", 66.666, " 66.7"},
       {"###.#", 99.96, "100.0"},
+      {"###.#", 12.25, " 12.3"},  // a half rounds up, not to even
+      {"###.#", -12.25, "-12.3"},
       {"##", 7, " 7"},
       {"####", 1234, "1234"},
       {"#", 0, "0"},

@@ -125,9 +125,17 @@ TEST(SetTally, ScoresShowWithOneDecimalInTheirFormats) {
     const char* screen;
   };
   const Case cases[] = {
-      {9, 10, "Score    =  90.0 %"},    {400, 400, "Score    = 100.0 %"},
-      {328, 400, "Score    =  82.0 %"}, {0, 7, "Score    =   0.0 %"},
-      {2, 3, "Score    =  66.7 %"},     {0, 0, "Score    =   0.0 %"},
+      {9, 10, "Score    =  90.0 %"},
+      {400, 400, "Score    = 100.0 %"},
+      {328, 400, "Score    =  82.0 %"},
+      {0, 7, "Score    =   0.0 %"},
+      {2, 3, "Score    =  66.7 %"},
+      {0, 0, "Score    =   0.0 %"},
+      // A score halfway between two tenths rounds up
+      {13, 16, "Score    =  81.3 %"},
+      {1, 16, "Score    =   6.3 %"},
+      {1, 400, "Score    =   0.3 %"},
+      {15, 16, "Score    =  93.8 %"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatUsing("Score    = ###.# %", ScorePercent(c.correct, c.problems)), c.screen)
