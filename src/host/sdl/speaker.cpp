@@ -17,18 +17,20 @@ constexpr double kLeadS = 0.03;
 constexpr double kLowLeadS = 0.015;
 constexpr double kCloseAfterQuietS = 5.0;
 constexpr Uint16 kDeviceBufferSamples = 512;
+// After a device could not be opened, tones are silent for a while before the next try.
+constexpr double kRetryAfterS = 10.0;
 
 }  // namespace
 
 Speaker::~Speaker() { Close(); }
 
-bool Speaker::EnsureOpen() {
+bool Speaker::EnsureOpen(double now_s) {
   if (device_ != 0) return true;
-  if (mute_ || failed_) return false;
+  if (mute_ || now_s < retry_at_s_) return false;
   // The audio driver too is loaded only while notes play: some keep a thread that looks for new
   // devices every second.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    failed_ = true;
+    retry_at_s_ = now_s + kRetryAfterS;
     return false;
   }
   SDL_AudioSpec wanted{};
@@ -39,7 +41,7 @@ bool Speaker::EnsureOpen() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device_ == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    failed_ = true;
+    retry_at_s_ = now_s + kRetryAfterS;
     return false;
   }
   SDL_PauseAudioDevice(device_, 0);
@@ -60,7 +62,7 @@ void Speaker::Close() {
 void Speaker::Play(double frequency_hz, double duration_s, double now_s) {
   // A rest needs no device, unless it keeps a tune's notes apart.
   if (device_ == 0 && !IsAudible(frequency_hz)) return;
-  if (!EnsureOpen()) return;
+  if (!EnsureOpen(now_s)) return;
   const std::size_t queued = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
   const auto lead = static_cast<std::size_t>(kLeadS * kSampleRate);
   if (queued < static_cast<std::size_t>(kLowLeadS * kSampleRate)) {

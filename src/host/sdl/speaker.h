@@ -1,6 +1,7 @@
 // The speaker through SDL audio: notes are queued one after another on an audio device that is
 // opened when a note comes and closed again after a few quiet seconds, so a waiting screen keeps
-// no audio thread busy. Without a device (or muted) it stays silent, never failing.
+// no audio thread busy. Without a device (or muted) it stays silent, never failing, and tries
+// again now and then (a headset may be plugged in later).
 #pragma once
 
 #include <SDL_audio.h>
@@ -21,11 +22,11 @@ class Speaker {
   void Tick(double now_s);
 
  private:
-  bool EnsureOpen();
+  bool EnsureOpen(double now_s);
   void Close();
 
   bool mute_;
-  bool failed_ = false;  // no audio device: stay silent for the rest of the run
+  double retry_at_s_ = 0;  // no audio device: silent until then
   SDL_AudioDeviceID device_ = 0;
   double quiet_since_s_ = 0;
 };
