@@ -127,6 +127,7 @@ class Watchdog {
 };
 
 constexpr const char* kDumpName = "sweep-fault.txt";
+constexpr const char* kAfterKeyDumpName = "sweep-after-key.txt";  // after a key that only Esc beats
 constexpr std::chrono::seconds kRunLimit{120};
 
 struct RunResult {
@@ -136,8 +137,9 @@ struct RunResult {
   long faults = 0;        // operations the armed fault made fail
   std::map<std::string, std::optional<std::string>> files;  // nullopt: absent
   std::string printer;
-  std::string fault_row;  // the row of the error screen in the dump, if there was a dump
-  std::string dump;       // the whole dump, for messages
+  std::string fault_row;      // the row of the error screen in the dump, if there was a dump
+  std::string after_key_row;  // the same row once a key other than Esc was pressed
+  std::string dump;           // the whole dump, for messages
   bool dumped = false;
 };
 
@@ -173,6 +175,9 @@ RunResult RunOnce(const SweepScreen& screen, const std::string& script, int row,
   if (result.dumped) {
     result.dump = s.ReadFile(kDumpName);
     if (row > 0) result.fault_row = DumpText(s, kDumpName, row, column, static_cast<int>(length));
+  }
+  if (row > 0) {
+    result.after_key_row = DumpText(s, kAfterKeyDumpName, row, column, static_cast<int>(length));
   }
   return result;
 }
@@ -220,7 +225,8 @@ std::vector<std::pair<std::string, std::string>> AnswersFor(Response response) {
     case Response::Repeatable:
       return {{"Esc", "<Esc>"}, {"repeat", "x"}};
     case Response::EscOnly:
-      return {{"Esc", "<Esc>"}, {"other key, then Esc", "x <Esc>"}};
+      return {{"Esc", "<Esc>"},
+              {"other key, then Esc", std::string("x <text ") + kAfterKeyDumpName + "> <Esc>"}};
     case Response::Silent:
     case Response::Quiet:
       return {{"no screen", ""}};
@@ -339,6 +345,12 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
         } else if (expected.row > 0 && run.fault_row != expected.text) {
           failure = "the error screen shows \"" + run.fault_row + "\" where \"" + expected.text +
                     "\" belongs (row " + std::to_string(expected.row) + ")\n" + run.dump;
+        } else if (expected.response == Response::EscOnly && answer_name != "Esc" &&
+                   run.after_key_row != expected.text) {
+          failure =
+              "a key other than Esc left the error screen, which only Esc may leave: "
+              "the row shows \"" +
+              run.after_key_row + "\"";
         } else if (expected.row == 0 && ShowsAnErrorScreen(run.dump)) {
           failure = "an error screen was shown where the profile shows none\n" + run.dump;
         } else if (std::string files = FilesFault(screen, base, run, repeated); !files.empty()) {
@@ -350,6 +362,9 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
                    base.printer.compare(0, run.printer.size(), run.printer) != 0) {
           failure = "after giving up the printer got more than a part of the fault-free print:\n" +
                     run.printer;
+        } else if (screen.device == Device::Printer && !repeated &&
+                   run.printer.size() >= base.printer.size()) {
+          failure = "after giving up the whole print still came out, as if the step had worked";
         }
         if (!failure.empty()) {
           ADD_FAILURE() << what << "\n  " << failure;
