@@ -149,6 +149,29 @@ TEST_F(RealWindowProgram, GivenAStartThenTheMainScreenShowsAndEscYEndsTheProgram
   EXPECT_EQ(*code, 0) << "stderr: " << program.Output("stderr.txt");
 }
 
+TEST_F(RealWindowProgram, GivenF10ThenTheTextMenusShowInTheSameWindowAndClosingItThereEndsCleanly) {
+  XProbe probe;
+  ASSERT_TRUE(probe.WaitGone("QUIZ DRILL", 5)) << "a window of an earlier run is still there";
+  Program program({"--mute", "--printer", "none"});
+  auto window = probe.FindWindow("QUIZ DRILL", 20);
+  ASSERT_TRUE(window) << "stderr: " << program.Output("stderr.txt");
+  ASSERT_TRUE(WaitForPixel(probe, *window, 20, 10, kBlue, 20));
+  probe.Focus(*window);
+  probe.TypeKey("F10");
+  // The menu bar on text row 2 (screen y 14..27) is cyan; the work area below light grey.
+  ASSERT_TRUE(WaitForPixel(probe, *window, 4, 20, (Pixel{0, 0xAA, 0xAA}), 10))
+      << "the text menu's bar never came";
+  EXPECT_EQ(ShownAt(probe.Grab(*window), 320, 200), (Pixel{0xAA, 0xAA, 0xAA}));
+  int width = 0, height = 0;
+  probe.Size(*window, width, height);
+  EXPECT_EQ(width, 1280) << "text mode keeps the window's size";
+  EXPECT_EQ(height, 960);
+  probe.RequestClose(*window);
+  std::optional<int> code = program.WaitExit(10);
+  ASSERT_TRUE(code) << "closing the window in the menus did not end the program";
+  EXPECT_EQ(*code, 0) << "stderr: " << program.Output("stderr.txt");
+}
+
 TEST_F(RealWindowProgram, GivenTheWindowClosedThenTheProgramEndsWithExit0) {
   XProbe probe;
   ASSERT_TRUE(probe.WaitGone("QUIZ DRILL", 5)) << "a window of an earlier run is still there";
