@@ -9,7 +9,7 @@ namespace qd {
 
 struct Context;
 
-// The count stands on row 10, right-aligned to column 68 for up to four digits.
+// The count stands on row 10 from column 68 (one digit), 67 (two or three) or 66 (four).
 inline constexpr int kCountRow = 10;
 // The column the count of `digits` digits starts in; other widths leave `current` as it is.
 constexpr int CountColumn(int digits, int current) {
