@@ -19,6 +19,8 @@ namespace {
 // unanticipated error and waits for Esc.
 constexpr int kUnanticipatedError = 9;
 constexpr int kMenuRow = 5;
+constexpr size_t kMaxNameShown =
+    28;  // "Select Printer" at column 48: frame and shadow to column 80
 constexpr int kInstalledLinesRead = 1 + kMaxInstalledCodeLines;
 constexpr const char* kInstalledPrinterTempName = "TEMP.PRN";
 
@@ -154,8 +156,9 @@ void InstallPrinter(Context& ctx) {
   }
   std::vector<std::string> names;
   for (const PrinterEntry& entry : reader.entries()) {
-    // An empty name would end the menu's item list early.
-    names.push_back(entry.name.empty() ? " " : entry.name);
+    // An empty name would end the menu's item list early; a long one is cut so that the menu
+    // with its frame and shadow stays within the 80 columns.
+    names.push_back(entry.name.empty() ? " " : entry.name.substr(0, kMaxNameShown));
   }
   const std::optional<size_t> entry =
       names.empty() ? std::nullopt

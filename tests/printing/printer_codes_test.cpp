@@ -69,6 +69,17 @@ TEST(InstallPrinter, OffersTenPrintersTheTenthWithItsNameOnly) {
   EXPECT_EQ(s.ReadFile("QUIZDRIL.PRN"), "Printer 10\r\n");
 }
 
+TEST(InstallPrinter, ALongPrinterNameIsCutInTheMenuAndInstalledWhole) {
+  const std::string name = "Room 12 laser printer by the window, second floor";
+  HeadlessSession s("<Enter>");
+  s.WriteFile("QUIZDRIL.PDB", "* " + name + "\r\nBold,27,69\r\n");
+  Install(s);
+  // The menu keeps to its place: its frame closes in column 79 with the shadow in column 80
+  EXPECT_EQ(s.Text(6, 48, 33), "\xb3 " + name.substr(0, 28) + " \xb3\xdb") << s.ScreenText();
+  EXPECT_EQ(s.Row(7).substr(0, 47), std::string(47, ' ')) << "nothing spills onto the next row";
+  EXPECT_EQ(s.ReadFile("QUIZDRIL.PRN"), name + "\r\nBold,27,69\r\n");
+}
+
 TEST(InstallPrinter, ReportsEachCodeLineBeyondFifteenAndDropsIt) {
   std::string db = "* ^Long\r\n";
   for (int i = 1; i <= 16; ++i) db += "Code " + std::to_string(i) + ",65\r\n";
