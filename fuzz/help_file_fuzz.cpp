@@ -7,7 +7,8 @@
 #include "menus/help_viewer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  auto input = qd::fuzz::SplitInput(data, size, "<Enter> <PgDn> <Down> <Up> <Esc> <Down> <Enter> <PgDn> <PgDn> <Esc> <Esc>");
+  auto input = qd::fuzz::SplitInput(
+      data, size, "<Enter> <PgDn> <Down> <Up> <Esc> <Down> <Enter> <PgDn> <PgDn> <Esc> <Esc>");
   qd::fuzz::FreshWorkingDirectory();
   qd::fuzz::PutFile("QUIZDRIL.HLP", input.file);
   qd::fuzz::RunScreen(input.script, [](qd::Context& ctx) { qd::HelpViewer(ctx); });

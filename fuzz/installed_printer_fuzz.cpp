@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   qd::fuzz::RunScreen(input.script, [](qd::Context& ctx) {
     qd::PrinterCodeMenu(ctx, qd::CodeMenuMode::Utilities);
   });
-  qd::fuzz::RunScreen("", [](qd::Context& ctx) {
-    qd::PrinterCodeMenu(ctx, qd::CodeMenuMode::SetPage);
-  });
+  qd::fuzz::RunScreen(
+      "", [](qd::Context& ctx) { qd::PrinterCodeMenu(ctx, qd::CodeMenuMode::SetPage); });
   return 0;
 }

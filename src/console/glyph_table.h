@@ -25,7 +25,7 @@ extern const std::array<std::string_view, kProblemGlyphCount + kTitleLetterCount
 
 // The two arrays as the program loads them at start-up, each entry with one blank appended.
 struct GlyphArrays {
-  std::array<std::string, kProblemGlyphCount> problem_glyphs;  // indices 0..14
+  std::array<std::string, kProblemGlyphCount> problem_glyphs;    // indices 0..14
   std::array<std::string, kTitleLetterCount + 1> title_letters;  // indices 1..19; 0 unused
   void Load();
   void Clear();

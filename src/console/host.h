@@ -32,7 +32,7 @@ struct Frame {
   int cursor_row = 1;           // 1-based text cell of the cursor
   int cursor_col = 1;
   uint8_t cursor_attribute = 7;  // text mode: the cursor's colour, its cell's foreground
-  uint64_t generation = 0;  // changes whenever pixels, palette or cursor changed
+  uint64_t generation = 0;       // changes whenever pixels, palette or cursor changed
 };
 
 // The devices a host can make fail on purpose (headless fault injection).

@@ -23,14 +23,19 @@ inline constexpr int kErrorGroupCount = 5;
 
 constexpr ErrorGroup GroupOf(ErrorProfile profile) {
   switch (profile) {
-    case ErrorProfile::Drill: return ErrorGroup::Drill;
+    case ErrorProfile::Drill:
+      return ErrorGroup::Drill;
     case ErrorProfile::SetupGraphic:
-    case ErrorProfile::SetupText: return ErrorGroup::Setup;
-    case ErrorProfile::MenuHelp: return ErrorGroup::Menu;
-    case ErrorProfile::Options: return ErrorGroup::Options;
+    case ErrorProfile::SetupText:
+      return ErrorGroup::Setup;
+    case ErrorProfile::MenuHelp:
+      return ErrorGroup::Menu;
+    case ErrorProfile::Options:
+      return ErrorGroup::Options;
     case ErrorProfile::PrintText:
     case ErrorProfile::PrintGraphic:
-    case ErrorProfile::Quiet: return ErrorGroup::Print;
+    case ErrorProfile::Quiet:
+      return ErrorGroup::Print;
   }
   return ErrorGroup::Print;
 }
@@ -46,9 +51,9 @@ inline constexpr int16_t kCodeSendGivenUp = 3;
 struct ErrorState {
   int16_t error_outcome = 0;     // ErrorOutcome: every group but the drill
   int16_t drill_error_flag = 0;  // DrillErrorFlag: the drill group
-  std::array<ErrorProfile, kErrorGroupCount> in_force{
-      ErrorProfile::Drill, ErrorProfile::SetupText, ErrorProfile::MenuHelp,
-      ErrorProfile::Options, ErrorProfile::PrintText};
+  std::array<ErrorProfile, kErrorGroupCount> in_force{ErrorProfile::Drill, ErrorProfile::SetupText,
+                                                      ErrorProfile::MenuHelp, ErrorProfile::Options,
+                                                      ErrorProfile::PrintText};
 };
 
 }  // namespace qd

@@ -119,8 +119,8 @@ int NoticePages(Context& ctx) {
   const std::string esc(1, keys::kEsc);
   for (;;) {
     DrawPage1(ctx);
-    std::string key = WaitForOneOf(
-        ctx, {esc, keys::kUp, keys::kDown, keys::kPgDn, keys::kLeft, keys::kRight});
+    std::string key =
+        WaitForOneOf(ctx, {esc, keys::kUp, keys::kDown, keys::kPgDn, keys::kLeft, keys::kRight});
     if (key == keys::kRight) return viewer_exit::kRight;
     if (key == keys::kLeft) return viewer_exit::kLeft;
     if (key == esc || key == keys::kUp) return viewer_exit::kEsc;

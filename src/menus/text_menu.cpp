@@ -8,8 +8,8 @@
 #include "menus/help_viewer.h"
 #include "menus/notice_pages.h"
 #include "menus/popup_menu.h"
-#include "menus/viewer_exit.h"
 #include "menus/text_cells.h"
+#include "menus/viewer_exit.h"
 #include "printing/header_editor.h"
 #include "printing/printer_codes.h"
 #include "printing/worksheet_options.h"
@@ -28,7 +28,11 @@ constexpr const char* kTitle = "QUIZ DRILL v1.1";
 
 // How a screen opened from the bar was left, for the screens that can move the bar on.
 // The same values as menus/viewer_exit.h.
-enum class Leave { Stay = viewer_exit::kEsc, Right = viewer_exit::kRight, Left = viewer_exit::kLeft };
+enum class Leave {
+  Stay = viewer_exit::kEsc,
+  Right = viewer_exit::kRight,
+  Left = viewer_exit::kLeft
+};
 
 // What a pull-down entry opens.
 struct PulldownEntry {

@@ -59,10 +59,13 @@ TEST(NoticePages, KeysLeaveTheWayTheMenuBarMovesBy) {
     const char* keys;
     int exit;
   } cases[] = {
-      {"<Esc>", viewer_exit::kEsc},      {"<Up>", viewer_exit::kEsc},
-      {"<Right>", viewer_exit::kRight},  {"<Left>", viewer_exit::kLeft},
+      {"<Esc>", viewer_exit::kEsc},
+      {"<Up>", viewer_exit::kEsc},
+      {"<Right>", viewer_exit::kRight},
+      {"<Left>", viewer_exit::kLeft},
       {"<PgUp> <Esc>", viewer_exit::kEsc},  // PgUp on page 1 is ignored
-      {"<PgDn> <Esc>", viewer_exit::kEsc},  {"<PgDn> <Right>", viewer_exit::kRight},
+      {"<PgDn> <Esc>", viewer_exit::kEsc},
+      {"<PgDn> <Right>", viewer_exit::kRight},
       {"<PgDn> <Left>", viewer_exit::kLeft},
       {"<PgDn> <Down> <PgDn> <Up> <Right>", viewer_exit::kRight},  // Down ignored on page 2
   };

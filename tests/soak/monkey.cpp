@@ -70,8 +70,7 @@ class Monkey {
 class SoakHost final : public Host {
  public:
   SoakHost(uint32_t seed, long keys, long check_every, std::atomic<long>& progress)
-      : monkey_(seed), inner_({}), budget_(keys), check_every_(check_every),
-        progress_(progress) {}
+      : monkey_(seed), inner_({}), budget_(keys), check_every_(check_every), progress_(progress) {}
 
   void Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) override {
     if (inner_.ScriptUsedUp()) {
@@ -130,7 +129,8 @@ class SoakHost final : public Host {
 
 void CopyShippedFiles() {
   namespace fs = std::filesystem;
-  for (const fs::path& file : {fs::path(QD_HELP_FILE), fs::path(QD_SOURCE_DIR) / "data/QUIZDRIL.PDB"}) {
+  for (const fs::path& file :
+       {fs::path(QD_HELP_FILE), fs::path(QD_SOURCE_DIR) / "data/QUIZDRIL.PDB"}) {
     if (fs::exists(file)) fs::copy_file(file, file.filename());
   }
 }

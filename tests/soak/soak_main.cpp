@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
   qd::test::SoakResult r = qd::test::RunMonkeySoak(seed, keys, 1000);
   std::printf("%ld keys in %.1f s: %.0f keys/s, program started %ld times more, seed %u\n", r.keys,
               r.seconds, r.seconds > 0 ? r.keys / r.seconds : 0.0, r.program_runs, seed);
-  std::printf("%zu different prompt and key-help lines seen at the checks\n", r.screens_seen.size());
+  std::printf("%zu different prompt and key-help lines seen at the checks\n",
+              r.screens_seen.size());
   if (std::getenv("QD_SOAK_SCREENS")) {
     for (const auto& line : r.screens_seen) std::printf("  %s\n", line.c_str());
   }

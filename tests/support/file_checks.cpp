@@ -64,8 +64,8 @@ std::string CheckSetupFile(std::string_view bytes) {
   if (lines.size() != 6) return "QUIZDRIL.DAT: " + std::to_string(lines.size()) + " lines, not 6";
   for (int i = 0; i < 5; ++i) {
     if (!IsRecordLine(lines[i], 12))
-      return "QUIZDRIL.DAT: line " + std::to_string(i + 1) + " is no setup line: " +
-             std::string(lines[i]);
+      return "QUIZDRIL.DAT: line " + std::to_string(i + 1) +
+             " is no setup line: " + std::string(lines[i]);
   }
   if (!IsRecordLine(lines[5], 1)) return "QUIZDRIL.DAT: line 6 is no colour line";
   return {};

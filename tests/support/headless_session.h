@@ -8,7 +8,8 @@
 //   EXPECT_EQ(s.Text(24, 30, 20), "EXIT PROGRAM - Y/N ?");
 //
 // Run returns when the routine returns or when the routine waits for a key with the script used
-// up (HostQuit is caught). The whole program runs as s.Run(RunProgram) (drill/entry_loop.h). Keys, waits, dumps and faults follow the headless host's rules.
+// up (HostQuit is caught). The whole program runs as s.Run(RunProgram) (drill/entry_loop.h). Keys,
+// waits, dumps and faults follow the headless host's rules.
 #pragma once
 
 #include <cstdint>

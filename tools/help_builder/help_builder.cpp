@@ -29,8 +29,8 @@ void CheckPageLine(std::string_view line, int source_line) {
   if (line.starts_with('@') && !IsColourPrefix(line))
     throw BuildError(At(source_line) + "a line starting with @ needs two colour digits");
   if (VisibleWidth(line) > kMaxLineWidth)
-    throw BuildError(At(source_line) + "wider than the help box (" +
-                     std::to_string(kMaxLineWidth) + " columns)");
+    throw BuildError(At(source_line) + "wider than the help box (" + std::to_string(kMaxLineWidth) +
+                     " columns)");
   if (line == " ") throw BuildError(At(source_line) + "a line of one blank would end the page");
 }
 
