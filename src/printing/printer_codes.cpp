@@ -196,7 +196,8 @@ void PrinterCodeMenu(Context& ctx, CodeMenuMode mode) {
   if (read) RunCodeMenu(ctx, mode, BuildCodeMenu(lines));
   PutInForce(ctx, ErrorProfile::PrintText);
   screen.SetColor(0, 7);
-  if (mode == CodeMenuMode::Options) FillTextRect(ctx, 5, 45, 13, 27, 0, 7);
+  // Rows 5 to 19: a menu of 12 lines ends in row 18 and its shadow falls on row 19.
+  if (mode == CodeMenuMode::Options) FillTextRect(ctx, 5, 45, 14, 27, 0, 7);
   LeaveRow25(screen);
 }
 

@@ -182,6 +182,20 @@ TEST(PrinterCodeMenu, InOptionsModeSendsOnceAndClearsItsArea) {
   EXPECT_EQ(s.CellAt(6, 45).bg, 7);
 }
 
+TEST(PrinterCodeMenu, InOptionsModeClearsAFullMenuWithItsShadow) {
+  // Given an installed printer with the full 12 code lines
+  std::string prn = "Twelve\r\n";
+  for (int i = 1; i <= 12; ++i) prn += "Code " + std::to_string(i) + ",65\r\n";
+  HeadlessSession s("<Esc>");
+  s.WriteFile("QUIZDRIL.PRN", prn);
+  // When the worksheet options' printer menu is left
+  CodeMenu(s, CodeMenuMode::Options);
+  // Then nothing of the menu is left, not even the shadow under its bottom line in row 19
+  for (int row = 5; row <= 19; ++row) {
+    EXPECT_EQ(s.Text(row, 45, 27), std::string(27, ' ')) << "row " << row;
+  }
+}
+
 TEST(SetPageCodes, SendsTheLastSetPageLineOnly) {
   HeadlessSession s("");
   s.WriteFile("QUIZDRIL.PRN", "P\r\nSet Page,1,2\r\nSet Pages,9\r\nSet Page,3,4\r\nOther,5\r\n");
