@@ -127,6 +127,7 @@ class Watchdog {
 };
 
 constexpr const char* kDumpName = "sweep-fault.txt";
+constexpr const char* kWorkDoneDumpName = "sweep-done.txt";       // the wait that ends the work
 constexpr const char* kAfterKeyDumpName = "sweep-after-key.txt";  // after a key that only Esc beats
 constexpr std::chrono::seconds kRunLimit{120};
 
@@ -139,6 +140,7 @@ struct RunResult {
   std::string printer;
   std::string fault_row;      // the row of the error screen in the dump, if there was a dump
   std::string after_key_row;  // the same row once a key other than Esc was pressed
+  std::string work_done;      // rows 1-24 at the wait that ended the work, if dumped
   std::string dump;           // the whole dump, for messages
   bool dumped = false;
 };
@@ -171,6 +173,10 @@ RunResult RunOnce(const SweepScreen& screen, const std::string& script, int row,
     }
   }
   result.printer = screen.printer_view ? screen.printer_view(s.PrinterBytes()) : s.PrinterBytes();
+  for (int r = 1; r < kTextRows; ++r) {
+    if (s.FileExists(kWorkDoneDumpName))
+      result.work_done += DumpRow(s, kWorkDoneDumpName, r) + "\n";
+  }
   result.dumped = s.FileExists(kDumpName);
   if (result.dumped) {
     result.dump = s.ReadFile(kDumpName);
@@ -223,7 +229,7 @@ std::string Shown(const std::optional<std::string>& bytes) {
 std::vector<std::pair<std::string, std::string>> AnswersFor(Response response) {
   switch (response) {
     case Response::Repeatable:
-      return {{"Esc", "<Esc>"}, {"repeat", "x"}};
+      return {{"Esc", "<Esc>"}, {"repeat", std::string("x <text ") + kWorkDoneDumpName + ">"}};
     case Response::EscOnly:
       return {{"Esc", "<Esc>"},
               {"other key, then Esc", std::string("x <text ") + kAfterKeyDumpName + "> <Esc>"}};
@@ -244,6 +250,7 @@ bool ShowsAnErrorScreen(const std::string& dump) {
 struct Baseline {
   std::map<std::string, std::optional<std::string>> old_files, new_files;
   std::string printer;
+  std::string work_done;
 };
 
 // Checks that every checked file is whole, and either as it was or as the fault-free run left
@@ -295,7 +302,10 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
   const RunResult up_to_work = RunOnce(screen, screen.before, 0, 1, 0);
   const RunResult with_work = RunOnce(screen, Join({screen.before, screen.work}), 0, 1, 0);
   const RunResult clean =
-      RunOnce(screen, Join({screen.before, screen.work, screen.leave}), 0, 1, 0);
+      RunOnce(screen,
+              Join({screen.before, screen.work, std::string("<text ") + kWorkDoneDumpName + ">",
+                    screen.leave}),
+              0, 1, 0);
   figures.runs += 3;
   figures.work_steps = with_work.operations - up_to_work.operations;
   if (!clean.thrown.empty() || !clean.returned) {
@@ -317,6 +327,7 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
     }
     base.new_files = clean.files;
     base.printer = clean.printer;
+    base.work_done = clean.work_done;
     const std::string fault = FilesFault(screen, base, clean, true);
     if (!fault.empty()) ADD_FAILURE() << where << ", fault-free run: " << fault;
   }
@@ -355,6 +366,9 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
           failure = "an error screen was shown where the profile shows none\n" + run.dump;
         } else if (std::string files = FilesFault(screen, base, run, repeated); !files.empty()) {
           failure = files;
+        } else if (repeated && run.work_done != base.work_done) {
+          failure = "after the repeat the screen where the work ends shows\n" + run.work_done +
+                    "instead of what the fault-free run showed\n" + base.work_done;
         } else if (screen.device == Device::Printer && repeated && run.printer != base.printer) {
           failure = "after the repeat the printer got\n" + run.printer +
                     "\ninstead of what the fault-free run printed\n" + base.printer;

@@ -3,7 +3,8 @@
 // and with a repeat. One row of the table is one screen (see support/fault_sweep.h).
 //
 // Error numbers: every number a profile names (and one it does not) on the cheapest screen of
-// that profile; one named and one unnamed number on the others.
+// that profile; one named and one unnamed number on the others. 255, the largest number a
+// script can inject, checks that a three-digit number still fits the error row.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -165,7 +166,7 @@ std::vector<SweepScreen> Screens() {
        "s <Enter> 5", "<Enter> y", kLeaveText, dat, nullptr},
       {"setup editor resetting a line", kDisk, P::SetupText, {61, 57}, setup_file, Setup,
        "s", "R y", kLeaveText, dat, nullptr},
-      {"drill setup loading", kDisk, P::SetupGraphic, {72, 76, 57}, drill_file, Drill,
+      {"drill setup loading", kDisk, P::SetupGraphic, {72, 76, 255}, drill_file, Drill,
        "", "s", kLeaveDrill, dat, nullptr},
       {"drill result print-out", kPrinter, P::Drill, {25, 27, 68, 24}, drill_file, Drill,
        drill_done, "P", kLeaveDrill, dat, nullptr},
@@ -216,7 +217,7 @@ std::vector<SweepScreen> Screens() {
        help_file, Help, "", "s", kLeaveText, none, nullptr},
       {"help viewer reading a page", kDisk, P::MenuHelp, {53, 57}, help_file, Help,
        "s", "<Enter>", kLeaveText, none, nullptr},
-      {"help viewer paging forward", kDisk, P::MenuHelp, {71, 57}, help_file, Help,
+      {"help viewer paging forward", kDisk, P::MenuHelp, {71, 255}, help_file, Help,
        "s <Enter>", "<PgDn>", kLeaveText, none, nullptr},
   };
   // clang-format on
