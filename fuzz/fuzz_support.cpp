@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +31,11 @@ void PutFile(std::string_view name, std::string_view bytes) {
 void RunScreen(std::string_view script, const std::function<void(Context&)>& routine) {
   KeyScript keys = ParseKeyScript(script);
   if (!keys.ok()) return;
+  // A fuzzed script must not write screen dumps to paths of its own choosing.
+  std::erase_if(keys.steps, [](const ScriptStep& step) {
+    return step.kind == ScriptStep::Kind::Shot || step.kind == ScriptStep::Kind::Text ||
+           step.kind == ScriptStep::Kind::Attrs;
+  });
   HeadlessHost host(keys.steps);
   Console console(host);
   host.AttachScreen(console.screen);
