@@ -67,13 +67,25 @@ ProfileRules RulesOf(ErrorProfile profile) {
 
 std::string NumberForm(int n) { return " " + std::to_string(n) + " "; }
 
+// The status line's colours: light grey on blue, but `red` cells from `first` (1-based) in
+// light grey on red.
+std::string StatusColours(int first, size_t red) {
+  std::string colours;
+  for (int column = 1; column <= 80; ++column) {
+    const bool in_red = column >= first && column < first + static_cast<int>(red);
+    colours += in_red ? "74" : "71";
+  }
+  return colours;
+}
+
 ExpectedErrorScreen StatusLine(int error, bool repeatable) {
-  ExpectedErrorScreen screen{repeatable ? Response::Repeatable : Response::EscOnly, 25, 1, {}};
+  ExpectedErrorScreen screen{repeatable ? Response::Repeatable : Response::EscOnly, 25, 1, {}, {}};
   const std::string lead = "   <Esc> - exit ";
   if (repeatable) {
     const std::string& message = StatusMessages().at(error);
     screen.text = lead + "  " + message + "   correct problem - any key to continue" +
                   std::string(22 - message.size(), ' ');
+    screen.colours = StatusColours(19, message.size());
     return screen;
   }
   const std::string message =
@@ -81,11 +93,12 @@ ExpectedErrorScreen StatusLine(int error, bool repeatable) {
   const std::string number = NumberForm(error);
   screen.text = lead + std::string(5, ' ') + message + " #" + number +
                 std::string(19 - (number.size() - 1), ' ');
+  screen.colours = StatusColours(22, message.size() + 2 + number.size());
   return screen;
 }
 
 ExpectedErrorScreen DrillLine(int error, bool named) {
-  ExpectedErrorScreen screen{Response::EscOnly, 2, 15, {}};
+  ExpectedErrorScreen screen{Response::EscOnly, 2, 15, {}, {}};
   screen.text = named ? DrillLineMessages().at(error) + "    <Esc>-to continue"
                       : "UNANTICIPATED ERROR HAS OCCURRED #" + NumberForm(error);
   return screen;
@@ -127,6 +140,7 @@ class Watchdog {
 };
 
 constexpr const char* kDumpName = "sweep-fault.txt";
+constexpr const char* kColourDumpName = "sweep-fault-colours.txt";
 constexpr const char* kWorkDoneDumpName = "sweep-done.txt";       // the wait that ends the work
 constexpr const char* kAfterKeyDumpName = "sweep-after-key.txt";  // after a key that only Esc beats
 constexpr std::chrono::seconds kRunLimit{120};
@@ -140,6 +154,7 @@ struct RunResult {
   std::string printer;
   std::string fault_row;      // the row of the error screen in the dump, if there was a dump
   std::string after_key_row;  // the same row once a key other than Esc was pressed
+  std::string fault_colours;  // the error row's line of the attribute dump
   std::string work_done;      // rows 1-24 at the wait that ended the work, if dumped
   std::string dump;           // the whole dump, for messages
   bool dumped = false;
@@ -176,6 +191,15 @@ RunResult RunOnce(const SweepScreen& screen, const std::string& script, int row,
   for (int r = 1; r < kTextRows; ++r) {
     if (s.FileExists(kWorkDoneDumpName))
       result.work_done += DumpRow(s, kWorkDoneDumpName, r) + "\n";
+  }
+  if (row > 0) {
+    const std::string colours = s.ReadFile(kColourDumpName);
+    size_t start = 0;
+    for (int r = 1; r < row && start != std::string::npos; ++r) {
+      start = colours.find('\n', start);
+      if (start != std::string::npos) ++start;
+    }
+    if (start != std::string::npos) result.fault_colours = colours.substr(start, 160);
   }
   result.dumped = s.FileExists(kDumpName);
   if (result.dumped) {
@@ -287,8 +311,8 @@ std::string FilesFault(const SweepScreen& screen, const Baseline& base, const Ru
 
 ExpectedErrorScreen ExpectedScreen(ErrorProfile profile, int error) {
   const ProfileRules rules = RulesOf(profile);
-  if (rules.row == 0) return {Response::Quiet, 0, 1, {}};
-  if (rules.silent.count(error)) return {Response::Silent, 0, 1, {}};
+  if (rules.row == 0) return {Response::Quiet, 0, 1, {}, {}};
+  if (rules.silent.count(error)) return {Response::Silent, 0, 1, {}, {}};
   const bool named = rules.named.count(error) > 0;
   if (rules.row == 2) return DrillLine(error, named);
   return StatusLine(error, named && error != 99);
@@ -338,6 +362,7 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
       for (long k = 1; k <= figures.work_steps; ++k) {
         const std::string script = Join({screen.before, FaultToken(screen.device, error, k),
                                          screen.work, std::string("<text ") + kDumpName + ">",
+                                         std::string("<attrs ") + kColourDumpName + ">",
                                          OkToken(screen.device), answer, screen.leave});
         const RunResult run =
             RunOnce(screen, script, expected.row, expected.column, expected.text.size());
@@ -356,6 +381,10 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
         } else if (expected.row > 0 && run.fault_row != expected.text) {
           failure = "the error screen shows \"" + run.fault_row + "\" where \"" + expected.text +
                     "\" belongs (row " + std::to_string(expected.row) + ")\n" + run.dump;
+        } else if (!expected.colours.empty() && run.fault_colours != expected.colours) {
+          failure = "the error row's colours are\n" + run.fault_colours +
+                    "\nwhere they should be\n" + expected.colours +
+                    "\n(pairs of foreground and background per column)";
         } else if (expected.response == Response::EscOnly && answer_name != "Esc" &&
                    run.after_key_row != expected.text) {
           failure =

@@ -38,6 +38,10 @@ struct ExpectedErrorScreen {
   int row = 0;       // 25 status line, 2 drill error line, 0 nothing shown
   int column = 1;    // where `text` starts
   std::string text;  // the row (status line: all 80 columns) as the screen must show it
+  // Status line only: the colours of its 80 cells as the attribute dump writes them ("71" light
+  // grey on blue, "74" light grey on red, one pair per cell); empty for the drill error line,
+  // which keeps the colours it finds.
+  std::string colours;
 };
 
 ExpectedErrorScreen ExpectedScreen(ErrorProfile profile, int error);
