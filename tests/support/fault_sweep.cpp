@@ -248,18 +248,31 @@ std::string Shown(const std::optional<std::string>& bytes) {
   return shown;
 }
 
-// The ways an error screen is answered: Esc, and a key that asks for a repeat once the fault
-// has been cleared (ignored where only Esc is taken, so Esc must follow it).
-std::vector<std::pair<std::string, std::string>> AnswersFor(Response response) {
+// The ways an error screen is answered: Esc; a key that asks for a repeat once the fault has
+// been cleared; on a repeatable screen also a repeat while the fault is still there (the screen
+// must come back), then Esc; where only Esc is taken, another key first (the screen must stay).
+struct Answer {
+  std::string name;
+  std::string keys;
+  bool fault_cleared_first = true;  // false: the fault is cleared only after these keys
+  bool screen_again = false;        // the error row must stand again after the first key
+};
+
+std::string AfterKeyDump() { return std::string("<text ") + kAfterKeyDumpName + ">"; }
+
+std::vector<Answer> AnswersFor(Response response) {
   switch (response) {
     case Response::Repeatable:
-      return {{"Esc", "<Esc>"}, {"repeat", std::string("x <text ") + kWorkDoneDumpName + ">"}};
+      return {
+          {"Esc", "<Esc>", true, false},
+          {"repeat", std::string("x <text ") + kWorkDoneDumpName + ">", true, false},
+          {"repeat while it still fails, then Esc", "x " + AfterKeyDump() + " <Esc>", false, true}};
     case Response::EscOnly:
-      return {{"Esc", "<Esc>"},
-              {"other key, then Esc", std::string("x <text ") + kAfterKeyDumpName + "> <Esc>"}};
+      return {{"Esc", "<Esc>", true, false},
+              {"other key, then Esc", "x " + AfterKeyDump() + " <Esc>", true, true}};
     case Response::Silent:
     case Response::Quiet:
-      return {{"no screen", ""}};
+      return {{"no screen", "", true, false}};
   }
   return {};
 }
@@ -358,12 +371,15 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
 
   for (int error : screen.errors) {
     const ExpectedErrorScreen expected = ExpectedScreen(screen.profile, error);
-    for (const auto& [answer_name, answer] : AnswersFor(expected.response)) {
+    for (const Answer& answer : AnswersFor(expected.response)) {
+      const std::string& answer_name = answer.name;
       for (long k = 1; k <= figures.work_steps; ++k) {
-        const std::string script = Join({screen.before, FaultToken(screen.device, error, k),
-                                         screen.work, std::string("<text ") + kDumpName + ">",
-                                         std::string("<attrs ") + kColourDumpName + ">",
-                                         OkToken(screen.device), answer, screen.leave});
+        const std::string script =
+            Join({screen.before, FaultToken(screen.device, error, k), screen.work,
+                  std::string("<text ") + kDumpName + ">",
+                  std::string("<attrs ") + kColourDumpName + ">",
+                  answer.fault_cleared_first ? OkToken(screen.device) : "", answer.keys,
+                  answer.fault_cleared_first ? "" : OkToken(screen.device), screen.leave});
         const RunResult run =
             RunOnce(screen, script, expected.row, expected.column, expected.text.size());
         ++figures.runs;
@@ -385,12 +401,14 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
           failure = "the error row's colours are\n" + run.fault_colours +
                     "\nwhere they should be\n" + expected.colours +
                     "\n(pairs of foreground and background per column)";
-        } else if (expected.response == Response::EscOnly && answer_name != "Esc" &&
-                   run.after_key_row != expected.text) {
+        } else if (answer.screen_again && run.after_key_row != expected.text) {
           failure =
-              "a key other than Esc left the error screen, which only Esc may leave: "
-              "the row shows \"" +
-              run.after_key_row + "\"";
+              std::string(expected.response == Response::EscOnly
+                              ? "a key other than Esc left the error screen, which only Esc may "
+                                "leave: "
+                              : "a repeat of a step that failed again did not show its error "
+                                "again: ") +
+              "the row shows \"" + run.after_key_row + "\"";
         } else if (expected.row == 0 && ShowsAnErrorScreen(run.dump)) {
           failure = "an error screen was shown where the profile shows none\n" + run.dump;
         } else if (std::string files = FilesFault(screen, base, run, repeated); !files.empty()) {
