@@ -345,6 +345,11 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
               0, 1, 0);
   figures.runs += 3;
   figures.work_steps = with_work.operations - up_to_work.operations;
+  if (up_to_work.returned || !up_to_work.thrown.empty()) {
+    ADD_FAILURE() << where << ": the screen left (or failed) before its work began: \""
+                  << screen.before << "\" are not the keys that lead to it";
+    return figures;
+  }
   if (!clean.thrown.empty() || !clean.returned) {
     ADD_FAILURE() << where << ": the fault-free run did not end well: "
                   << (clean.thrown.empty() ? "it still waited for a key" : clean.thrown);
