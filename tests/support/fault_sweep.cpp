@@ -141,7 +141,8 @@ class Watchdog {
 
 constexpr const char* kDumpName = "sweep-fault.txt";
 constexpr const char* kColourDumpName = "sweep-fault-colours.txt";
-constexpr const char* kWorkDoneDumpName = "sweep-done.txt";       // the wait that ends the work
+constexpr const char* kWorkDoneDumpName = "sweep-done.txt";  // the wait that ends the work
+constexpr const char* kAfterAnswerDumpName = "sweep-after-answer.txt";  // the wait after Esc
 constexpr const char* kAfterKeyDumpName = "sweep-after-key.txt";  // after a key that only Esc beats
 constexpr std::chrono::seconds kRunLimit{120};
 
@@ -155,8 +156,9 @@ struct RunResult {
   std::string fault_row;      // the row of the error screen in the dump, if there was a dump
   std::string after_key_row;  // the same row once a key other than Esc was pressed
   std::string fault_colours;  // the error row's line of the attribute dump
-  std::string work_done;      // rows 1-24 at the wait that ended the work, if dumped
-  std::string dump;           // the whole dump, for messages
+  std::optional<std::string> after_answer_row;  // the row at the wait after Esc, if any
+  std::string work_done;  // rows 1-24 at the wait that ended the work, if dumped
+  std::string dump;       // the whole dump, for messages
   bool dumped = false;
 };
 
@@ -205,6 +207,10 @@ RunResult RunOnce(const SweepScreen& screen, const std::string& script, int row,
   if (result.dumped) {
     result.dump = s.ReadFile(kDumpName);
     if (row > 0) result.fault_row = DumpText(s, kDumpName, row, column, static_cast<int>(length));
+  }
+  if (row > 0 && s.FileExists(kAfterAnswerDumpName)) {
+    result.after_answer_row =
+        DumpText(s, kAfterAnswerDumpName, row, column, static_cast<int>(length));
   }
   if (row > 0) {
     result.after_key_row = DumpText(s, kAfterKeyDumpName, row, column, static_cast<int>(length));
@@ -259,17 +265,19 @@ struct Answer {
 };
 
 std::string AfterKeyDump() { return std::string("<text ") + kAfterKeyDumpName + ">"; }
+std::string AfterAnswerDump() { return std::string("<text ") + kAfterAnswerDumpName + ">"; }
 
 std::vector<Answer> AnswersFor(Response response) {
   switch (response) {
     case Response::Repeatable:
       return {
-          {"Esc", "<Esc>", true, false},
+          {"Esc", "<Esc> " + AfterAnswerDump(), true, false},
           {"repeat", std::string("x <text ") + kWorkDoneDumpName + ">", true, false},
           {"repeat while it still fails, then Esc", "x " + AfterKeyDump() + " <Esc>", false, true}};
     case Response::EscOnly:
-      return {{"Esc", "<Esc>", true, false},
-              {"other key, then Esc", "x " + AfterKeyDump() + " <Esc>", true, true}};
+      return {{"Esc", "<Esc> " + AfterAnswerDump(), true, false},
+              {"other key, then Esc", "x " + AfterKeyDump() + " <Esc> " + AfterAnswerDump(), true,
+               true}};
     case Response::Silent:
     case Response::Quiet:
       return {{"no screen", "", true, false}};
@@ -414,6 +422,10 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
                               : "a repeat of a step that failed again did not show its error "
                                 "again: ") +
               "the row shows \"" + run.after_key_row + "\"";
+        } else if (run.after_answer_row && *run.after_answer_row == expected.text) {
+          failure =
+              "the screen went on after Esc but left the error row standing while it "
+              "waits for its own keys";
         } else if (expected.row == 0 && ShowsAnErrorScreen(run.dump)) {
           failure = "an error screen was shown where the profile shows none\n" + run.dump;
         } else if (std::string files = FilesFault(screen, base, run, repeated); !files.empty()) {
