@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "errors/error_handling.h"
 #include "support/drill_fixture.h"
 #include "support/headless_session.h"
 #include "support/stored_files.h"
@@ -139,6 +140,32 @@ class Watchdog {
   std::thread thread_;
 };
 
+// Every operation puts its own profile in force as its first step: a run starts with another
+// profile of the same group in force, as an earlier screen may have left it.
+void LeaveAnotherProfileInForce(Context& ctx, ErrorProfile profile) {
+  ErrorProfile other = profile;
+  switch (profile) {
+    case ErrorProfile::SetupText:
+      other = ErrorProfile::SetupGraphic;
+      break;
+    case ErrorProfile::SetupGraphic:
+      other = ErrorProfile::SetupText;
+      break;
+    case ErrorProfile::PrintText:
+      other = ErrorProfile::Quiet;
+      break;
+    case ErrorProfile::PrintGraphic:
+    case ErrorProfile::Quiet:
+      other = ErrorProfile::PrintText;
+      break;
+    case ErrorProfile::Drill:
+    case ErrorProfile::MenuHelp:
+    case ErrorProfile::Options:
+      break;  // the only profile of its group
+  }
+  PutInForce(ctx, other);
+}
+
 constexpr const char* kDumpName = "sweep-fault.txt";
 constexpr const char* kColourDumpName = "sweep-fault-colours.txt";
 constexpr const char* kWorkDoneDumpName = "sweep-done.txt";  // the wait that ends the work
@@ -172,6 +199,7 @@ RunResult RunOnce(const SweepScreen& screen, const std::string& script, int row,
     try {
       result.returned = s.Run([&](Context& ctx) {
         ctx.console.WaitKey();
+        LeaveAnotherProfileInForce(ctx, screen.profile);
         screen.routine(ctx);
       });
     } catch (const std::exception& e) {
