@@ -356,6 +356,63 @@ std::string FilesFault(const SweepScreen& screen, const Baseline& base, const Ru
   return "";
 }
 
+// What is wrong with the screens of a run whose fault was reached; "" when nothing is.
+std::string ScreenFault(const ExpectedErrorScreen& expected, const Answer& answer,
+                        const RunResult& run) {
+  if (!run.thrown.empty()) return "the program failed: " + run.thrown;
+  if (!run.returned) return "the screen still waited for a key after the script's last key (stuck)";
+  if (run.faults == 0) {
+    return "the fault was never reached: the work's steps are not the same every run";
+  }
+  if (expected.row > 0 && run.fault_row != expected.text) {
+    return "the error screen shows \"" + run.fault_row + "\" where \"" + expected.text +
+           "\" belongs (row " + std::to_string(expected.row) + ")\n" + run.dump;
+  }
+  if (!expected.colours.empty() && run.fault_colours != expected.colours) {
+    return "the error row's colours are\n" + run.fault_colours + "\nwhere they should be\n" +
+           expected.colours + "\n(pairs of foreground and background per column)";
+  }
+  if (answer.screen_again && run.after_key_row != expected.text) {
+    return std::string(expected.response == Response::EscOnly
+                           ? "a key other than Esc left the error screen, which only Esc may leave"
+                           : "a repeat of a step that failed again did not show its error again") +
+           ": the row shows \"" + run.after_key_row + "\"";
+  }
+  if (run.after_answer_row && *run.after_answer_row == expected.text) {
+    return "the screen went on after Esc but left the error row standing while it waits for its "
+           "own keys";
+  }
+  if (expected.row == 0 && ShowsAnErrorScreen(run.dump)) {
+    return "an error screen was shown where the profile shows none\n" + run.dump;
+  }
+  return "";
+}
+
+// What is wrong with the files, the printer and the screen a faulted run left; "" when
+// nothing is. `repeated`: the failed step was repeated, so the run must end as the fault-free
+// one did.
+std::string OutcomeFault(const SweepScreen& screen, const Baseline& base, bool repeated,
+                         const RunResult& run) {
+  if (std::string files = FilesFault(screen, base, run, repeated); !files.empty()) return files;
+  if (repeated && run.work_done != base.work_done) {
+    return "after the repeat the screen where the work ends shows\n" + run.work_done +
+           "instead of what the fault-free run showed\n" + base.work_done;
+  }
+  if (screen.device != Device::Printer) return "";
+  if (repeated && run.printer != base.printer) {
+    return "after the repeat the printer got\n" + run.printer +
+           "\ninstead of what the fault-free run printed\n" + base.printer;
+  }
+  if (!repeated && base.printer.compare(0, run.printer.size(), run.printer) != 0) {
+    return "after giving up the printer got more than a part of the fault-free print:\n" +
+           run.printer;
+  }
+  if (!repeated && run.printer.size() >= base.printer.size()) {
+    return "after giving up the whole print still came out, as if the step had worked";
+  }
+  return "";
+}
+
 }  // namespace
 
 ExpectedErrorScreen ExpectedScreen(ErrorProfile profile, int error) {
@@ -413,7 +470,6 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
   for (int error : screen.errors) {
     const ExpectedErrorScreen expected = ExpectedScreen(screen.profile, error);
     for (const Answer& answer : AnswersFor(expected.response)) {
-      const std::string& answer_name = answer.name;
       for (long k = 1; k <= figures.work_steps; ++k) {
         const std::string script =
             Join({screen.before, FaultToken(screen.device, error, k), screen.work,
@@ -426,52 +482,10 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
         ++figures.runs;
         const std::string what = where + ", error " + std::to_string(error) + " at step " +
                                  std::to_string(k) + " of " + std::to_string(figures.work_steps) +
-                                 ", answered with " + answer_name + "\n  script: " + script;
-        std::string failure;
-        const bool repeated = expected.response == Response::Repeatable && answer_name == "repeat";
-        if (!run.thrown.empty()) {
-          failure = "the program failed: " + run.thrown;
-        } else if (!run.returned) {
-          failure = "the screen still waited for a key after the script's last key (stuck)";
-        } else if (run.faults == 0) {
-          failure = "the fault was never reached: the work's steps are not the same every run";
-        } else if (expected.row > 0 && run.fault_row != expected.text) {
-          failure = "the error screen shows \"" + run.fault_row + "\" where \"" + expected.text +
-                    "\" belongs (row " + std::to_string(expected.row) + ")\n" + run.dump;
-        } else if (!expected.colours.empty() && run.fault_colours != expected.colours) {
-          failure = "the error row's colours are\n" + run.fault_colours +
-                    "\nwhere they should be\n" + expected.colours +
-                    "\n(pairs of foreground and background per column)";
-        } else if (answer.screen_again && run.after_key_row != expected.text) {
-          failure =
-              std::string(expected.response == Response::EscOnly
-                              ? "a key other than Esc left the error screen, which only Esc may "
-                                "leave: "
-                              : "a repeat of a step that failed again did not show its error "
-                                "again: ") +
-              "the row shows \"" + run.after_key_row + "\"";
-        } else if (run.after_answer_row && *run.after_answer_row == expected.text) {
-          failure =
-              "the screen went on after Esc but left the error row standing while it "
-              "waits for its own keys";
-        } else if (expected.row == 0 && ShowsAnErrorScreen(run.dump)) {
-          failure = "an error screen was shown where the profile shows none\n" + run.dump;
-        } else if (std::string files = FilesFault(screen, base, run, repeated); !files.empty()) {
-          failure = files;
-        } else if (repeated && run.work_done != base.work_done) {
-          failure = "after the repeat the screen where the work ends shows\n" + run.work_done +
-                    "instead of what the fault-free run showed\n" + base.work_done;
-        } else if (screen.device == Device::Printer && repeated && run.printer != base.printer) {
-          failure = "after the repeat the printer got\n" + run.printer +
-                    "\ninstead of what the fault-free run printed\n" + base.printer;
-        } else if (screen.device == Device::Printer && !repeated &&
-                   base.printer.compare(0, run.printer.size(), run.printer) != 0) {
-          failure = "after giving up the printer got more than a part of the fault-free print:\n" +
-                    run.printer;
-        } else if (screen.device == Device::Printer && !repeated &&
-                   run.printer.size() >= base.printer.size()) {
-          failure = "after giving up the whole print still came out, as if the step had worked";
-        }
+                                 ", answered with " + answer.name + "\n  script: " + script;
+        const bool repeated = expected.response == Response::Repeatable && answer.name == "repeat";
+        std::string failure = ScreenFault(expected, answer, run);
+        if (failure.empty()) failure = OutcomeFault(screen, base, repeated, run);
         if (!failure.empty()) {
           ADD_FAILURE() << what << "\n  " << failure;
           break;  // one report per error number and answer
