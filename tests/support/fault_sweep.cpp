@@ -292,20 +292,29 @@ struct Answer {
   bool screen_again = false;        // the error row must stand again after the first key
 };
 
+// The answer's keys at step k: "@other" is the key other than Esc, a letter at odd steps and an
+// arrow key at even ones (NUL and a scan code: the scan code must not reach the screen after).
+std::string KeysAt(const Answer& answer, long k) {
+  std::string keys = answer.keys;
+  const size_t at = keys.find("@other");
+  if (at != std::string::npos) keys.replace(at, 6, k % 2 ? "x" : "<Down>");
+  return keys;
+}
+
 std::string AfterKeyDump() { return std::string("<text ") + kAfterKeyDumpName + ">"; }
 std::string AfterAnswerDump() { return std::string("<text ") + kAfterAnswerDumpName + ">"; }
 
 std::vector<Answer> AnswersFor(Response response) {
   switch (response) {
     case Response::Repeatable:
-      return {
-          {"Esc", "<Esc> " + AfterAnswerDump(), true, false},
-          {"repeat", std::string("x <text ") + kWorkDoneDumpName + ">", true, false},
-          {"repeat while it still fails, then Esc", "x " + AfterKeyDump() + " <Esc>", false, true}};
+      return {{"Esc", "<Esc> " + AfterAnswerDump(), true, false},
+              {"repeat", std::string("@other <text ") + kWorkDoneDumpName + ">", true, false},
+              {"repeat while it still fails, then Esc", "@other " + AfterKeyDump() + " <Esc>",
+               false, true}};
     case Response::EscOnly:
       return {{"Esc", "<Esc> " + AfterAnswerDump(), true, false},
-              {"other key, then Esc", "x " + AfterKeyDump() + " <Esc> " + AfterAnswerDump(), true,
-               true}};
+              {"other key, then Esc", "@other " + AfterKeyDump() + " <Esc> " + AfterAnswerDump(),
+               true, true}};
     case Response::Silent:
     case Response::Quiet:
       return {{"no screen", "", true, false}};
@@ -475,7 +484,7 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
             Join({screen.before, FaultToken(screen.device, error, k), screen.work,
                   std::string("<text ") + kDumpName + ">",
                   std::string("<attrs ") + kColourDumpName + ">",
-                  answer.fault_cleared_first ? OkToken(screen.device) : "", answer.keys,
+                  answer.fault_cleared_first ? OkToken(screen.device) : "", KeysAt(answer, k),
                   answer.fault_cleared_first ? "" : OkToken(screen.device), screen.leave});
         const RunResult run =
             RunOnce(screen, script, expected.row, expected.column, expected.text.size());
