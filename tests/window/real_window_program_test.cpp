@@ -99,15 +99,7 @@ bool WaitForPixel(XProbe& probe, Window window, int x, int y, Pixel expected, do
   return false;
 }
 
-class RealWindowProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-#ifdef QD_WINDOW_NOT_WIRED
-    GTEST_SKIP() << "quizdrill's main does not open the window yet: the program entry loop "
-                    "(RunProgram) has not landed";
-#endif
-  }
-};
+class RealWindowProgram : public ::testing::Test {};
 
 TEST_F(RealWindowProgram, GivenAStartThenTheMainScreenShowsAndEscYEndsTheProgramWithExit0) {
   XProbe probe;
