@@ -170,6 +170,8 @@ std::vector<SweepScreen> Screens() {
        "s <Up>", "R y", kLeaveText, dat, nullptr},
       {"drill setup loading", kDisk, P::SetupGraphic, {72, 76, 255}, drill_file, Drill,
        "", "s", kLeaveDrill, dat, nullptr},
+      {"drill with no setup file yet", kDisk, P::SetupGraphic, {61, 57}, {}, Drill,
+       "", "s", kLeaveDrill, dat, nullptr},
       {"drill result print-out", kPrinter, P::Drill, {25, 27, 68, 24}, drill_file, Drill,
        drill_done, "P", kLeaveDrill, dat, nullptr},
       {"drill result print-out reading the setup", kDisk, P::SetupGraphic,
