@@ -13,7 +13,7 @@
 #include "drill/entry_loop.h"
 #include "host/headless/headless_host.h"
 #include "program/context.h"
-#include "support/file_checks.h"
+#include "support/stored_files.h"
 #include "support/headless_session.h"
 
 namespace qd::test {
@@ -44,6 +44,17 @@ std::vector<WeightedKey> KeyTable() {
   table.push_back({std::string(1, keys::kCtrlBackspace), 1});
   table.push_back({std::string(1, keys::kTab), 1});
   return table;
+}
+
+// The program's own files in the current directory, checked whole: "" or what is wrong.
+std::string CheckProgramFiles() {
+  namespace fs = std::filesystem;
+  for (const char* name : {"QUIZDRIL.DAT", "QUIZDRIL.HDR", "QUIZDRIL.PRN"}) {
+    if (!fs::exists(name)) continue;
+    std::string fault = ValidatorFor(name)(ReadFile(name));
+    if (!fault.empty()) return std::string(name) + ": " + fault;
+  }
+  return {};
 }
 
 class Monkey {
