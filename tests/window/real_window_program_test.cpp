@@ -99,20 +99,31 @@ bool WaitForPixel(XProbe& probe, Window window, int x, int y, Pixel expected, do
   return false;
 }
 
-class RealWindowProgram : public ::testing::Test {};
+// Starts quizdrill in a window of its own and waits until its main screen's blue title bar
+// shows. Tests call it through ASSERT_NO_FATAL_FAILURE.
+class RealWindowProgram : public ::testing::Test {
+ protected:
+  void StartAtMainScreen() {
+    ASSERT_TRUE(probe.WaitGone("QUIZ DRILL", 5)) << "a window of an earlier run is still there";
+    app.emplace(std::vector<std::string>{"--mute", "--printer", "none"});
+    window = probe.FindWindow("QUIZ DRILL", 20);
+    ASSERT_TRUE(window) << "no window titled QUIZ DRILL; stderr: " << Stderr();
+    ASSERT_TRUE(WaitForPixel(probe, *window, 20, 10, kBlue, 20)) << "the blue title bar never came";
+  }
+  std::string Stderr() const { return app->Output("stderr.txt"); }
+
+  XProbe probe;
+  std::optional<Program> app;  // the program under test
+  std::optional<Window> window;
+};
 
 TEST_F(RealWindowProgram, GivenAStartThenTheMainScreenShowsAndEscYEndsTheProgramWithExit0) {
-  XProbe probe;
-  ASSERT_TRUE(probe.WaitGone("QUIZ DRILL", 5)) << "a window of an earlier run is still there";
-  Program program({"--mute", "--printer", "none"});
-  auto window = probe.FindWindow("QUIZ DRILL", 20);
-  ASSERT_TRUE(window) << "no window titled QUIZ DRILL; stderr: " << program.Output("stderr.txt");
+  ASSERT_NO_FATAL_FAILURE(StartAtMainScreen());
   int width = 0, height = 0;
   probe.Size(*window, width, height);
   EXPECT_EQ(width, 1280) << "twice 640 x 480 by default";
   EXPECT_EQ(height, 960);
 
-  ASSERT_TRUE(WaitForPixel(probe, *window, 20, 10, kBlue, 20)) << "the blue title bar never came";
   Image main_screen = probe.Grab(*window);
   EXPECT_EQ(ShownAt(main_screen, 320, 20), kBlue) << "title bar";
   EXPECT_EQ(ShownAt(main_screen, 10, 200), kBlue) << "outer side bar";
@@ -136,18 +147,13 @@ TEST_F(RealWindowProgram, GivenAStartThenTheMainScreenShowsAndEscYEndsTheProgram
   ASSERT_TRUE(prompt) << "Esc did not bring up the exit prompt on row 24";
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   probe.TypeKey("y");
-  std::optional<int> code = program.WaitExit(10);
+  std::optional<int> code = app->WaitExit(10);
   ASSERT_TRUE(code) << "the program did not end after Esc, Y";
-  EXPECT_EQ(*code, 0) << "stderr: " << program.Output("stderr.txt");
+  EXPECT_EQ(*code, 0) << "stderr: " << Stderr();
 }
 
 TEST_F(RealWindowProgram, GivenF10ThenTheTextMenusShowInTheSameWindowAndClosingItThereEndsCleanly) {
-  XProbe probe;
-  ASSERT_TRUE(probe.WaitGone("QUIZ DRILL", 5)) << "a window of an earlier run is still there";
-  Program program({"--mute", "--printer", "none"});
-  auto window = probe.FindWindow("QUIZ DRILL", 20);
-  ASSERT_TRUE(window) << "stderr: " << program.Output("stderr.txt");
-  ASSERT_TRUE(WaitForPixel(probe, *window, 20, 10, kBlue, 20));
+  ASSERT_NO_FATAL_FAILURE(StartAtMainScreen());
   probe.Focus(*window);
   probe.TypeKey("F10");
   // The menu bar on text row 2 (screen y 14..27) is cyan; the work area below light grey.
@@ -159,22 +165,17 @@ TEST_F(RealWindowProgram, GivenF10ThenTheTextMenusShowInTheSameWindowAndClosingI
   EXPECT_EQ(width, 1280) << "text mode keeps the window's size";
   EXPECT_EQ(height, 960);
   probe.RequestClose(*window);
-  std::optional<int> code = program.WaitExit(10);
+  std::optional<int> code = app->WaitExit(10);
   ASSERT_TRUE(code) << "closing the window in the menus did not end the program";
-  EXPECT_EQ(*code, 0) << "stderr: " << program.Output("stderr.txt");
+  EXPECT_EQ(*code, 0) << "stderr: " << Stderr();
 }
 
 TEST_F(RealWindowProgram, GivenTheWindowClosedThenTheProgramEndsWithExit0) {
-  XProbe probe;
-  ASSERT_TRUE(probe.WaitGone("QUIZ DRILL", 5)) << "a window of an earlier run is still there";
-  Program program({"--mute", "--printer", "none"});
-  auto window = probe.FindWindow("QUIZ DRILL", 20);
-  ASSERT_TRUE(window) << "stderr: " << program.Output("stderr.txt");
-  ASSERT_TRUE(WaitForPixel(probe, *window, 20, 10, kBlue, 20));
+  ASSERT_NO_FATAL_FAILURE(StartAtMainScreen());
   probe.RequestClose(*window);
-  std::optional<int> code = program.WaitExit(10);
+  std::optional<int> code = app->WaitExit(10);
   ASSERT_TRUE(code) << "closing the window did not end the program";
-  EXPECT_EQ(*code, 0) << "stderr: " << program.Output("stderr.txt");
+  EXPECT_EQ(*code, 0) << "stderr: " << Stderr();
 }
 
 TEST_F(RealWindowProgram, GivenNoDisplayThenTheProgramSaysSoAndEndsInsteadOfWaitingUnseen) {
