@@ -45,6 +45,16 @@ std::string Console::WaitKey() {
   }
 }
 
+std::string Console::WaitKeyAmong(std::initializer_list<std::string_view> wanted) {
+  FlushKeys();
+  for (;;) {
+    std::string key = PollKey();
+    for (std::string_view w : wanted) {
+      if (key == w) return key;
+    }
+  }
+}
+
 // --- Time and events -----------------------------------------------------------------------
 
 float Console::Timer() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <random>
 #include <string>
@@ -70,6 +71,9 @@ class Console {
   void FlushKeys();
   // Flushes, then waits for the next key string (the usual "press a key" wait).
   std::string WaitKey();
+  // Flushes, then polls until one of the `wanted` key strings arrives (compared as typed; other
+  // keys are read and ignored) and returns it.
+  std::string WaitKeyAmong(std::initializer_list<std::string_view> wanted);
 
   // --- Time and events ---------------------------------------------------------------------
   // Seconds since midnight, advancing in clock ticks of 1/18.2 s.

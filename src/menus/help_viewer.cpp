@@ -268,13 +268,8 @@ class Viewer {
   }
 
   std::string WaitForPagingKey() {
-    ctx_.console.FlushKeys();
-    for (;;) {
-      std::string key = ctx_.console.PollKey();
-      if (key == std::string(1, keys::kEsc) || key == keys::kUp || key == keys::kDown ||
-          key == keys::kPgUp || key == keys::kPgDn)
-        return key;
-    }
+    return ctx_.console.WaitKeyAmong(
+        {std::string(1, keys::kEsc), keys::kUp, keys::kDown, keys::kPgUp, keys::kPgDn});
   }
 
   static constexpr long kNoPage = -1;

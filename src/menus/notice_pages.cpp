@@ -7,6 +7,7 @@
 #include "console/key_buffer.h"
 #include "errors/error_handling.h"
 #include "menus/boxes.h"
+#include "menus/text_cells.h"
 #include "menus/viewer_exit.h"
 #include "program/context.h"
 
@@ -59,11 +60,8 @@ std::string Centred(std::string_view text, int width) {
   return line;
 }
 
-void PrintAt(Context& ctx, int row, int column, int fg, std::string_view text) {
-  Screen& screen = ctx.screen();
-  screen.SetColor(fg, kCyan);
-  screen.Locate(row, column);
-  screen.Print(text);
+void PrintOnCyan(Context& ctx, int row, int column, int fg, std::string_view text) {
+  PrintAt(ctx.screen(), row, column, text, fg, kCyan);
 }
 
 void PrintHint(Context& ctx, std::string_view word, char arrow) {
@@ -71,7 +69,7 @@ void PrintHint(Context& ctx, std::string_view word, char arrow) {
   hint += " (";
   hint += arrow;
   hint += ")";
-  PrintAt(ctx, kHintRow, kHintColumn, kBlack, hint);
+  PrintOnCyan(ctx, kHintRow, kHintColumn, kBlack, hint);
 }
 
 void DrawPage1(Context& ctx) {
@@ -82,14 +80,15 @@ void DrawPage1(Context& ctx) {
   screen.Blanks(3);
   screen.Print("<Esc> - exit");
   screen.Blanks(64);
-  PrintAt(ctx, 4, 6, kBlack, std::string(26, ' ') + "QUIZ DRILL v1.1" + std::string(24, ' '));
-  for (int i = 0; i < 2; ++i) PrintAt(ctx, 5 + i, 6, kBlack, Centred(kTitleBlock[i], kTitleWidth));
-  PrintAt(ctx, 8, 7, kBlue, kNotice[0]);
-  for (int i = 1; i < 7; ++i) PrintAt(ctx, 8 + i, 6, kBlue, kNotice[i]);
+  PrintOnCyan(ctx, 4, 6, kBlack, std::string(26, ' ') + "QUIZ DRILL v1.1" + std::string(24, ' '));
+  for (int i = 0; i < 2; ++i)
+    PrintOnCyan(ctx, 5 + i, 6, kBlack, Centred(kTitleBlock[i], kTitleWidth));
+  PrintOnCyan(ctx, 8, 7, kBlue, kNotice[0]);
+  for (int i = 1; i < 7; ++i) PrintOnCyan(ctx, 8 + i, 6, kBlue, kNotice[i]);
   for (int i = 0; i < 3; ++i) {
     std::string_view line = kAddress[i];
-    PrintAt(ctx, 16 + i, 6, kBlack,
-            std::string((kAddressWidth - static_cast<int>(line.size())) / 2, ' ') += line);
+    PrintOnCyan(ctx, 16 + i, 6, kBlack,
+                std::string((kAddressWidth - static_cast<int>(line.size())) / 2, ' ') += line);
   }
   PrintHint(ctx, "PgDn", char(25));
 }
@@ -97,19 +96,9 @@ void DrawPage1(Context& ctx) {
 // Page 2 covers rows 3-14 of page 1; the address and the bottom line stay visible below it.
 void DrawPage2(Context& ctx) {
   FramedBox(ctx, kBoxTop, kBoxLeft, kBoxWidth, kPage2Height, kBlue, kCyan);
-  PrintAt(ctx, 4, 6, kBlack, kFeedbackTitle);
-  for (int i = 0; i < 6; ++i) PrintAt(ctx, 6 + i, 6, kBlue, kFeedback[i]);
+  PrintOnCyan(ctx, 4, 6, kBlack, kFeedbackTitle);
+  for (int i = 0; i < 6; ++i) PrintOnCyan(ctx, 6 + i, 6, kBlue, kFeedback[i]);
   PrintHint(ctx, "PgUp", char(24));
-}
-
-std::string WaitForOneOf(Context& ctx, std::initializer_list<std::string_view> wanted) {
-  ctx.console.FlushKeys();
-  for (;;) {
-    std::string key = ctx.console.PollKey();
-    for (std::string_view w : wanted) {
-      if (key == w) return key;
-    }
-  }
 }
 
 }  // namespace
@@ -119,13 +108,13 @@ int NoticePages(Context& ctx) {
   const std::string esc(1, keys::kEsc);
   for (;;) {
     DrawPage1(ctx);
-    std::string key =
-        WaitForOneOf(ctx, {esc, keys::kUp, keys::kDown, keys::kPgDn, keys::kLeft, keys::kRight});
+    std::string key = ctx.console.WaitKeyAmong(
+        {esc, keys::kUp, keys::kDown, keys::kPgDn, keys::kLeft, keys::kRight});
     if (key == keys::kRight) return viewer_exit::kRight;
     if (key == keys::kLeft) return viewer_exit::kLeft;
     if (key == esc || key == keys::kUp) return viewer_exit::kEsc;
     DrawPage2(ctx);
-    key = WaitForOneOf(ctx, {esc, keys::kLeft, keys::kRight, keys::kPgUp, keys::kUp});
+    key = ctx.console.WaitKeyAmong({esc, keys::kLeft, keys::kRight, keys::kPgUp, keys::kUp});
     if (key == keys::kRight) return viewer_exit::kRight;
     if (key == keys::kLeft) return viewer_exit::kLeft;
     if (key == esc) return viewer_exit::kEsc;

@@ -136,12 +136,8 @@ void DrawBar(Screen& screen, const std::vector<BarTitle>& bar, int selected) {
 }
 
 std::string WaitBarKey(Console& console) {
-  console.FlushKeys();
-  for (;;) {
-    const std::string key = console.PollKey();
-    if (key == keys::kRight || key == keys::kLeft || key == keys::kDown) return key;
-    if (key.size() == 1 && (key[0] == keys::kEnter || key[0] == keys::kEsc)) return key;
-  }
+  return console.WaitKeyAmong({keys::kRight, keys::kLeft, keys::kDown, std::string(1, keys::kEnter),
+                               std::string(1, keys::kEsc)});
 }
 
 // Opens the pull-down of `title`; returns how it was left.
