@@ -10,6 +10,7 @@
 #include "console/disk.h"
 #include "console/key_buffer.h"
 #include "errors/error_handling.h"
+#include "errors/please_wait_bar.h"
 #include "menus/boxes.h"
 #include "menus/popup_menu.h"
 #include "menus/viewer_exit.h"
@@ -65,22 +66,13 @@ long WholeValue(std::string_view text) {
   return std::lround(std::clamp(v, -2.0e9, 2.0e9));
 }
 
-void PleaseWait(Context& ctx) {
-  Screen& screen = ctx.screen();
-  screen.SetColor(kBlue, kCyan);
-  screen.Locate(25, 1);
-  screen.Blanks(34);
-  screen.Print("PLEASE WAIT");
-  screen.Blanks(35);
-}
-
 // The open help file and what the viewer knows of it while it runs.
 class Viewer {
  public:
   explicit Viewer(Context& ctx) : ctx_(ctx), screen_(ctx.screen()) {}
 
   int Run() {
-    PleaseWait(ctx_);
+    ShowPleaseWaitBar(screen_);
     if (!Guard([&] { return ctx_.console.disk.Open(kHelpFileName, FileMode::Input, file_); }))
       return viewer_exit::kEsc;
     if (!ReadIndex()) return viewer_exit::kEsc;
@@ -134,7 +126,7 @@ class Viewer {
       if (result == popup_result::kEsc) return viewer_exit::kEsc;
       if (result == popup_result::kLeft) return viewer_exit::kLeft;
       if (result == popup_result::kRight) return viewer_exit::kRight;
-      PleaseWait(ctx_);
+      ShowPleaseWaitBar(screen_);
       if (!ShowPages(TopicOfChoice(result))) return viewer_exit::kEsc;
     }
   }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "console/console.h"
+#include "errors/please_wait_bar.h"
 
 namespace qd {
 
@@ -20,7 +21,10 @@ void KeyLine(Screen& screen, std::string_view text, int foreground, int backgrou
   SayAt(screen, kTextRows, 1, line, foreground, background);
 }
 
-void PleaseWait(Screen& screen) { KeyLine(screen, std::string(34, ' ') + "PLEASE WAIT", 1, 3); }
+void PleaseWait(Screen& screen) {
+  screen.ShowCursor(false);
+  ShowPleaseWaitBar(screen);
+}
 
 std::string UpperKey(std::string key) {
   if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
