@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
-scripts/build.sh program >/dev/null
+scripts/build.sh program
 mkdir -p run
 for f in data/* build/program/data/*; do
   [ -f "$f" ] || continue
