@@ -134,6 +134,26 @@ async function printerChecks(browser, origin, consoleErrors) {
       await context.close();
     });
   }
+  await check('printer: printouts are kept over a reload and numbered on', async () => {
+    const context = await browser.newContext();
+    watchConsole(context, consoleErrors);
+    const page = await context.newPage();
+    const names = () => page.evaluate(async () => {
+      await window.printoutsReady;
+      return [...document.querySelectorAll('a.printout')].map((a) => a.download).join(' ');
+    });
+    const print = () => page.evaluate(async (layout) => {
+      const { printJob } = await import('/print/printouts.js');
+      return (await printJob(layout, new Uint8Array([65, 12]))).download;
+    }, desktop.printedPdf(Buffer.from('A\f'), 'letter').layout);
+    await page.goto(`${origin}print_check.html`);
+    await print();
+    await print();
+    await page.reload();
+    expectEqual(await names(), 'quizdrill-0002.pdf quizdrill-0001.pdf', 'the list after a reload, newest first');
+    expectEqual(await print(), 'quizdrill-0003.pdf', 'the next printout');
+    await context.close();
+  });
 }
 
 // --- The whole program in the page, in one build.
