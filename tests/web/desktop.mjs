@@ -88,3 +88,13 @@ export function pdfInfo(path) {
   const field = (name) => new RegExp(`^${name}:\\s*(.*)$`, 'm').exec(info)?.[1] ?? '';
   return { pages: Number(field('Pages')), pageSize: field('Page size') };
 }
+
+// The fonts of a PDF as pdffonts lists them: {name, embedded, subset}.
+export function pdfFonts(path) {
+  const lines = execFileSync('pdffonts', [path], { encoding: 'utf8' }).split('\n').slice(2);
+  return lines.filter(Boolean).map((line) => {
+    const f = line.trim().split(/\s+/);
+    const [emb, sub] = f.slice(-5, -3);
+    return { name: f[0], embedded: emb === 'yes', subset: sub === 'yes' };
+  });
+}
