@@ -2,7 +2,7 @@
 // recorded, the devices made to fail on purpose. Nothing here sleeps or touches a real device.
 //
 // Implements Host: Idle (hands over the script, lets virtual time pass), the clocks, Sound,
-// PrinterWrite and InjectedFault.
+// PrinterWrite (records the bytes) and InjectedFault.
 //
 // The rules a test can rely on:
 // - Time passes only while the program waits: each empty poll kIdleStepSeconds, a tone or note
@@ -16,17 +16,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/host.h"
 #include "host/headless/key_script.h"
-#include "host/printer_port.h"
 
 namespace qd {
-
-class Screen;
 
 struct Note {
   double frequency_hz = 0;
@@ -46,10 +42,6 @@ class HeadlessHost final : public Host {
 
   explicit HeadlessHost(std::vector<ScriptStep> script, VirtualStart start = {});
 
-  // The screen whose cells the text and attribute dumps read. Needed before the first dump.
-  void AttachScreen(const Screen& screen) { screen_ = &screen; }
-  // Where printer bytes go besides the record kept here (none by default).
-  void SetPrinterPort(std::unique_ptr<PrinterPort> port) { port_ = std::move(port); }
   // Appends more steps to the script (a test running a second screen routine).
   void AddSteps(const std::vector<ScriptStep>& steps);
 
@@ -58,7 +50,7 @@ class HeadlessHost final : public Host {
   double MonotonicSeconds() override { return elapsed_s_; }
   double SecondsSinceMidnight() override;
   std::string Date() override;
-  void Sound(double frequency_hz, double duration_ticks) override;
+  void Sound(const Frame& frame, double frequency_hz, double duration_ticks) override;
   int PrinterWrite(std::string_view bytes) override;
   int InjectedFault(Device device) override;
 
@@ -80,8 +72,6 @@ class HeadlessHost final : public Host {
   // whether a run reached its fault.
   long Operations(Device device) const { return operations_[Index(device)]; }
   long InjectedFaults(Device device) const { return injected_[Index(device)]; }
-  // Ends the printer job in progress (the run is over).
-  void Finish();
 
  private:
   struct Fault {
@@ -99,8 +89,6 @@ class HeadlessHost final : public Host {
   double elapsed_s_ = 0;
   double hold_until_s_ = 0;  // a <wait> holds keys back until then
   int empty_polls_ = 0;      // since the last key was handed over
-  const Screen* screen_ = nullptr;
-  std::unique_ptr<PrinterPort> port_;
   std::string printer_bytes_;
   std::vector<Note> notes_;
   Fault disk_fault_, printer_fault_;

@@ -3,13 +3,11 @@
 #include <exception>
 #include <iostream>
 
-#include "console/console.h"
-#include "drill/entry_loop.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/headless_options.h"
 #include "host/headless/key_script.h"
 #include "host/headless/screen_dumps.h"
-#include "program/context.h"
+#include "host/start_up.h"
 
 namespace qd {
 namespace {
@@ -19,14 +17,14 @@ constexpr int kExitInternal = 1;
 constexpr int kExitUsage = 2;
 
 // The dumps and records the command line asked for, written once the run is over.
-std::string WriteFinalFiles(const HeadlessOptions& o, const Screen& screen, HeadlessHost& host) {
+std::string WriteFinalFiles(const HeadlessOptions& o, const Frame& frame, HeadlessHost& host) {
   std::string failure;
   auto keep_first = [&](std::string f) {
     if (failure.empty()) failure = std::move(f);
   };
-  if (!o.shot_path.empty()) keep_first(WritePng(screen.CurrentFrame(), o.shot_path));
-  if (!o.text_path.empty()) keep_first(WriteWholeFile(o.text_path, TextDump(screen)));
-  if (!o.attrs_path.empty()) keep_first(WriteWholeFile(o.attrs_path, AttrDump(screen)));
+  if (!o.shot_path.empty()) keep_first(WritePng(frame, o.shot_path));
+  if (!o.text_path.empty()) keep_first(WriteWholeFile(o.text_path, TextDump(frame)));
+  if (!o.attrs_path.empty()) keep_first(WriteWholeFile(o.attrs_path, AttrDump(frame)));
   if (!o.printer_out_path.empty()) {
     keep_first(WriteWholeFile(o.printer_out_path, host.PrinterBytes()));
   }
@@ -36,17 +34,9 @@ std::string WriteFinalFiles(const HeadlessOptions& o, const Screen& screen, Head
 
 int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, std::ostream& err) {
   HeadlessHost host(script.steps, options.start);
-  host.SetPrinterPort(MakePrinterPort(options.printer));
-  Console console(host);
-  host.AttachScreen(console.screen);
-  Context ctx(console);
-  try {
-    RunProgram(ctx);
-  } catch (const HostQuit&) {
-    // The script is used up: the run ends here, with the screen as it stands.
-  }
-  host.Finish();
-  std::string failure = WriteFinalFiles(options, console.screen, host);
+  std::string failure;
+  RunProgramOn(host, MakePrinterPort(options.printer),
+               [&](const Frame& last) { failure = WriteFinalFiles(options, last, host); });
   if (!failure.empty()) {
     err << "quizdrill: " << failure << "\n";
     return kExitInternal;
@@ -62,14 +52,25 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
     err << "quizdrill: " << parsed.error << "\n";
     return kExitUsage;
   }
-  if (parsed.options.help) {
-    std::cout << kHeadlessUsage << "\n";
+  if (parsed.options.action == HeadlessOptions::Action::Help) {
+    std::cout << HelpText();
+    return kExitOk;
+  }
+  if (parsed.options.action == HeadlessOptions::Action::Version) {
+    std::cout << VersionText() << "\n";
     return kExitOk;
   }
   KeyScript script = ParseKeyScript(parsed.options.script_text);
   if (!script.ok()) {
     err << "quizdrill: " << script.error << "\n";
     return kExitUsage;
+  }
+  KeepPathsFromHere(parsed.options);
+  FolderStart folder = EnterWorkingFolder(parsed.options.folder);
+  for (const std::string& warning : folder.warnings) err << "quizdrill: " << warning << "\n";
+  if (!folder.ok()) {
+    err << "quizdrill: " << folder.fatal << "\n";
+    return kExitInternal;
   }
   try {
     return RunProgramHeadless(parsed.options, script, err);

@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "drill/entry_loop.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/window_options.h"
-#include "program/context.h"
+#include "host/start_up.h"
 
 namespace qd {
 namespace {
@@ -38,21 +36,31 @@ struct SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 };
 
+// Tells the user on stderr and, as a program started from a menu has no terminal, in a box.
+void Tell(const std::string& message, Uint32 kind) {
+  std::fprintf(stderr, "quizdrill: %s\n", message.c_str());
+  SDL_ShowSimpleMessageBox(kind, "QUIZ DRILL", message.c_str(), nullptr);
+}
+
+// Enters the working folder; false when the program cannot start there.
+bool EnterFolder(WindowOptions& options) {
+  KeepPathFromHere(options.printer.raw_path);
+  FolderStart folder = EnterWorkingFolder(options.folder);
+  std::string warnings;
+  for (const std::string& warning : folder.warnings) warnings += warning + "\n";
+  if (!folder.shipped_missing.empty()) warnings += folder.shipped_missing + "\n";
+  if (!warnings.empty()) Tell(warnings.substr(0, warnings.size() - 1), SDL_MESSAGEBOX_WARNING);
+  if (!folder.ok()) Tell(folder.fatal, SDL_MESSAGEBOX_ERROR);
+  return folder.ok();
+}
+
 int RunProgramInWindow(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_APP_NAME, "QUIZ DRILL");
   // A drill left waiting on a classroom machine should not keep its screen from blanking.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SdlVideo video;
-  SdlHost host(options, MakePrinterPort(options.printer));
-  Console console(host);
-  host.SetFrameSource([&console] { return console.screen.CurrentFrame(); });
-  Context ctx(console);
-  try {
-    RunProgram(ctx);
-  } catch (const HostQuit&) {
-    // The window was closed: the unwinding closed every file on the way here.
-  }
-  host.FinishPrinting();
+  SdlHost host(options);
+  RunProgramOn(host, MakePrinterPort(options.printer));
   return 0;
 }
 
@@ -71,11 +79,12 @@ int RunWindow(int argc, char** argv) {
       std::fputs(WindowUsage().c_str(), stdout);
       return 0;
     case WindowOptions::Action::Version:
-      std::puts("quizdrill " QD_VERSION);
+      std::puts(VersionText().c_str());
       return 0;
     case WindowOptions::Action::Run:
       break;
   }
+  if (!EnterFolder(options)) return 1;
   try {
     return RunProgramInWindow(options);
   } catch (const std::runtime_error& failure) {
