@@ -145,7 +145,7 @@ class Disk {
   friend class DiskLock;
   void Unlock();
   Host& host_;
-  int lock_fd_ = -1;   // the open lock file while the lock is held (or taken without a file)
+  int lock_fd_ = -1;    // the open lock file while the lock is held (or taken without a file)
   int lock_depth_ = 0;  // locks held, nested
 };
 

@@ -17,13 +17,13 @@ namespace {
 // The waits between tries while another copy saves: short at first (a save takes milliseconds),
 // never so short that the wait spins.
 constexpr std::chrono::milliseconds kFirstWait{1};
-constexpr std::chrono::milliseconds kLongestWait{50};
+constexpr std::chrono::milliseconds kLongestWait{4};
 
 // The lock file, made when missing, never through a link; read access is enough for flock, so
 // a lock file another user made in a shared folder serves too. -1 when there is none to have.
 int OpenLockFile() {
-  const int fd = ::open(Disk::kLockFileName,
-                        O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int fd =
+      ::open(Disk::kLockFileName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

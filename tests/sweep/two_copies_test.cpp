@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRounds = 3;
-constexpr int kSaves = 40;
+constexpr int kRounds = 2;
+constexpr int kSaves = 150;
 
 // The keys of `saves` saves of one field of the setup line reached by `to_line` (the table
 // selects line 1 again after each save), each a digit 1-9 in turn; the last digit typed is
