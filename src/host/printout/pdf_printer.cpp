@@ -14,8 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "console/device_errors.h"
-#include "host/printout/escp_interpreter.h"
 #include "host/printout/pdf_renderer.h"
 
 extern char** environ;
@@ -84,69 +82,35 @@ bool HandToQueue(const std::string& command, const std::string& path) {
   return true;
 }
 
-class PdfPrinter final : public PrinterPort {
+class PdfPrinter final : public JobPrinter {
  public:
   explicit PdfPrinter(PdfPrinterOptions options) : options_(std::move(options)) {}
   ~PdfPrinter() override { Finish(); }
 
-  int Write(std::string_view bytes) override {
-    if (failed_job_) {
-      failed_job_ = false;
-      return device_error::kDeviceFault;
-    }
-    if (bytes.empty()) return 0;
-    if (!path_) {
-      path_ = ClaimPrintoutFile();
-      if (!path_) return device_error::kDeviceFault;
-    }
-    interpreter_.Feed(bytes);
-    written_since_tick_ = true;
-    ends_with_form_feed_ = bytes.back() == '\f';
-    return 0;
-  }
-
-  void Tick(double monotonic_s) override {
-    if (written_since_tick_) {
-      last_output_s_ = monotonic_s;
-      written_since_tick_ = false;
-    }
-    if (path_ && ends_with_form_feed_ &&
-        monotonic_s - last_output_s_ >= kIdleSecondsAfterFormFeed) {
-      EndJob();
-    }
-  }
-
-  void Finish() override {
-    if (path_) EndJob();
-  }
-
  private:
-  void EndJob() {
-    const std::string path = *path_;
+  bool BeginJob() override {
+    path_ = ClaimPrintoutFile();
+    return path_.has_value();
+  }
+
+  bool EndJob(std::vector<PrintedPage> pages, std::string_view /*bytes*/) override {
+    const std::string path = path_.value_or("");
     path_.reset();
-    ends_with_form_feed_ = false;
-    std::vector<PrintedPage> pages = interpreter_.Finish();
     if (pages.empty()) {  // only codes or blanks: nothing to show
       std::remove(path.c_str());
-      return;
+      return true;
     }
     std::string error;
     if (!RenderPdf(pages, options_.paper, path, error)) {
       Complain("cannot write " + path + ": " + error);
       std::remove(path.c_str());
-      failed_job_ = true;
-      return;
+      return false;
     }
-    if (options_.hand_to_lp && !HandToQueue(options_.lp_command, path)) failed_job_ = true;
+    return !options_.hand_to_lp || HandToQueue(options_.lp_command, path);
   }
 
   PdfPrinterOptions options_;
-  EscpInterpreter interpreter_;
   std::optional<std::string> path_;  // the job's file while a job is open
-  bool written_since_tick_ = false;
-  bool ends_with_form_feed_ = false;
-  double last_output_s_ = 0;
-  bool failed_job_ = false;
 };
 
 }  // namespace
