@@ -127,6 +127,23 @@ void HeadlessHost::Sound(double frequency_hz, double duration_ticks) {
   if (duration_ticks > 0) elapsed_s_ += duration_ticks / kTicksPerSecond;
 }
 
+void HeadlessHost::SetPrinterPort(std::unique_ptr<PrinterPort> port,
+                                  std::function<void(const PrintoutReport&)> finished) {
+  port_ = std::move(port);
+  if (!port_) return;
+  PrinterPortHooks hooks;
+  hooks.now = [this] { return printout::JobStamp{Date(), SecondsSinceMidnight()}; };
+  hooks.fault = [this] { return InjectedFault(Device::Printer); };
+  hooks.finished = std::move(finished);
+  port_->SetHooks(std::move(hooks));
+}
+
+void HeadlessHost::PrinterJobBegins() {
+  if (port_) port_->BeginJob();
+}
+
+int HeadlessHost::PrinterJobEnds(const PrintJob& job) { return port_ ? port_->EndJob(job) : 0; }
+
 int HeadlessHost::PrinterWrite(std::string_view bytes) {
   int error = port_ ? port_->Write(bytes) : 0;
   if (error == 0) printer_bytes_.append(bytes);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +49,11 @@ class HeadlessHost final : public Host {
 
   // The screen whose cells the text and attribute dumps read. Needed before the first dump.
   void AttachScreen(const Screen& screen) { screen_ = &screen; }
-  // Where printer bytes go besides the record kept here (none by default).
-  void SetPrinterPort(std::unique_ptr<PrinterPort> port) { port_ = std::move(port); }
+  // Where printer bytes go besides the record kept here (none by default). The port reads the
+  // virtual clock, fails its file steps with the injected printer faults and hands each finished
+  // print to `finished` (when given).
+  void SetPrinterPort(std::unique_ptr<PrinterPort> port,
+                      std::function<void(const PrintoutReport&)> finished = {});
   // Appends more steps to the script (a test running a second screen routine).
   void AddSteps(const std::vector<ScriptStep>& steps);
 
@@ -60,6 +64,8 @@ class HeadlessHost final : public Host {
   std::string Date() override;
   void Sound(double frequency_hz, double duration_ticks) override;
   int PrinterWrite(std::string_view bytes) override;
+  void PrinterJobBegins() override;
+  int PrinterJobEnds(const PrintJob& job) override;
   int InjectedFault(Device device) override;
 
   // --- What the run produced ---------------------------------------------------------------

@@ -36,7 +36,11 @@ std::string WriteFinalFiles(const HeadlessOptions& o, const Screen& screen, Head
 
 int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, std::ostream& err) {
   HeadlessHost host(script.steps, options.start);
-  host.SetPrinterPort(MakePrinterPort(options.printer));
+  // Each finished printout's path on its own line, as it is made; what failed on stderr.
+  host.SetPrinterPort(MakePrinterPort(options.printer), [&err](const PrintoutReport& report) {
+    if (!report.path.empty()) std::cout << report.path << std::endl;
+    if (!report.ok) err << "quizdrill: " << report.message << "\n";
+  });
   Console console(host);
   host.AttachScreen(console.screen);
   Context ctx(console);

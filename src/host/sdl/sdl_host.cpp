@@ -39,6 +39,9 @@ SdlHost::SdlHost(const WindowOptions& options, std::unique_ptr<PrinterPort> prin
     SDL_EventState(type, SDL_IGNORE);
   }
   SDL_StartTextInput();
+  PrinterPortHooks hooks;
+  hooks.now = [this] { return printout::JobStamp{Date(), SecondsSinceMidnight()}; };
+  printer_->SetHooks(std::move(hooks));
 }
 
 SdlHost::~SdlHost() { SDL_StopTextInput(); }

@@ -41,6 +41,8 @@ class SdlHost final : public Host {
   std::string Date() override;
   void Sound(double frequency_hz, double duration_ticks) override;
   int PrinterWrite(std::string_view bytes) override;
+  void PrinterJobBegins() override { printer_->BeginJob(); }
+  int PrinterJobEnds(const PrintJob& job) override { return printer_->EndJob(job); }
 
  private:
   void ShowIfChanged(const Frame& frame);
