@@ -54,6 +54,11 @@ class HeadlessHost final : public Host {
   // print to `finished` (when given).
   void SetPrinterPort(std::unique_ptr<PrinterPort> port,
                       std::function<void(const PrintoutReport&)> finished = {});
+  // The pupil's name for the result report (code page 437), and where finished results go.
+  void SetPupilName(std::string cp437) { pupil_name_ = std::move(cp437); }
+  void SetResultSink(std::function<void(const DrillResult&)> sink) {
+    result_sink_ = std::move(sink);
+  }
   // Appends more steps to the script (a test running a second screen routine).
   void AddSteps(const std::vector<ScriptStep>& steps);
 
@@ -67,6 +72,10 @@ class HeadlessHost final : public Host {
   void PrinterJobBegins() override;
   int PrinterJobEnds(const PrintJob& job) override;
   int InjectedFault(Device device) override;
+  void DrillResultReady(const DrillResult& result) override {
+    if (result_sink_) result_sink_(result);
+  }
+  std::string PupilName() override { return pupil_name_; }
 
   // --- What the run produced ---------------------------------------------------------------
   const std::string& PrinterBytes() const { return printer_bytes_; }
@@ -107,6 +116,8 @@ class HeadlessHost final : public Host {
   int empty_polls_ = 0;      // since the last key was handed over
   const Screen* screen_ = nullptr;
   std::unique_ptr<PrinterPort> port_;
+  std::string pupil_name_;
+  std::function<void(const DrillResult&)> result_sink_;
   std::string printer_bytes_;
   std::vector<Note> notes_;
   Fault disk_fault_, printer_fault_;

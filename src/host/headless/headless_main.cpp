@@ -9,6 +9,7 @@
 #include "host/headless/headless_options.h"
 #include "host/headless/key_script.h"
 #include "host/headless/screen_dumps.h"
+#include "host/results_log.h"
 #include "program/context.h"
 
 namespace qd {
@@ -40,6 +41,15 @@ int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, 
   host.SetPrinterPort(MakePrinterPort(options.printer), [&err](const PrintoutReport& report) {
     if (!report.path.empty()) std::cout << report.path << std::endl;
     if (!report.ok) err << "quizdrill: " << report.message << "\n";
+  });
+  // Every finished set and drill goes to RESULTS.CSV; a failure is said, the drill goes on.
+  host.SetPupilName(options.pupil.cp437);
+  host.SetResultSink([&host, &options, &err](const DrillResult& result) {
+    const std::string row =
+        ResultRow(result, options.pupil.utf8, host.Date(), host.SecondsSinceMidnight());
+    if (std::string failure = AppendResultRow(row); !failure.empty()) {
+      err << "quizdrill: " << failure << "\n";
+    }
   });
   Console console(host);
   host.AttachScreen(console.screen);

@@ -77,6 +77,8 @@ const std::map<std::string, Setter>& ValueOptions() {
          if (!ParsePaper(v, o.printer)) return "--paper wants letter or a4, not \"" + v + "\"";
          return {};
        }},
+      {"--pupil",
+       [](HeadlessOptions& o, const std::string& v) { return ParsePupilName(v, o.pupil); }},
   };
   return table;
 }
@@ -87,7 +89,7 @@ const char* const kHeadlessUsage =
     "usage: quizdrill --headless (--keys \"TOKENS\" | --script FILE) [--date MM-DD-YYYY] "
     "[--time HH:MM:SS] [--shot FILE.png] [--text FILE.txt] [--attrs FILE.txt] "
     "[--printer-out FILE] [--sound-log FILE] [--printer pdf|lp|raw:FILE|none] "
-    "[--paper letter|a4]";
+    "[--paper letter|a4] [--pupil NAME]";
 
 bool ParseDate(const std::string& text) {
   int month = 0, day = 0, century = 0, year = 0;

@@ -1,7 +1,7 @@
 // The command line of the headless front end:
 //   --headless (--keys "TOKENS" | --script FILE) [--date MM-DD-YYYY] [--time HH:MM:SS]
 //   [--shot FILE.png] [--text FILE.txt] [--attrs FILE.txt] [--printer-out FILE]
-//   [--sound-log FILE] [--printer pdf|lp|raw:FILE|none] [--paper letter|a4]
+//   [--sound-log FILE] [--printer pdf|lp|raw:FILE|none] [--paper letter|a4] [--pupil NAME]
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "host/headless/headless_host.h"
 #include "host/printer_port.h"
+#include "host/pupil_name.h"
 
 namespace qd {
 
@@ -18,6 +19,7 @@ struct HeadlessOptions {
   VirtualStart start;
   std::string shot_path, text_path, attrs_path, printer_out_path, sound_log_path;
   PrinterOptions printer;  // no printer unless --printer says otherwise
+  PupilName pupil;         // --pupil; empty without it
 };
 
 struct HeadlessOptionsResult {
