@@ -75,7 +75,7 @@ TEST(PdfJob, AFullDiskShowsPrinterNotReadyAndLeavesNoPdfNotEvenAnEmptyOne) {
   // the screen dump fit, a PDF with its font does not, so its writes fail as on a full disk.
   const std::string keys = std::string(kPrintAddition) + " P <text error.txt>";
   // (A write past the limit fails with EFBIG once the signal it raises is ignored.)
-  const std::string command = "trap \"\" XFSZ; ulimit -f 12; exec '" + std::string(QD_BINARY) +
+  const std::string command = "trap '' XFSZ; ulimit -f 12; exec '" + std::string(QD_BINARY) +
                               "' --headless --printer pdf --keys '" + keys +
                               "' > paths.txt 2> err.txt";
   ASSERT_EQ(std::system(("sh -c \"" + command + "\"").c_str()), 0) << test::ReadFile("err.txt");
