@@ -8,6 +8,27 @@
 
 namespace qd {
 
+// The 16 attributes by their standard names. Unscoped, as the screen's calls take attributes as
+// numbers and the setup's colour line stores one.
+enum Color : int {
+  kBlack,
+  kBlue,
+  kGreen,
+  kCyan,
+  kRed,
+  kMagenta,
+  kBrown,
+  kLightGrey,
+  kDarkGrey,
+  kLightBlue,
+  kLightGreen,
+  kLightCyan,
+  kLightRed,
+  kLightMagenta,
+  kYellow,
+  kWhite,
+};
+
 inline constexpr int kAttributeCount = 16;
 inline constexpr int kDisplayColorCount = 64;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/key_buffer.h"
+#include "console/palette.h"
 #include "console/number_format.h"
 #include "drill/answer_places.h"
 #include "drill/confirm_quit.h"
@@ -23,8 +24,8 @@ namespace {
 constexpr int kTriesNumberColumn = 58;
 constexpr int kTriesTextColumn = 59;
 constexpr int kPromptColumn = 15;
-constexpr int kCursorColour = 1;
-constexpr int kEraseColour = 3;
+constexpr int kCursorColour = kBlue;
+constexpr int kEraseColour = kCyan;
 
 bool IsDigit(const std::string& key) { return key.size() == 1 && key[0] >= '0' && key[0] <= '9'; }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/number_format.h"
+#include "console/palette.h"
 #include "drill/answer_entry.h"
 #include "drill/answer_places.h"
 #include "drill/drill_panels.h"
@@ -270,7 +271,7 @@ void RunSets(Context& ctx, DrillRun& run) {
   Screen& screen = ctx.screen();
   for (int set = 1; set <= run.setup.sets; ++set) {
     ClearMessageLine(screen);
-    screen.SetColor(1, 11);
+    screen.SetColor(kBlue, kLightCyan);
     if (!RunSet(ctx, run, set)) return;
   }
 }

@@ -1,5 +1,6 @@
 #include "drill/face.h"
 
+#include "console/palette.h"
 #include "console/screen.h"
 #include "program/context.h"
 
@@ -7,7 +8,7 @@ namespace qd {
 
 namespace {
 
-constexpr int kOutline = 4;  // every part of the face is outlined in red and painted up to it
+constexpr int kOutline = kRed;  // every part of the face is outlined in red and painted up to it
 
 struct Point {
   int x, y;
@@ -24,8 +25,8 @@ constexpr float kMouthRadius = 25;
 constexpr float kSmileFrom = 3.4f, kSmileTo = 6.0f;  // the lower part of the circle
 constexpr Point kMouthLeft = {80, 155}, kMouthRight = {110, 155};
 
-constexpr int kWhite = 15, kYellow = 14, kFirstPupils = 13, kGreen = 10, kRed = 12;
-constexpr int kFlashBlue = 9, kBlue = 1;
+constexpr int kFirstPupils = kLightMagenta, kHappyPupils = kLightGreen, kSadPupils = kLightRed;
+constexpr int kFlashPupils = kLightBlue;
 constexpr int kFlashes = 7;
 constexpr double kFlashPhaseTicks = 1;  // silence while one colour of the flash shows
 
@@ -61,25 +62,25 @@ void DrawStraightMouth(Screen& screen, int colour) {
 void Smile(Screen& screen) {
   DrawStraightMouth(screen, kWhite);
   DrawSmile(screen, kBlue);
-  PaintPupils(screen, kGreen);
+  PaintPupils(screen, kHappyPupils);
 }
 
 void Frown(Screen& screen) {
   DrawSmile(screen, kWhite);
   DrawStraightMouth(screen, kBlue);
-  PaintPupils(screen, kRed);
+  PaintPupils(screen, kSadPupils);
 }
 
 // Each colour of the flash stays a clock tick, so that the pupil sees it on a fast machine too.
 void Flash(Context& ctx) {
   Screen& screen = ctx.screen();
   for (int flash = 0; flash < kFlashes; ++flash) {
-    PaintPupils(screen, kFlashBlue);
+    PaintPupils(screen, kFlashPupils);
     ctx.console.Tone(0, kFlashPhaseTicks);
     PaintPupilsFromEyeCentres(screen, kWhite);
     ctx.console.Tone(0, kFlashPhaseTicks);
   }
-  PaintPupils(screen, kGreen);
+  PaintPupils(screen, kHappyPupils);
 }
 
 }  // namespace

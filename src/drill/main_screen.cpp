@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/palette.h"
 #include "drill/confirm_quit.h"
 #include "menus/text_menu.h"
 #include "program/context.h"
@@ -14,8 +15,8 @@ namespace qd {
 namespace {
 
 // --- Layout ----------------------------------------------------------------------------------
-constexpr int kTitleColor = 11;  // text of the title and the key line
-constexpr int kBarColor = 1;     // the bars and the background behind their text
+constexpr int kTitleColor = kLightCyan;  // text of the title and the key line
+constexpr int kBarColor = kBlue;         // the bars and the background behind their text
 constexpr int kTextMenuSelection = 6;
 
 struct Box {

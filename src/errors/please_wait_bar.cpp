@@ -1,11 +1,12 @@
 #include "errors/please_wait_bar.h"
 
+#include "console/palette.h"
 #include "console/screen.h"
 
 namespace qd {
 
 void ShowPleaseWaitBar(Screen& screen) {
-  screen.SetColor(1, 3);  // blue on cyan
+  screen.SetColor(kBlue, kCyan);
   screen.Locate(kTextRows, 1);
   screen.Blanks(34);
   screen.Print("PLEASE WAIT");

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/number_format.h"
+#include "console/palette.h"
 #include "errors/error_screens.h"
 #include "errors/please_wait_bar.h"
 
@@ -9,7 +10,6 @@ namespace qd {
 namespace {
 
 constexpr char kEsc = 27;
-constexpr int kLightGrey = 7, kBlue = 1, kRed = 4;
 // The repeatable row: 18 columns of lead, the message, 40 columns of hint, then blanks to 80.
 constexpr int kRepeatableMessageRoom = 22;
 // The row of an error that cannot be repeated: 5 blanks lead into the message, and blanks after

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/palette.h"
 #include "errors/error_handling.h"
 #include "menus/text_cells.h"
 #include "program/context.h"
@@ -10,8 +11,6 @@ namespace qd {
 namespace {
 
 constexpr unsigned char kFullBlock = 219;
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
 
 std::string Run(unsigned char ch, int count) {
   return count > 0 ? std::string(static_cast<std::size_t>(count), static_cast<char>(ch)) : "";

@@ -9,6 +9,7 @@
 #include "console/device_errors.h"
 #include "console/disk.h"
 #include "console/key_buffer.h"
+#include "console/palette.h"
 #include "errors/error_handling.h"
 #include "errors/please_wait_bar.h"
 #include "menus/boxes.h"
@@ -19,7 +20,6 @@
 namespace qd {
 namespace {
 
-constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4, kLightGrey = 7;
 constexpr int kIndexTop = 5, kIndexLeft = 27;
 // The widest entry text whose popup box and shadow still end within column 80.
 constexpr std::size_t kMaxEntryText = 49;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/key_buffer.h"
+#include "console/palette.h"
 #include "errors/error_handling.h"
 #include "menus/boxes.h"
 #include "menus/text_cells.h"
@@ -14,7 +15,6 @@
 namespace qd {
 namespace {
 
-constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kLightGrey = 7;
 constexpr int kBoxTop = 3, kBoxLeft = 5, kBoxWidth = 70;
 constexpr int kPage1Height = 16, kPage2Height = 10;
 constexpr int kHintRow = 19, kHintColumn = 65;

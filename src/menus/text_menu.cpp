@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "console/palette.h"
 #include "errors/error_handling.h"
 #include "menus/boxes.h"
 #include "menus/help_viewer.h"
@@ -120,7 +121,7 @@ int TitleColumn(const std::vector<BarTitle>& bar, int index) {
 
 void DrawHeading(Screen& screen) {
   screen.SetMode(ScreenMode::Text);
-  screen.SetColor(1, 7);
+  screen.SetColor(kBlue, kLightGrey);
   screen.Clear();
   PrintAt(screen, kTitleRow, 1, std::string(80, ' '), 3, 1);
   PrintAt(screen, kTitleRow, kTitleColumn, kTitle);

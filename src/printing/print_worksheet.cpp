@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/key_buffer.h"
+#include "console/palette.h"
 #include "errors/error_handling.h"
 #include "menus/boxes.h"
 #include "printing/header_editor.h"
@@ -225,7 +226,7 @@ void ShowProgress(Context& ctx, int page) {
   SayAt(screen, 19, 10, "Downloading to", 0, 3);
   SayAt(screen, 20, 8, "    printer     ", 0, 3);
   SayAt(screen, 21, 9, "   Page ", 0, 3);
-  screen.SetColor(1, 3);
+  screen.SetColor(kBlue, kCyan);
   screen.PrintNumber(page);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/palette.h"
 #include "errors/error_handling.h"
 #include "menus/boxes.h"
 #include "menus/popup_menu.h"
@@ -30,7 +31,7 @@ bool FileStep(Context& ctx, Step step) {
 }
 
 void LeaveRow25(Screen& screen) {
-  screen.SetColor(7, 1);
+  screen.SetColor(kLightGrey, kBlue);
   screen.Locate(kTextRows, 1, false);
 }
 
@@ -182,7 +183,7 @@ void InstallPrinter(Context& ctx) {
 void PrinterCodeMenu(Context& ctx, CodeMenuMode mode) {
   PutInForce(ctx, mode == CodeMenuMode::SetPage ? ErrorProfile::Quiet : ErrorProfile::PrintText);
   Screen& screen = ctx.screen();
-  screen.SetColor(0, 7);
+  screen.SetColor(kBlack, kLightGrey);
   PleaseWait(screen);
   ctx.errors.error_outcome = outcome::kGoOn;
   std::vector<std::string> lines;
@@ -195,7 +196,7 @@ void PrinterCodeMenu(Context& ctx, CodeMenuMode mode) {
   }
   if (read) RunCodeMenu(ctx, mode, BuildCodeMenu(lines));
   PutInForce(ctx, ErrorProfile::PrintText);
-  screen.SetColor(0, 7);
+  screen.SetColor(kBlack, kLightGrey);
   // Rows 5 to 19: a menu of 12 lines ends in row 18 and its shadow falls on row 19.
   if (mode == CodeMenuMode::Options) FillTextRect(ctx, 5, 45, 14, 27, 0, 7);
   LeaveRow25(screen);

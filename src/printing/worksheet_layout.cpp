@@ -21,7 +21,7 @@ constexpr std::array<DivisionStyle, 7> kDivisionStyles{{
     {")", 1},
 }};
 
-int Width(int32_t value) { return static_cast<int>(DigitsOf(value).size()); }
+int Width(int32_t value) { return static_cast<int>(PrintedDigits(value).size()); }
 
 // Tab so that a number printed in its number form ends its last digit at `right`.
 void TabForNumberEndingAt(PrinterText& position, int right, int32_t value) {
@@ -54,9 +54,11 @@ DivisionStyle DivisionStyleOf(int line_type) {
   return kDivisionStyles[line_type >= 1 && line_type <= 6 ? line_type : 0];
 }
 
-std::string DigitsOf(int32_t value) { return std::to_string(value); }
+std::string PrintedDigits(int32_t value) { return std::to_string(value); }
 
-std::string NumberForm(int32_t value) { return (value < 0 ? "" : " ") + DigitsOf(value) + " "; }
+std::string NumberForm(int32_t value) {
+  return (value < 0 ? "" : " ") + PrintedDigits(value) + " ";
+}
 
 void PrinterText::Tab(int column) {
   column = std::max(column, 1);  // numbers too wide for their column start at the margin
@@ -104,7 +106,7 @@ std::vector<std::string> VerticalRowLines(PrinterText& position, const Worksheet
   if (row.with_answers) {
     lines.push_back(RowLine(position, row, [&](int c, const WorksheetProblem& p) {
       position.Tab(right(c) - Width(p.answer) + 1);
-      position.Put(DigitsOf(p.answer));
+      position.Put(PrintedDigits(p.answer));
     }));
   }
   return lines;
@@ -117,7 +119,7 @@ std::vector<std::string> DivisionRowLines(PrinterText& position, const Worksheet
   if (row.with_answers) {
     lines.push_back(RowLine(position, row, [&](int c, const WorksheetProblem& p) {
       position.Tab(right(c) - Width(p.answer));
-      position.Put(DigitsOf(p.answer));
+      position.Put(PrintedDigits(p.answer));
     }));
   }
   lines.push_back(RowLine(position, row, [&](int c, const WorksheetProblem& p) {
@@ -128,9 +130,9 @@ std::vector<std::string> DivisionRowLines(PrinterText& position, const Worksheet
   lines.push_back(RowLine(position, row, [&](int c, const WorksheetProblem& p) {
     int width = Width(p.lower) + static_cast<int>(style.separator.size()) + Width(p.upper);
     position.Tab(right(c) - width);
-    position.Put(DigitsOf(p.lower));
+    position.Put(PrintedDigits(p.lower));
     position.Put(style.separator);
-    position.Put(DigitsOf(p.upper));
+    position.Put(PrintedDigits(p.upper));
   }));
   return lines;
 }
@@ -138,7 +140,7 @@ std::vector<std::string> DivisionRowLines(PrinterText& position, const Worksheet
 std::vector<std::string> AnswerSheetRowLines(PrinterText& position, const WorksheetRow& row) {
   return {RowLine(position, row, [&](int c, const WorksheetProblem& p) {
     position.Tab(RightEdge(row.across, c) - Width(p.answer) - 1);
-    position.Put(DigitsOf(p.answer));
+    position.Put(PrintedDigits(p.answer));
   })};
 }
 

@@ -30,7 +30,7 @@ struct DivisionStyle {
 DivisionStyle DivisionStyleOf(int line_type);
 
 // The digits of a number: its text without the leading blank (a minus sign counts as a digit).
-std::string DigitsOf(int32_t value);
+std::string PrintedDigits(int32_t value);
 // A number as the printer shows it: a blank or minus sign, the digits, one trailing blank.
 std::string NumberForm(int32_t value);
 

@@ -6,6 +6,7 @@
 
 #include "console/key_buffer.h"
 #include "console/number_format.h"
+#include "console/palette.h"
 #include "errors/error_handling.h"
 #include "generator/problem_generator.h"
 #include "menus/boxes.h"
@@ -77,15 +78,15 @@ void DrawSampleBox(Context& ctx, const Worksheet& w) {
   if (w.operation == kDivision) {
     SayAt(screen, 5, ll + 53, std::string(k + 5, '_'), 0, 3);
     SayAt(screen, 6, 48, Range(s.min_l, s.max_l), 1, 3);
-    screen.SetColor(0, 3);
+    screen.SetColor(kBlack, kCyan);
     screen.Print(sign);
-    screen.SetColor(1, 3);
+    screen.SetColor(kBlue, kCyan);
     screen.Print(Range(s.min_u, s.max_u));
     return;
   }
   SayAt(screen, 5, 49, std::string(k - lu, ' ') + Range(s.min_u, s.max_u), 1, 3);
   SayAt(screen, 6, 48, sign, 0, 3);
-  screen.SetColor(1, 3);
+  screen.SetColor(kBlue, kCyan);
   screen.Print(std::string(k - ll, ' ') + Range(s.min_l, s.max_l));
   SayAt(screen, 7, 49, std::string(k + 4, '-'), 0, 3);
 }
@@ -103,12 +104,12 @@ void DrawInformationBox(Context& ctx, const Worksheet& w) {
   }};
   for (size_t i = 0; i < rows.size(); ++i) {
     SayAt(screen, kInfoTop + 1 + static_cast<int>(i), kInfoLabelColumn, rows[i].first, 0, 3);
-    screen.SetColor(1, 3);
+    screen.SetColor(kBlue, kCyan);
     screen.PrintNumber(rows[i].second);
   }
   if (variety) {
     SayAt(screen, kInfoTop + 6, kInfoLabelColumn, "Mix = ", 0, 3);
-    screen.SetColor(1, 3);
+    screen.SetColor(kBlue, kCyan);
     screen.Print(MixText(w.setup.key2));
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/number_format.h"
+#include "console/palette.h"
 #include "errors/error_handling.h"
 #include "menus/boxes.h"
 #include "menus/text_cells.h"
@@ -115,7 +116,7 @@ void ShowFieldHelp(Context& ctx, int f, int line, const SetupValues& values, boo
   const HelpLines lines = FieldHelpLines(f, line, values);
   for (int k = 1; k <= 6; ++k) {
     const std::string& text = lines[static_cast<std::size_t>(k - 1)];
-    screen.SetColor(k == 1 ? 1 : 0, 3);
+    screen.SetColor(k == 1 ? kBlue : kBlack, kCyan);
     screen.Locate(kHelpBoxTop + k, FieldHelpColumn(text), false);
     screen.PrintLine(text);
   }

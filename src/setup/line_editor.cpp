@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "console/palette.h"
 #include "errors/error_handling.h"
 #include "generator/count_unique.h"
 #include "menus/boxes.h"
@@ -120,7 +121,7 @@ class LineEditor {
   }
 
   void ShowTypedValue(const std::string& digits) {
-    screen_.SetColor(7, 4);
+    screen_.SetColor(kLightGrey, kRed);
     screen_.Locate(row_, FieldDigitColumn(field_), false);
     screen_.PrintLine(digits);
   }

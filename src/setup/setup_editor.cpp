@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "console/palette.h"
 #include "errors/error_handling.h"
 #include "errors/please_wait_bar.h"
 #include "menus/boxes.h"
@@ -107,7 +108,7 @@ class SetupScreen {
     }
     PrintAt(screen_, kBoxTop + 1 + selected, kNameColumn,
             NameCell(lines_[static_cast<std::size_t>(selected)].type), 7, 4);
-    screen_.SetColor(0, 3);
+    screen_.SetColor(kBlack, kCyan);
   }
 
   Key WaitKey() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/disk.h"
+#include "console/palette.h"
 #include "errors/error_handling.h"
 #include "errors/please_wait_bar.h"
 #include "program/context.h"
@@ -172,16 +173,16 @@ namespace {
 // The Y/N question on row 25; true for Y, false for N or Esc.
 bool ConfirmSave(Context& ctx, std::string_view type, std::string_view verb) {
   Screen& screen = ctx.screen();
-  screen.SetColor(7, 3);  // light grey on cyan
+  screen.SetColor(kLightGrey, kCyan);
   screen.Locate(kPromptRow, 1);
   screen.Blanks(80);
   ctx.console.FlushKeys();
   const int length = static_cast<int>(type.size() + verb.size()) + 20;
   screen.Locate(kPromptRow, 40 - length / 2);
-  screen.SetColor(1, 3);  // blue on cyan
+  screen.SetColor(kBlue, kCyan);
   screen.Print(" ");
   screen.Print(type);
-  screen.SetColor(0, 3);  // black on cyan
+  screen.SetColor(kBlack, kCyan);
   screen.Print(" data will be ");
   screen.Print(verb);
   screen.Print(" Y/N ? ");
@@ -259,7 +260,7 @@ SaveResult SaveSetup(Context& ctx, std::string_view type, const SetupValues& val
     if (closed_badly) return result;
   }
   Screen& screen = ctx.screen();
-  screen.SetColor(0, 7);  // black on light grey
+  screen.SetColor(kBlack, kLightGrey);
   screen.Locate(kWipedRow, 1);
   screen.Blanks(80);
   Guarded(ctx, [&] { return CloseAll(old_file, new_file); });

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "console/key_buffer.h"
+#include "host/headless/headless_options.h"
+#include "host/options_table.h"
 #include "host/sdl/key_translation.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/square_wave.h"
@@ -84,6 +86,21 @@ TEST(WindowOptions, GivenHelpOrVersionWhenParsedThenThatIsTheAction) {
   EXPECT_EQ(version.action, WindowOptions::Action::Version);
   for (const char* option : {"--fullscreen", "--scale", "--mute", "--printer", "--paper"}) {
     EXPECT_NE(WindowUsage().find(option), std::string::npos) << option << " missing from --help";
+  }
+}
+
+// Every row of the option table is taken by the parser of each front end it names, and the
+// parser of the other front end refuses it.
+TEST(OptionsTable, EveryRowIsHandledByItsFrontEnds) {
+  for (const OptionRow& row : OptionRows()) {
+    GivenOption given{&row, TakesValue(row) ? "1" : ""};
+    WindowOptions window;
+    HeadlessOptions headless;
+    std::string error;
+    EXPECT_EQ(ApplyWindowOption(given, window, error), TakenBy(row, FrontEnds::Window))
+        << row.name << " and the window";
+    EXPECT_EQ(ApplyHeadlessOption(given, headless, error), TakenBy(row, FrontEnds::Headless))
+        << row.name << " and the headless mode";
   }
 }
 

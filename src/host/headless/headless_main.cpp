@@ -76,14 +76,25 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
     err << "quizdrill: " << parsed.error << "\n";
     return kExitUsage;
   }
-  if (parsed.options.help) {
-    std::cout << kHeadlessUsage << "\n";
+  if (parsed.options.action == HeadlessOptions::Action::Help) {
+    std::cout << HelpText();
+    return kExitOk;
+  }
+  if (parsed.options.action == HeadlessOptions::Action::Version) {
+    std::cout << VersionText() << "\n";
     return kExitOk;
   }
   KeyScript script = ParseKeyScript(parsed.options.script_text);
   if (!script.ok()) {
     err << "quizdrill: " << script.error << "\n";
     return kExitUsage;
+  }
+  KeepPathsFromHere(parsed.options);
+  FolderStart folder = EnterWorkingFolder(parsed.options.folder);
+  for (const std::string& warning : folder.warnings) err << "quizdrill: " << warning << "\n";
+  if (!folder.ok()) {
+    err << "quizdrill: " << folder.fatal << "\n";
+    return kExitInternal;
   }
   try {
     return RunProgramHeadless(parsed.options, script, err);

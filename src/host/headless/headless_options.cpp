@@ -27,69 +27,70 @@ bool ReadScriptFile(const std::string& path, std::string& text) {
   return !in.bad();
 }
 
-// Options that take a value, and where the value goes.
-using Setter = std::string (*)(HeadlessOptions&, const std::string&);
-
-std::string SetPath(std::string& target, const std::string& value) {
-  target = value;
-  return {};
+std::string Refused(std::string_view option, std::string_view wants, const std::string& value) {
+  return std::string(option) + " wants " + std::string(wants) + ", not \"" + value + "\"";
 }
 
-const std::map<std::string, Setter>& ValueOptions() {
-  static const std::map<std::string, Setter> table = {
-      {"--keys",
-       [](HeadlessOptions& o, const std::string& v) { return SetPath(o.script_text, v); }},
-      {"--script",
-       [](HeadlessOptions& o, const std::string& v) -> std::string {
-         if (!ReadScriptFile(v, o.script_text)) return "cannot read the key script " + v;
-         return {};
-       }},
-      {"--date",
-       [](HeadlessOptions& o, const std::string& v) -> std::string {
-         if (!ParseDate(v)) return "--date wants MM-DD-YYYY, not \"" + v + "\"";
-         o.start.date = v;
-         return {};
-       }},
-      {"--time",
-       [](HeadlessOptions& o, const std::string& v) -> std::string {
-         if (!ParseTime(v, o.start.seconds_since_midnight)) {
-           return "--time wants HH:MM:SS, not \"" + v + "\"";
-         }
-         return {};
-       }},
-      {"--shot", [](HeadlessOptions& o, const std::string& v) { return SetPath(o.shot_path, v); }},
-      {"--text", [](HeadlessOptions& o, const std::string& v) { return SetPath(o.text_path, v); }},
-      {"--attrs",
-       [](HeadlessOptions& o, const std::string& v) { return SetPath(o.attrs_path, v); }},
-      {"--printer-out",
-       [](HeadlessOptions& o, const std::string& v) { return SetPath(o.printer_out_path, v); }},
-      {"--sound-log",
-       [](HeadlessOptions& o, const std::string& v) { return SetPath(o.sound_log_path, v); }},
-      {"--printer",
-       [](HeadlessOptions& o, const std::string& v) -> std::string {
-         if (!ParsePrinterKind(v, o.printer)) {
-           return "--printer wants pdf, lp, raw:FILE or none, not \"" + v + "\"";
-         }
-         return {};
-       }},
-      {"--paper",
-       [](HeadlessOptions& o, const std::string& v) -> std::string {
-         if (!ParsePaper(v, o.printer)) return "--paper wants letter or a4, not \"" + v + "\"";
-         return {};
-       }},
-      {"--pupil",
-       [](HeadlessOptions& o, const std::string& v) { return ParsePupilName(v, o.pupil); }},
-  };
-  return table;
+// The options whose value is a file the run writes.
+std::string* OutputPath(std::string_view name, HeadlessOptions& o) {
+  if (name == "--shot") return &o.shot_path;
+  if (name == "--text") return &o.text_path;
+  if (name == "--attrs") return &o.attrs_path;
+  if (name == "--printer-out") return &o.printer_out_path;
+  if (name == "--sound-log") return &o.sound_log_path;
+  return nullptr;
+}
+
+// The options that set how the run starts: the keys, the clock and the printer.
+bool ApplyStartOption(std::string_view name, const std::string& v, HeadlessOptions& o,
+                      std::string& error) {
+  if (name == "--keys") {
+    o.script_text = v;
+  } else if (name == "--script") {
+    if (!ReadScriptFile(v, o.script_text)) error = "cannot read the key script " + v;
+  } else if (name == "--date") {
+    if (ParseDate(v)) {
+      o.start.date = v;
+    } else {
+      error = Refused(name, "MM-DD-YYYY", v);
+    }
+  } else if (name == "--time") {
+    if (!ParseTime(v, o.start.seconds_since_midnight)) error = Refused(name, "HH:MM:SS", v);
+  } else if (name == "--printer") {
+    if (!ParsePrinterKind(v, o.printer)) error = Refused(name, "pdf, lp, raw:FILE or none", v);
+  } else if (name == "--paper") {
+    if (!ParsePaper(v, o.printer)) error = Refused(name, "letter or a4", v);
+  } else if (name == "--pupil") {
+    error = ParsePupilName(v, o.pupil);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Each option once; --keys and --script are one choice.
+std::string GivenTwice(std::string_view name, std::map<std::string, int>& seen) {
+  bool is_script = name == "--keys" || name == "--script";
+  if (seen[is_script ? "--keys" : std::string(name)]++ == 0) return {};
+  return is_script ? "give either --keys or --script, once" : std::string(name) + " is given twice";
 }
 
 }  // namespace
 
-const char* const kHeadlessUsage =
-    "usage: quizdrill --headless (--keys \"TOKENS\" | --script FILE) [--date MM-DD-YYYY] "
-    "[--time HH:MM:SS] [--shot FILE.png] [--text FILE.txt] [--attrs FILE.txt] "
-    "[--printer-out FILE] [--sound-log FILE] [--printer pdf|lp|raw:FILE|none] "
-    "[--paper letter|a4] [--pupil NAME]";
+bool ApplyHeadlessOption(const GivenOption& given, HeadlessOptions& o, std::string& error) {
+  const std::string_view name = given.row->name;
+  if (name == "--headless") return true;
+  if (name == "--help") {
+    o.action = HeadlessOptions::Action::Help;
+  } else if (name == "--version") {
+    o.action = HeadlessOptions::Action::Version;
+  } else if (std::string* path = OutputPath(name, o)) {
+    *path = given.value;
+  } else if (!ApplyStartOption(name, given.value, o, error)) {
+    return ApplyFolderOption(given, o.folder, error);
+  }
+  return true;
+}
 
 bool ParseDate(const std::string& text) {
   int month = 0, day = 0, century = 0, year = 0;
@@ -123,35 +124,29 @@ bool WantsHeadless(const std::vector<std::string>& args) {
   return false;
 }
 
+void KeepPathsFromHere(HeadlessOptions& o) {
+  for (std::string* path : {&o.shot_path, &o.text_path, &o.attrs_path, &o.printer_out_path,
+                            &o.sound_log_path, &o.printer.raw_path}) {
+    KeepPathFromHere(*path);
+  }
+}
+
 HeadlessOptionsResult ParseHeadlessOptions(const std::vector<std::string>& args) {
   HeadlessOptionsResult result;
+  SplitResult split = SplitCommandLine(args, FrontEnds::Headless);
+  result.error = split.error;
   std::map<std::string, int> seen;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--headless") continue;
-    if (arg == "--help" || arg == "-h") {
-      result.options.help = true;
-      return result;
+  for (const GivenOption& given : split.options) {
+    if (!result.ok()) break;
+    result.error = GivenTwice(given.row->name, seen);
+    if (result.ok() && !ApplyHeadlessOption(given, result.options, result.error)) {
+      result.error = std::string(given.row->name) + " is not handled by the headless mode";
     }
-    auto option = ValueOptions().find(arg);
-    if (option == ValueOptions().end()) {
-      result.error = "unknown option \"" + arg + "\" (see --help)";
-      return result;
-    }
-    if (i + 1 >= args.size()) {
-      result.error = arg + " needs a value";
-      return result;
-    }
-    std::string group = arg == "--script" ? "--keys" : arg;
-    if (seen[group]++ > 0) {
-      result.error = arg == "--script" || arg == "--keys" ? "give either --keys or --script, once"
-                                                          : arg + " is given twice";
-      return result;
-    }
-    result.error = option->second(result.options, args[++i]);
-    if (!result.ok()) return result;
+    if (result.options.action != HeadlessOptions::Action::Run) return result;
   }
-  if (seen["--keys"] == 0) result.error = "--keys \"TOKENS\" or --script FILE is needed";
+  if (result.ok() && seen["--keys"] == 0) {
+    result.error = "--keys \"TOKENS\" or --script FILE is needed";
+  }
   return result;
 }
 

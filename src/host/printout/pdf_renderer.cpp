@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/printout/cp437_unicode.h"
+#include "host/shipped_files.h"
 
 namespace qd::printout {
 namespace {
@@ -20,14 +21,14 @@ constexpr double kPrintHeightPt = kDefaultPageLines * kLinePt;  // 11 inches
 constexpr double kRuleWidthPt = 0.8;
 constexpr double kDoubleGapPt = 1.2;  // half the distance between the strokes of a double line
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 constexpr std::array<const char*, 4> kFontFiles{"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
                                                 "DejaVuSansMono-Oblique.ttf",
                                                 "DejaVuSansMono-BoldOblique.ttf"};
 
 // The four faces of the printer's font, loaded once for the whole run straight from the font
-// files (no font lookup, so every printout uses the same font). A face that cannot be loaded is
-// null and drawn through cairo's own font selection instead.
+// files (no font lookup, so every printout uses the same font), from the first font folder that
+// has each (host/shipped_files.h). A face that cannot be loaded is null and drawn through
+// cairo's own font selection instead.
 class PrinterFonts {
  public:
   static PrinterFonts& Get() {
@@ -41,12 +42,16 @@ class PrinterFonts {
  private:
   PrinterFonts() {
     if (FT_Init_FreeType(&library_) != 0) return;
-    for (size_t i = 0; i < kFontFiles.size(); ++i) {
-      std::string path = std::string(kFontFolder) + kFontFiles[i];
+    const std::vector<std::filesystem::path> folders = FontFolders();
+    for (size_t i = 0; i < kFontFiles.size(); ++i) faces_[i] = Load(folders, kFontFiles[i]);
+  }
+  cairo_font_face_t* Load(const std::vector<std::filesystem::path>& folders, const char* file) {
+    for (const std::filesystem::path& folder : folders) {
       FT_Face face = nullptr;
-      if (FT_New_Face(library_, path.c_str(), 0, &face) != 0) continue;
-      faces_[i] = cairo_ft_font_face_create_for_ft_face(face, 0);
+      if (FT_New_Face(library_, (folder / file).c_str(), 0, &face) != 0) continue;
+      return cairo_ft_font_face_create_for_ft_face(face, 0);
     }
+    return nullptr;
   }
   FT_Library library_ = nullptr;
   std::array<cairo_font_face_t*, 4> faces_{};

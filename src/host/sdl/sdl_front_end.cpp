@@ -38,6 +38,24 @@ struct SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 };
 
+// Tells the user on stderr and, as a program started from a menu has no terminal, in a box.
+void Tell(const std::string& message, Uint32 kind) {
+  std::fprintf(stderr, "quizdrill: %s\n", message.c_str());
+  SDL_ShowSimpleMessageBox(kind, "QUIZ DRILL", message.c_str(), nullptr);
+}
+
+// Enters the working folder; false when the program cannot start there.
+bool EnterFolder(WindowOptions& options) {
+  KeepPathFromHere(options.printer.raw_path);
+  FolderStart folder = EnterWorkingFolder(options.folder);
+  std::string warnings;
+  for (const std::string& warning : folder.warnings) warnings += warning + "\n";
+  if (!folder.shipped_missing.empty()) warnings += folder.shipped_missing + "\n";
+  if (!warnings.empty()) Tell(warnings.substr(0, warnings.size() - 1), SDL_MESSAGEBOX_WARNING);
+  if (!folder.ok()) Tell(folder.fatal, SDL_MESSAGEBOX_ERROR);
+  return folder.ok();
+}
+
 int RunProgramInWindow(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_APP_NAME, "QUIZ DRILL");
   // A drill left waiting on a classroom machine should not keep its screen from blanking.
@@ -71,11 +89,12 @@ int RunWindow(int argc, char** argv) {
       std::fputs(WindowUsage().c_str(), stdout);
       return 0;
     case WindowOptions::Action::Version:
-      std::puts("quizdrill " QD_VERSION);
+      std::puts(VersionText().c_str());
       return 0;
     case WindowOptions::Action::Run:
       break;
   }
+  if (!EnterFolder(options)) return 1;
   try {
     return RunProgramInWindow(options);
   } catch (const std::runtime_error& failure) {

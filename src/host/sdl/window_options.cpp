@@ -1,9 +1,8 @@
 #include "host/sdl/window_options.h"
 
 #include <charconv>
-#include <functional>
-#include <optional>
-#include <string_view>
+
+#include "host/options_table.h"
 
 namespace qd {
 namespace {
@@ -17,94 +16,53 @@ bool ParseScale(std::string_view text, int& scale) {
   return true;
 }
 
-// An option that takes a value, given as "--name VALUE" or "--name=VALUE".
-struct ValueOption {
-  std::string_view name;
-  std::string_view needs;  // what the value must be, for the error message
-  std::function<bool(std::string_view, WindowOptions&)> apply;
-};
-
-const ValueOption kValueOptions[] = {
-    {"--scale", "a whole number from 1 to 8",
-     [](std::string_view v, WindowOptions& o) { return ParseScale(v, o.scale); }},
-    {"--printer", "pdf, lp, raw:FILE or none",
-     [](std::string_view v, WindowOptions& o) { return ParsePrinterKind(v, o.printer); }},
-    {"--paper", "letter or a4",
-     [](std::string_view v, WindowOptions& o) { return ParsePaper(v, o.printer); }},
-};
-
-// The value when `arg` names `option`: from "--name=VALUE" or from the next argument.
-std::optional<std::string_view> ValueOf(const ValueOption& option,
-                                        const std::vector<std::string>& args, std::size_t& i,
-                                        bool& missing) {
-  std::string_view arg = args[i];
-  if (arg == option.name) {
-    if (i + 1 >= args.size()) {
-      missing = true;
-      return std::nullopt;
-    }
-    return std::string_view(args[++i]);
-  }
-  if (arg.starts_with(option.name) && arg.size() > option.name.size() &&
-      arg[option.name.size()] == '=') {
-    return arg.substr(option.name.size() + 1);
-  }
-  return std::nullopt;
-}
-
-bool ParseFlag(std::string_view arg, WindowOptions& options) {
-  if (arg == "--help" || arg == "-h") {
-    options.action = WindowOptions::Action::Help;
-  } else if (arg == "--version") {
-    options.action = WindowOptions::Action::Version;
-  } else if (arg == "--fullscreen") {
-    options.fullscreen = true;
-  } else if (arg == "--mute") {
-    options.mute = true;
-  } else {
-    return false;
-  }
-  return true;
+std::string Needs(const GivenOption& given, std::string_view what) {
+  return std::string(given.row->name) + " needs " + std::string(what);
 }
 
 }  // namespace
 
-bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& options,
-                        std::string& error) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (ParseFlag(args[i], options)) continue;
-    bool known = false;
-    for (const ValueOption& option : kValueOptions) {
-      bool missing = false;
-      std::optional<std::string_view> value = ValueOf(option, args, i, missing);
-      if (!value && !missing) continue;
-      if (!value || !option.apply(*value, options)) {
-        error = std::string(option.name) + " needs " + std::string(option.needs);
-        return false;
-      }
-      known = true;
-      break;
-    }
-    if (!known) {
-      error = "unknown option " + args[i] + " (try --help)";
-      return false;
-    }
+bool ApplyWindowOption(const GivenOption& given, WindowOptions& options, std::string& error) {
+  const std::string_view name = given.row->name;
+  const std::string& v = given.value;
+  if (name == "--help") {
+    options.action = WindowOptions::Action::Help;
+  } else if (name == "--version") {
+    options.action = WindowOptions::Action::Version;
+  } else if (name == "--fullscreen") {
+    options.fullscreen = true;
+  } else if (name == "--mute") {
+    options.mute = true;
+  } else if (name == "--scale") {
+    if (!ParseScale(v, options.scale)) error = Needs(given, "a whole number from 1 to 8");
+  } else if (name == "--printer") {
+    if (!ParsePrinterKind(v, options.printer)) error = Needs(given, "pdf, lp, raw:FILE or none");
+  } else if (name == "--paper") {
+    if (!ParsePaper(v, options.printer)) error = Needs(given, "letter or a4");
+  } else if (name == "--pupil") {
+    error = ParsePupilName(v, options.pupil);
+  } else {
+    return ApplyFolderOption(given, options.folder, error);
   }
   return true;
 }
 
-std::string WindowUsage() {
-  return "usage: quizdrill [OPTION]...\n"
-         "       quizdrill --headless OPTION... (scripted, no window)\n"
-         "Runs QUIZ DRILL in a window. It keeps its files in the current directory.\n"
-         "  --fullscreen     start full screen (Alt+Enter switches at any time)\n"
-         "  --scale N        window size N times 640x480 (1 to 8, default 2)\n"
-         "  --mute           no sound\n"
-         "  --printer KIND   pdf (default: a PDF per job in printouts/), lp (the print\n"
-         "                   queue), raw:FILE (append the printer bytes to FILE) or none\n"
-         "  --paper SIZE     letter (default) or a4\n"
-         "  --help           this text\n"
-         "  --version        the version\n";
+bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& options,
+                        std::string& error) {
+  SplitResult split = SplitCommandLine(args, FrontEnds::Window);
+  if (!split.ok()) {
+    error = split.error;
+    return false;
+  }
+  for (const GivenOption& given : split.options) {
+    if (!ApplyWindowOption(given, options, error)) {
+      error = std::string(given.row->name) + " is not handled by the window";
+    }
+    if (!error.empty()) return false;
+  }
+  return true;
 }
+
+std::string WindowUsage() { return HelpText(); }
 
 }  // namespace qd

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "host/options_table.h"
 #include "host/printer_port.h"
+#include "host/pupil_name.h"
+#include "host/working_folder.h"
 
 namespace qd {
 
@@ -14,7 +17,9 @@ struct WindowOptions {
   bool fullscreen = false;
   int scale = 2;  // window size in multiples of 640 x 480, the screen at 4:3
   bool mute = false;
-  PrinterOptions printer{PrinterKind::Pdf, {}, Paper::Letter};
+  PrinterOptions printer{PrinterKind::Pdf, {}, std::nullopt};  // paper: codes, system, letter
+  FolderChoice folder;  // where the program keeps its files
+  PupilName pupil;      // --pupil; empty without it
 };
 
 inline constexpr int kMaxScale = 8;
@@ -24,7 +29,11 @@ inline constexpr int kMaxScale = 8;
 bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& options,
                         std::string& error);
 
-// The text of --help.
+// Applies one option of the window (host/options_table.h) to `options`. Returns false when the
+// option is not one the window handles; sets `error` when its value is refused.
+bool ApplyWindowOption(const GivenOption& given, WindowOptions& options, std::string& error);
+
+// The text of --help (the whole option table).
 std::string WindowUsage();
 
 }  // namespace qd

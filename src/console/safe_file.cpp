@@ -1,0 +1,143 @@
+#include "console/safe_file.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+namespace qd {
+namespace {
+
+// Tries of a fresh name before giving up: another file taking each of them in turn would need
+// someone guessing 64-bit random numbers.
+constexpr int kNameTries = 64;
+
+std::uint64_t RandomNumber() {
+  std::uint64_t value = 0;
+  if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == sizeof value) return value;
+  // No entropy yet (early boot): the clock and the process still make a name of this run.
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return static_cast<std::uint64_t>(ticks) * 0x9E3779B97F4A7C15ULL ^
+         static_cast<std::uint64_t>(::getpid());
+}
+
+std::string_view BaseName(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// ".NAME.0123456789abcdef.tmp" beside NAME: hidden, and never a name the program itself uses.
+std::string TempPathFor(std::string_view target_path) {
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
+                static_cast<unsigned long long>(RandomNumber()));
+  std::string folder = FolderOf(target_path);
+  return folder + "/." + std::string(BaseName(target_path)) + suffix;
+}
+
+int CloseKeepingError(int fd) {
+  if (::close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+}  // namespace
+
+std::string FolderOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return ".";
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+int SyncFolderOf(std::string_view path) {
+  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  // Some file systems cannot sync a folder; the rename itself has been done.
+  return error == EINVAL || error == ENOTSUP ? 0 : error;
+}
+
+SafeFile::~SafeFile() { Discard(); }
+
+SafeFile::SafeFile(SafeFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      temp_path_(std::move(other.temp_path_)),
+      target_path_(std::move(other.target_path_)) {}
+
+SafeFile& SafeFile::operator=(SafeFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    fd_ = std::exchange(other.fd_, -1);
+    temp_path_ = std::move(other.temp_path_);
+    target_path_ = std::move(other.target_path_);
+  }
+  return *this;
+}
+
+int SafeFile::Create(std::string_view target_path, unsigned mode) {
+  Discard();
+  if (target_path.empty() || target_path.back() == '/') return EISDIR;
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    std::string temp = TempPathFor(target_path);
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          static_cast<mode_t>(mode));
+    if (fd >= 0) {
+      fd_ = fd;
+      temp_path_ = std::move(temp);
+      target_path_ = std::string(target_path);
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int SafeFile::Write(std::string_view bytes) {
+  if (fd_ < 0) return EBADF;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return ENOSPC;  // a device that takes nothing more is full
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return 0;
+}
+
+int SafeFile::Commit() {
+  if (fd_ < 0) return EBADF;
+  if (::fsync(fd_) != 0) {
+    const int error = errno;
+    Discard();
+    return error;
+  }
+  const int close_error = CloseKeepingError(std::exchange(fd_, -1));
+  if (close_error != 0) {
+    Discard();
+    return close_error;
+  }
+  if (::rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
+    const int error = errno;
+    Discard();
+    return error;
+  }
+  temp_path_.clear();
+  return SyncFolderOf(target_path_);
+}
+
+void SafeFile::Discard() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+  temp_path_.clear();
+}
+
+}  // namespace qd
