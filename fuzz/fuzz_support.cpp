@@ -1,9 +1,9 @@
 #include "fuzz_support.h"
 
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "console/console.h"
 #include "host/headless/headless_host.h"
@@ -38,7 +38,6 @@ void RunScreen(std::string_view script, const std::function<void(Context&)>& rou
   });
   HeadlessHost host(keys.steps);
   Console console(host);
-  host.AttachScreen(console.screen);
   Context ctx(console);
   try {
     routine(ctx);

@@ -92,13 +92,13 @@ float Console::Random() {
 void Console::Tone(double frequency_hz, double duration_ticks) {
   if (!std::isfinite(duration_ticks) || duration_ticks <= 0) return;
   if (!std::isfinite(frequency_hz) || frequency_hz < 0) frequency_hz = 0;
-  host_.Sound(frequency_hz, duration_ticks);
+  host_.Sound(screen.CurrentFrame(), frequency_hz, duration_ticks);
 }
 
 void Console::PlayTune(std::string_view music) {
   for (const TuneNote& note : ParseTune(music)) {
-    host_.Sound(note.frequency_hz, note.sound_ticks);
-    host_.Sound(0, note.rest_ticks);
+    host_.Sound(screen.CurrentFrame(), note.frequency_hz, note.sound_ticks);
+    host_.Sound(screen.CurrentFrame(), 0, note.rest_ticks);
   }
 }
 

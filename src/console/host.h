@@ -1,8 +1,9 @@
 // The front end's side of the emulated PC. A host shows frames, hands over keys, tells the time,
 // plays notes and takes printer bytes; everything else about the PC lives in the console.
 //
-// Implemented by host/headless (scripted keys, virtual clock) and host/sdl (a real window).
-// The console calls a host only from the program's one thread.
+// Implemented by host/headless (scripted keys, virtual clock) and host/sdl (a real window); the
+// start-up they share (host/start_up.h) adds the printer. The console calls a host only from the
+// program's one thread.
 #pragma once
 
 #include <array>
@@ -20,22 +21,38 @@ class KeyBuffer;
 
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 350;
+inline constexpr int kTextRows = 25;
+inline constexpr int kTextColumns = 80;
 
 struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// The screen as the program left it, ready to be shown.
+// One text cell: the character and colours last printed into it.
+struct Cell {
+  uint8_t ch = ' ';  // code page 437
+  uint8_t fg = 7;
+  uint8_t bg = 0;
+};
+
+// The screen as the program left it, ready to be shown (or dumped). Its pointers are valid until
+// the program draws again.
 struct Frame {
   const uint8_t* pixels = nullptr;  // kScreenWidth * kScreenHeight attributes 0..15, row-major
+  const Cell* cells = nullptr;      // kTextRows * kTextColumns cells, row-major
   std::array<Rgb, 16> palette{};    // attribute 0 already in the display colour in force
   bool text_mode = false;
   bool cursor_visible = false;  // text mode: a block over scan lines 0..7 of the cursor cell
   int cursor_row = 1;           // 1-based text cell of the cursor
   int cursor_col = 1;
   uint8_t cursor_attribute = 7;  // text mode: the cursor's colour, its cell's foreground
-  uint64_t generation = 0;       // changes whenever pixels, palette or cursor changed
+  uint64_t generation = 0;       // changes whenever pixels, cells, palette or cursor changed
+
+  // The cell at 1-based `row` and `column`.
+  const Cell& CellAt(int row, int column) const {
+    return cells[(row - 1) * kTextColumns + (column - 1)];
+  }
 };
 
 // The devices a host can make fail on purpose (headless fault injection).
@@ -64,14 +81,18 @@ class Host {
   // Today's date as "MM-DD-YYYY".
   virtual std::string Date() = 0;
 
-  // Sounds `frequency_hz` (0 = silence) for `duration_ticks` clock ticks of 1/18.2 s and returns
-  // when the duration is over, as the PC speaker does.
-  virtual void Sound(double frequency_hz, double duration_ticks) = 0;
+  // Shows `frame` if it changed (what was drawn before the tone), then sounds `frequency_hz`
+  // (0 = silence) for `duration_ticks` clock ticks of 1/18.2 s and returns when the duration is
+  // over, as the PC speaker does.
+  virtual void Sound(const Frame& frame, double frequency_hz, double duration_ticks) = 0;
 
-  // Sends bytes to the printer. Returns 0 or the device-error number of the failure.
-  virtual int PrinterWrite(std::string_view bytes) = 0;
+  // Sends bytes to the printer. Returns 0 or the device-error number of the failure. A front end
+  // leaves this alone: the shared start-up sends the bytes to its printer port first and hands
+  // them here only when the port took them (a scripted host records them).
+  virtual int PrinterWrite(std::string_view /*bytes*/) { return 0; }
   // The program starts one print (a worksheet with its answer sheet, a report ...): the bytes up
-  // to PrinterJobEnds make one printout, however long the program waits in between.
+  // to PrinterJobEnds make one printout, however long the program waits in between. Like
+  // PrinterWrite, taken care of by the shared start-up's printer port.
   virtual void PrinterJobBegins() {}
   // The print that began last is over; `job` says what it held. Returns 0, or the device-error
   // number when its printout could not be made (the program shows it and may call again to
@@ -81,7 +102,8 @@ class Host {
   // A set of a drill, or a whole drill, is finished: the front end keeps the record. Never fails
   // as far as the program is concerned; a front end reports its own failures.
   virtual void DrillResultReady(const DrillResult& /*result*/) {}
-  // The pupil's name for the result report, as the front end was given it; empty when unknown.
+  // The pupil's name for the result report (code page 437, printable), as the front end was
+  // given it; empty when unknown.
   virtual std::string PupilName() { return {}; }
 
   // Called before every file or printer operation: 0 to let it run, or a device-error number

@@ -20,18 +20,10 @@ namespace qd {
 enum class ScreenMode { Text, Graphics };
 enum class LineKind { Line, Box, FilledBox };
 
-inline constexpr int kTextRows = 25;
-inline constexpr int kTextColumns = 80;
 inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 14;
 // The graphics mode's own circle aspect: 187/256.
 inline constexpr float kDefaultAspect = 187.0f / 256.0f;
-
-struct Cell {
-  uint8_t ch = ' ';  // code page 437
-  uint8_t fg = 7;
-  uint8_t bg = 0;
-};
 
 class Screen {
  public:

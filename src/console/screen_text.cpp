@@ -209,6 +209,7 @@ const Cell& Screen::CellAt(int row, int column) const {
 Frame Screen::CurrentFrame() const {
   Frame frame;
   frame.pixels = pixels_.data();
+  frame.cells = cells_.data();
   frame.palette = Palette();
   frame.text_mode = mode_ == ScreenMode::Text;
   frame.cursor_visible = cursor_visible_ && mode_ == ScreenMode::Text;

@@ -52,7 +52,7 @@ TEST_F(HeadlessHostTest, VirtualClockStartsAtTheGivenTimeAndMovesOnlyWhileWaitin
   EXPECT_EQ(host.Date(), "02-28-2027");
   host.Idle(frame_, keys_, 0);
   EXPECT_DOUBLE_EQ(host.MonotonicSeconds(), HeadlessHost::kIdleStepSeconds);
-  host.Sound(900, 18.2 * 2);  // two seconds of tone carry the clock past midnight
+  host.Sound(frame_, 900, 18.2 * 2);  // two seconds of tone carry the clock past midnight
   EXPECT_NEAR(host.SecondsSinceMidnight(), 1.01, 1e-9);
   EXPECT_EQ(host.Date(), "03-01-2027");
 }
@@ -84,8 +84,8 @@ TEST_F(HeadlessHostTest, FaultsFailFromTheKthOperationOnUntilOk) {
 
 TEST_F(HeadlessHostTest, RecordsNotesAndPrinterBytes) {
   HeadlessHost host({});
-  host.Sound(70, 0.5);
-  host.Sound(329.6275569128699, 3.98125);
+  host.Sound(frame_, 70, 0.5);
+  host.Sound(frame_, 329.6275569128699, 3.98125);
   EXPECT_EQ(host.SoundLog(), "70 0.5\n329.628 3.98125\n");
   EXPECT_EQ(host.PrinterWrite(std::string_view("A\r\n\f\0x", 6)), 0);
   EXPECT_EQ(host.PrinterBytes(), std::string_view("A\r\n\f\0x", 6));

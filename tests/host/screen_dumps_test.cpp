@@ -32,7 +32,7 @@ TEST(TextDump, IsTwentyFiveLinesOfEightyCharactersInUtf8) {
   screen.Print("\xB0\xC9\xCD A\x10");
   screen.Locate(25, 79);
   screen.Print("\xDBz");
-  std::string dump = TextDump(screen);
+  std::string dump = TextDump(screen.CurrentFrame());
   ASSERT_EQ(dump.back(), '\n');
   std::vector<std::string> lines = Lines(dump);
   ASSERT_EQ(lines.size(), 25u);
@@ -51,7 +51,7 @@ TEST(AttrDump, GivesForegroundThenBackgroundAsTwoHexDigitsPerCell) {
   screen.Print("b");
   screen.SetColor(0, 7);
   screen.Print("c");
-  std::vector<std::string> lines = Lines(AttrDump(screen));
+  std::vector<std::string> lines = Lines(AttrDump(screen.CurrentFrame()));
   ASSERT_EQ(lines.size(), 25u);
   for (const std::string& line : lines) EXPECT_EQ(line.size(), 160u);
   EXPECT_EQ(lines[2].substr(0, 6), "74F107");

@@ -13,8 +13,8 @@
 #include "drill/entry_loop.h"
 #include "host/headless/headless_host.h"
 #include "program/context.h"
-#include "support/stored_files.h"
 #include "support/headless_session.h"
+#include "support/stored_files.h"
 
 namespace qd::test {
 namespace {
@@ -86,7 +86,7 @@ class SoakHost final : public Host {
   void Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) override {
     if (inner_.ScriptUsedUp()) {
       if (inner_.KeysHandedOver() >= budget_) throw HostQuit();
-      Check();
+      Check(frame);
       long left = budget_ - inner_.KeysHandedOver();
       inner_.AddSteps(monkey_.NextKeys(static_cast<int>(std::min(check_every_, left))));
     }
@@ -96,29 +96,27 @@ class SoakHost final : public Host {
   double MonotonicSeconds() override { return inner_.MonotonicSeconds(); }
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
   std::string Date() override { return inner_.Date(); }
-  void Sound(double hz, double ticks) override { inner_.Sound(hz, ticks); }
+  void Sound(const Frame& frame, double hz, double ticks) override {
+    inner_.Sound(frame, hz, ticks);
+  }
   int PrinterWrite(std::string_view bytes) override { return inner_.PrinterWrite(bytes); }
   int InjectedFault(Device device) override { return inner_.InjectedFault(device); }
 
-  void AttachScreen(const Screen& screen) {
-    inner_.AttachScreen(screen);
-    screen_ = &screen;
-  }
   const std::set<std::string>& screens_seen() const { return screens_seen_; }
   long KeysHandedOver() const { return inner_.KeysHandedOver(); }
   const std::string& failure() const { return failure_; }
 
  private:
-  void Check() {
+  void Check(const Frame& frame) {
     inner_.ForgetRecords();
-    if (screen_) {
-      auto rows = screen_->TextRows();
-      for (int row : {2, 24, 25}) {
-        std::string line = rows[row - 1];
-        line.erase(0, line.find_first_not_of(' '));
-        line.erase(line.find_last_not_of(' ') + 1);
-        if (!line.empty()) screens_seen_.insert(line);
+    for (int row : {2, 24, 25}) {
+      std::string line;
+      for (int column = 1; column <= kTextColumns; ++column) {
+        line += static_cast<char>(frame.CellAt(row, column).ch);
       }
+      line.erase(0, line.find_first_not_of(' '));
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (!line.empty()) screens_seen_.insert(line);
     }
     if (!failure_.empty()) return;
     failure_ = CheckProgramFiles();
@@ -134,7 +132,6 @@ class SoakHost final : public Host {
   long check_every_;
   std::atomic<long>& progress_;
   std::string failure_;
-  const Screen* screen_ = nullptr;
   std::set<std::string> screens_seen_;
 };
 
@@ -176,7 +173,6 @@ SoakResult RunMonkeySoak(uint32_t seed, long keys, long check_every, double hang
   SoakHost host(seed, keys, check_every, progress);
   while (host.KeysHandedOver() < keys && host.failure().empty()) {
     Console console(host);
-    host.AttachScreen(console.screen);
     Context ctx(console);
     try {
       RunProgram(ctx);

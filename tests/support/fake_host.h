@@ -108,7 +108,7 @@ class FakeHost : public Host {
   }
   std::string Date() override { return date; }
 
-  void Sound(double frequency_hz, double duration_ticks) override {
+  void Sound(const Frame& /*frame*/, double frequency_hz, double duration_ticks) override {
     notes.push_back({frequency_hz, duration_ticks});
     monotonic_s += duration_ticks / 18.2;
   }

@@ -52,9 +52,7 @@ std::string ReadFile(const std::filesystem::path& name) {
 }
 
 HeadlessSession::HeadlessSession(std::string_view script, VirtualStart start)
-    : host_(ParsedOrFail(script), std::move(start)), console_(host_), ctx_(console_) {
-  host_.AttachScreen(console_.screen);
-}
+    : host_(ParsedOrFail(script), std::move(start)), console_(host_), ctx_(console_) {}
 
 void HeadlessSession::AddKeys(std::string_view script) { host_.AddSteps(ParsedOrFail(script)); }
 

@@ -56,7 +56,7 @@ class RealWindowHost : public ::testing::Test {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     WindowOptions options;
     options.mute = true;
-    host_ = std::make_unique<SdlHost>(options, MakePrinterPort({}));
+    host_ = std::make_unique<SdlHost>(options);
     Idle();
     auto window = probe_.FindWindow("QUIZ DRILL", 10);
     ASSERT_TRUE(window) << "no window titled QUIZ DRILL appeared";

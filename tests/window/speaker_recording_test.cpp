@@ -86,7 +86,13 @@ class SpeakerRecording : public ::testing::Test {
   void OpenHost(bool mute) {
     WindowOptions options;
     options.mute = mute;
-    host_ = std::make_unique<SdlHost>(options, MakePrinterPort({}));
+    host_ = std::make_unique<SdlHost>(options);
+    // The screen is shown once here, so that no tone below waits for its first drawing.
+    KeyBuffer keys;
+    host_->Idle(screen_.CurrentFrame(), keys, host_->MonotonicSeconds());
+  }
+  void Sound(double frequency_hz, double duration_ticks) {
+    host_->Sound(screen_.CurrentFrame(), frequency_hz, duration_ticks);
   }
   // Closes the host (the speaker lets its last note finish) and reads what was recorded.
   std::vector<Note> Recorded() {
@@ -101,13 +107,14 @@ class SpeakerRecording : public ::testing::Test {
 
   static inline int counter_ = 0;
   fs::path recording_;
+  Screen screen_;
   std::unique_ptr<SdlHost> host_;
 };
 
 TEST_F(SpeakerRecording, GivenA900HzToneOf04TickThenItSoundsAt900HzFor04TickAndSoundWaitsIt) {
   OpenHost(false);
   const double duration_s = 0.4 / kTicksPerSecond;  // about 22 ms
-  double took = Timed([&] { host_->Sound(900, 0.4); });
+  double took = Timed([&] { Sound(900, 0.4); });
   EXPECT_GE(took, duration_s) << "Sound returned before its tone was over";
   EXPECT_LT(took, duration_s + 0.03) << "Sound took far longer than its tone";
   std::vector<Note> notes = Recorded();
@@ -154,7 +161,7 @@ TEST_F(SpeakerRecording, GivenTheProgramsTuneThenItsFourNotesComeOutInPitchAndIn
 
 TEST_F(SpeakerRecording, GivenMuteThenNothingSoundsButEachToneStillTakesItsTime) {
   OpenHost(true);
-  double took = Timed([&] { host_->Sound(200, Ticks(0.1)); });
+  double took = Timed([&] { Sound(200, Ticks(0.1)); });
   EXPECT_GE(took, 0.1);
   EXPECT_LT(took, 0.15);
   EXPECT_TRUE(Recorded().empty());
@@ -167,8 +174,8 @@ TEST_F(SpeakerRecording, GivenNoAudioDeviceThenTonesAreSilentAndNeverAnError) {
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   OpenHost(false);
   double took = Timed([&] {
-    host_->Sound(70, 0.5);
-    host_->Sound(900, Ticks(0.1));
+    Sound(70, 0.5);
+    Sound(900, Ticks(0.1));
   });
   EXPECT_GE(took, 0.5 / kTicksPerSecond + 0.1);
   EXPECT_LT(took, 0.5 / kTicksPerSecond + 0.15);

@@ -6,7 +6,6 @@
 
 #include "console/console.h"
 #include "console/key_buffer.h"
-#include "console/screen.h"
 #include "host/headless/screen_dumps.h"
 
 namespace qd {
@@ -55,7 +54,6 @@ void HeadlessHost::AddSteps(const std::vector<ScriptStep>& steps) {
 void HeadlessHost::Idle(const Frame& frame, KeyBuffer& keys, double /*wake_at_s*/) {
   elapsed_s_ += kIdleStepSeconds;
   ++empty_polls_;
-  if (port_) port_->Tick(elapsed_s_);
   if (elapsed_s_ < hold_until_s_) return;
   while (next_ < script_.size()) {
     const ScriptStep& step = script_[next_];
@@ -83,12 +81,10 @@ void HeadlessHost::RunControlStep(const ScriptStep& step, const Frame& frame) {
       Check(WritePng(frame, step.path));
       break;
     case ScriptStep::Kind::Text:
-      if (!screen_) throw std::logic_error("headless host: no screen attached for <text>");
-      Check(WriteWholeFile(step.path, TextDump(*screen_)));
+      Check(WriteWholeFile(step.path, TextDump(frame)));
       break;
     case ScriptStep::Kind::Attrs:
-      if (!screen_) throw std::logic_error("headless host: no screen attached for <attrs>");
-      Check(WriteWholeFile(step.path, AttrDump(*screen_)));
+      Check(WriteWholeFile(step.path, AttrDump(frame)));
       break;
     case ScriptStep::Kind::DiskFault:
       Arm(disk_fault_, step);
@@ -122,32 +118,14 @@ std::string HeadlessHost::Date() {
   return AddDays(start_.date, days);
 }
 
-void HeadlessHost::Sound(double frequency_hz, double duration_ticks) {
+void HeadlessHost::Sound(const Frame& /*frame*/, double frequency_hz, double duration_ticks) {
   notes_.push_back({frequency_hz, duration_ticks});
   if (duration_ticks > 0) elapsed_s_ += duration_ticks / kTicksPerSecond;
 }
 
-void HeadlessHost::SetPrinterPort(std::unique_ptr<PrinterPort> port,
-                                  std::function<void(const PrintoutReport&)> finished) {
-  port_ = std::move(port);
-  if (!port_) return;
-  PrinterPortHooks hooks;
-  hooks.now = [this] { return printout::JobStamp{Date(), SecondsSinceMidnight()}; };
-  hooks.fault = [this] { return InjectedFault(Device::Printer); };
-  hooks.finished = std::move(finished);
-  port_->SetHooks(std::move(hooks));
-}
-
-void HeadlessHost::PrinterJobBegins() {
-  if (port_) port_->BeginJob();
-}
-
-int HeadlessHost::PrinterJobEnds(const PrintJob& job) { return port_ ? port_->EndJob(job) : 0; }
-
 int HeadlessHost::PrinterWrite(std::string_view bytes) {
-  int error = port_ ? port_->Write(bytes) : 0;
-  if (error == 0) printer_bytes_.append(bytes);
-  return error;
+  printer_bytes_.append(bytes);
+  return 0;
 }
 
 int HeadlessHost::InjectedFault(Device device) {
@@ -170,10 +148,6 @@ std::string HeadlessHost::SoundLog() const {
     log += line;
   }
   return log;
-}
-
-void HeadlessHost::Finish() {
-  if (port_) port_->Finish();
 }
 
 }  // namespace qd

@@ -2,7 +2,7 @@
 // recorded, the devices made to fail on purpose. Nothing here sleeps or touches a real device.
 //
 // Implements Host: Idle (hands over the script, lets virtual time pass), the clocks, Sound,
-// PrinterWrite and InjectedFault.
+// PrinterWrite (records the bytes) and InjectedFault.
 //
 // The rules a test can rely on:
 // - Time passes only while the program waits: each empty poll kIdleStepSeconds, a tone or note
@@ -17,17 +17,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/host.h"
 #include "host/headless/key_script.h"
-#include "host/printer_port.h"
 
 namespace qd {
-
-class Screen;
 
 struct Note {
   double frequency_hz = 0;
@@ -47,13 +43,6 @@ class HeadlessHost final : public Host {
 
   explicit HeadlessHost(std::vector<ScriptStep> script, VirtualStart start = {});
 
-  // The screen whose cells the text and attribute dumps read. Needed before the first dump.
-  void AttachScreen(const Screen& screen) { screen_ = &screen; }
-  // Where printer bytes go besides the record kept here (none by default). The port reads the
-  // virtual clock, fails its file steps with the injected printer faults and hands each finished
-  // print to `finished` (when given).
-  void SetPrinterPort(std::unique_ptr<PrinterPort> port,
-                      std::function<void(const PrintoutReport&)> finished = {});
   // The pupil's name for the result report (code page 437), and where finished results go.
   void SetPupilName(std::string cp437) { pupil_name_ = std::move(cp437); }
   void SetResultSink(std::function<void(const DrillResult&)> sink) {
@@ -67,10 +56,8 @@ class HeadlessHost final : public Host {
   double MonotonicSeconds() override { return elapsed_s_; }
   double SecondsSinceMidnight() override;
   std::string Date() override;
-  void Sound(double frequency_hz, double duration_ticks) override;
+  void Sound(const Frame& frame, double frequency_hz, double duration_ticks) override;
   int PrinterWrite(std::string_view bytes) override;
-  void PrinterJobBegins() override;
-  int PrinterJobEnds(const PrintJob& job) override;
   int InjectedFault(Device device) override;
   void DrillResultReady(const DrillResult& result) override {
     if (result_sink_) result_sink_(result);
@@ -95,8 +82,6 @@ class HeadlessHost final : public Host {
   // whether a run reached its fault.
   long Operations(Device device) const { return operations_[Index(device)]; }
   long InjectedFaults(Device device) const { return injected_[Index(device)]; }
-  // Ends the printer job in progress (the run is over).
-  void Finish();
 
  private:
   struct Fault {
@@ -114,8 +99,6 @@ class HeadlessHost final : public Host {
   double elapsed_s_ = 0;
   double hold_until_s_ = 0;  // a <wait> holds keys back until then
   int empty_polls_ = 0;      // since the last key was handed over
-  const Screen* screen_ = nullptr;
-  std::unique_ptr<PrinterPort> port_;
   std::string pupil_name_;
   std::function<void(const DrillResult&)> result_sink_;
   std::string printer_bytes_;

@@ -3,14 +3,12 @@
 #include <exception>
 #include <iostream>
 
-#include "console/console.h"
-#include "drill/entry_loop.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/headless_options.h"
 #include "host/headless/key_script.h"
 #include "host/headless/screen_dumps.h"
 #include "host/results_log.h"
-#include "program/context.h"
+#include "host/start_up.h"
 
 namespace qd {
 namespace {
@@ -20,14 +18,14 @@ constexpr int kExitInternal = 1;
 constexpr int kExitUsage = 2;
 
 // The dumps and records the command line asked for, written once the run is over.
-std::string WriteFinalFiles(const HeadlessOptions& o, const Screen& screen, HeadlessHost& host) {
+std::string WriteFinalFiles(const HeadlessOptions& o, const Frame& frame, HeadlessHost& host) {
   std::string failure;
   auto keep_first = [&](std::string f) {
     if (failure.empty()) failure = std::move(f);
   };
-  if (!o.shot_path.empty()) keep_first(WritePng(screen.CurrentFrame(), o.shot_path));
-  if (!o.text_path.empty()) keep_first(WriteWholeFile(o.text_path, TextDump(screen)));
-  if (!o.attrs_path.empty()) keep_first(WriteWholeFile(o.attrs_path, AttrDump(screen)));
+  if (!o.shot_path.empty()) keep_first(WritePng(frame, o.shot_path));
+  if (!o.text_path.empty()) keep_first(WriteWholeFile(o.text_path, TextDump(frame)));
+  if (!o.attrs_path.empty()) keep_first(WriteWholeFile(o.attrs_path, AttrDump(frame)));
   if (!o.printer_out_path.empty()) {
     keep_first(WriteWholeFile(o.printer_out_path, host.PrinterBytes()));
   }
@@ -37,11 +35,6 @@ std::string WriteFinalFiles(const HeadlessOptions& o, const Screen& screen, Head
 
 int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, std::ostream& err) {
   HeadlessHost host(script.steps, options.start);
-  // Each finished printout's path on its own line, as it is made; what failed on stderr.
-  host.SetPrinterPort(MakePrinterPort(options.printer), [&err](const PrintoutReport& report) {
-    if (!report.path.empty()) std::cout << report.path << std::endl;
-    if (!report.ok) err << "quizdrill: " << report.message << "\n";
-  });
   // Every finished set and drill goes to RESULTS.CSV; a failure is said, the drill goes on.
   host.SetPupilName(options.pupil.cp437);
   host.SetResultSink([&host, &options, &err](const DrillResult& result) {
@@ -51,16 +44,15 @@ int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, 
       err << "quizdrill: " << failure << "\n";
     }
   });
-  Console console(host);
-  host.AttachScreen(console.screen);
-  Context ctx(console);
-  try {
-    RunProgram(ctx);
-  } catch (const HostQuit&) {
-    // The script is used up: the run ends here, with the screen as it stands.
-  }
-  host.Finish();
-  std::string failure = WriteFinalFiles(options, console.screen, host);
+  // Each finished printout's path on its own line, as it is made; what failed on stderr.
+  const auto printed = [&err](const PrintoutReport& report) {
+    if (!report.path.empty()) std::cout << report.path << std::endl;
+    if (!report.ok) err << "quizdrill: " << report.message << "\n";
+  };
+  std::string failure;
+  RunProgramOn(
+      host, MakePrinterPort(options.printer),
+      [&](const Frame& last) { failure = WriteFinalFiles(options, last, host); }, printed);
   if (!failure.empty()) {
     err << "quizdrill: " << failure << "\n";
     return kExitInternal;

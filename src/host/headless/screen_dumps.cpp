@@ -7,27 +7,30 @@
 #include <cstring>
 #include <vector>
 
-#include "console/screen.h"
 #include "host/cp437.h"
 
 namespace qd {
 
-std::string TextDump(const Screen& screen) {
+std::string TextDump(const Frame& frame) {
   std::string dump;
-  for (const std::string& row : screen.TextRows()) {
+  std::string row(kTextColumns, ' ');
+  for (int r = 1; r <= kTextRows; ++r) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      row[static_cast<size_t>(column - 1)] = static_cast<char>(frame.CellAt(r, column).ch);
+    }
     dump += Cp437ToUtf8(row);
     dump += '\n';
   }
   return dump;
 }
 
-std::string AttrDump(const Screen& screen) {
+std::string AttrDump(const Frame& frame) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string dump;
   dump.reserve(kTextRows * (2 * kTextColumns + 1));
   for (int row = 1; row <= kTextRows; ++row) {
     for (int column = 1; column <= kTextColumns; ++column) {
-      const Cell& cell = screen.CellAt(row, column);
+      const Cell& cell = frame.CellAt(row, column);
       dump += kHex[cell.fg & 0xF];
       dump += kHex[cell.bg & 0xF];
     }

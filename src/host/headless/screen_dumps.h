@@ -8,15 +8,13 @@
 
 namespace qd {
 
-class Screen;
-
 // 25 lines of exactly 80 characters, code page 437 shown as UTF-8, trailing blanks kept, each
 // line ended by "\n".
-std::string TextDump(const Screen& screen);
+std::string TextDump(const Frame& frame);
 
 // 25 lines of 80 codes of two upper-case hex digits each (160 characters, no separators),
 // foreground then background ("74" is light grey on red), each line ended by "\n".
-std::string AttrDump(const Screen& screen);
+std::string AttrDump(const Frame& frame);
 
 // Writes the 640 x 350 frame as an RGB PNG, one pixel per screen pixel, each attribute in its
 // palette colour. Returns an empty string or a message saying what failed.

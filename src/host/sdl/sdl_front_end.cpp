@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "drill/entry_loop.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/window_options.h"
-#include "program/context.h"
+#include "host/start_up.h"
 
 namespace qd {
 namespace {
@@ -61,16 +59,8 @@ int RunProgramInWindow(const WindowOptions& options) {
   // A drill left waiting on a classroom machine should not keep its screen from blanking.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SdlVideo video;
-  SdlHost host(options, MakePrinterPort(options.printer));
-  Console console(host);
-  host.SetFrameSource([&console] { return console.screen.CurrentFrame(); });
-  Context ctx(console);
-  try {
-    RunProgram(ctx);
-  } catch (const HostQuit&) {
-    // The window was closed: the unwinding closed every file on the way here.
-  }
-  host.FinishPrinting();
+  SdlHost host(options);
+  RunProgramOn(host, MakePrinterPort(options.printer));
   return 0;
 }
 

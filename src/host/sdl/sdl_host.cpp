@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
 
 #include "console/console.h"
 #include "console/key_buffer.h"
@@ -21,61 +19,25 @@ constexpr double kPastTheTickS = 0.0005;
 // The text cursor blinks on and off 16 frames each at 60 frames a second.
 constexpr double kCursorHalfPeriodS = 16.0 / 60.0;
 
-std::tm LocalTime(std::chrono::system_clock::time_point when) {
-  std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return local;
-}
-
 }  // namespace
 
-SdlHost::SdlHost(const WindowOptions& options, std::unique_ptr<PrinterPort> printer)
-    : view_(options.scale, options.fullscreen),
-      speaker_(options.mute),
-      printer_(std::move(printer)) {
+SdlHost::SdlHost(const WindowOptions& options)
+    : view_(options.scale, options.fullscreen), speaker_(options.mute) {
   // The program has no use for the mouse; its events would only wake a waiting screen.
   for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
     SDL_EventState(type, SDL_IGNORE);
   }
   SDL_StartTextInput();
-  PrinterPortHooks hooks;
-  hooks.now = [this] { return printout::JobStamp{Date(), SecondsSinceMidnight()}; };
-  printer_->SetHooks(std::move(hooks));
 }
 
 SdlHost::~SdlHost() { SDL_StopTextInput(); }
 
-double SdlHost::MonotonicSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-}
-
-double SdlHost::SecondsSinceMidnight() {
-  // Whole seconds and their fraction from one reading, so the time never steps back.
-  const auto now = std::chrono::system_clock::now();
-  const auto whole = std::chrono::floor<std::chrono::seconds>(now);
-  std::tm local = LocalTime(whole);
-  double fraction = std::chrono::duration<double>(now - whole).count();
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-}
-
-std::string SdlHost::Date() {
-  std::tm local = LocalTime(std::chrono::system_clock::now());
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
-                local.tm_year + 1900);
-  return text;
-}
-
-int SdlHost::PrinterWrite(std::string_view bytes) { return printer_->Write(bytes); }
-
 void SdlHost::Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) {
   double now = MonotonicSeconds();
-  printer_->Tick(now);
   speaker_.Tick(now);
   ShowIfChanged(frame);
   if (pending_keys_.empty()) {
-    double until = std::min(wake_at_s, now + UntilNextTick());
+    double until = std::min(wake_at_s, now + clock_.UntilNextTick() + kPastTheTickS);
     if (auto repeat = typematic_.NextDue()) until = std::min(until, *repeat);
     if (auto toggle = NextCursorToggle(frame, now)) until = std::min(until, *toggle);
     PumpEvents(until);
@@ -88,13 +50,8 @@ void SdlHost::Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) {
   }
 }
 
-double SdlHost::UntilNextTick() {
-  double ticks = SecondsSinceMidnight() * kTicksPerSecond;
-  return (std::floor(ticks) + 1 - ticks) / kTicksPerSecond + kPastTheTickS;
-}
-
-void SdlHost::Sound(double frequency_hz, double duration_ticks) {
-  if (frame_source_) ShowIfChanged(frame_source_());
+void SdlHost::Sound(const Frame& frame, double frequency_hz, double duration_ticks) {
+  ShowIfChanged(frame);
   double now = MonotonicSeconds();
   double duration_s = std::max(0.0, duration_ticks) / kTicksPerSecond;
   speaker_.Play(frequency_hz, duration_s, now);
