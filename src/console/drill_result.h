@@ -14,9 +14,9 @@ struct DrillResult {
   int set = 0;            // 1..10, or 0 for the totals of the drill
   int problems = 0;
   int right = 0;
-  float score = 0;                     // 100 x right / problems, as shown
-  std::optional<int> seconds;          // the speed test's seconds; none in the other modes
-  std::string missed;                  // the missed problems, "7+5=12 9-3=6"
+  float score = 0;             // 100 x right / problems, as shown
+  std::optional<int> seconds;  // the speed test's seconds; none in the other modes
+  std::string missed;          // the missed problems, "7+5=12 9-3=6"
   friend bool operator==(const DrillResult&, const DrillResult&) = default;
 };
 

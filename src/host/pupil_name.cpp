@@ -15,8 +15,7 @@ std::string ParsePupilName(std::string_view text, PupilName& name) {
   });
   if (!printable) return "--pupil wants a name without control characters";
   if (cp437->size() > kMaxPupilNameLength) {
-    return "--pupil wants a name of at most " + std::to_string(kMaxPupilNameLength) +
-           " characters";
+    return "--pupil wants a name of at most " + std::to_string(kMaxPupilNameLength) + " characters";
   }
   name.utf8 = std::string(text);
   name.cp437 = *cp437;

@@ -180,7 +180,8 @@ bool PrintSheetPages(Context& ctx, PrintRun& run, int operation,
 
 void PrintWorksheetPages(Context& ctx, int operation, std::span<const WorksheetProblem> problems,
                          int across, int down, int pages, int count, int16_t line_type) {
-  PrintJobScope job(ctx.console.printer, {PrintJobKind::Worksheet, static_cast<int16_t>(operation), 0});
+  PrintJobScope job(ctx.console.printer,
+                    {PrintJobKind::Worksheet, static_cast<int16_t>(operation), 0});
   PrintRun run(ctx);
   const bool printed =
       PrintSheetPages(ctx, run, operation, problems, across, down, pages, count, line_type);

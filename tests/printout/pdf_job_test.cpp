@@ -37,8 +37,7 @@ std::string Listing() {
 }
 
 // Print > Addition, prepare, 10 across and 5 down (two sheets), print.
-constexpr const char* kPrintAddition =
-    "<F10> <Right> <Enter> A <Enter> N 1 0 <Enter> 5 <Enter> P";
+constexpr const char* kPrintAddition = "<F10> <Right> <Enter> A <Enter> N 1 0 <Enter> 5 <Enter> P";
 
 TEST(PdfJob, AWorksheetWithItsAnswerSheetIsOnePdfNamedForItHoweverLongTheTeacherWaits) {
   test::ScopedTempDir dir;
@@ -52,7 +51,8 @@ TEST(PdfJob, AWorksheetWithItsAnswerSheetIsOnePdfNamedForItHoweverLongTheTeacher
   const std::set<std::string> printouts = Printouts();
   ASSERT_EQ(printouts.size(), 1u) << Listing();
   const std::string name = *printouts.begin();
-  EXPECT_TRUE(std::regex_match(name, std::regex(R"(2026-12-21 09\.31 Addition worksheet \d{3}\.pdf)")))
+  EXPECT_TRUE(
+      std::regex_match(name, std::regex(R"(2026-12-21 09\.31 Addition worksheet \d{3}\.pdf)")))
       << name;
   EXPECT_EQ(PageCount(test::ReadFile("printouts/" + name)), 3)
       << "two worksheet pages and the answer sheet";
@@ -133,13 +133,14 @@ TEST(PdfJob, TheResultReportCarriesThePupilsNameAndIsNamedResults) {
   const std::string keys = std::string(kDrillKeys) + " P";
   std::string err;
   ASSERT_EQ(test::RunBinary("--headless --printer pdf --pupil 'Zoë Brown' --printer-out out.prn "
-                            "--keys '" + keys + "' > paths.txt",
+                            "--keys '" +
+                                keys + "' > paths.txt",
                             &err),
             0)
       << err;
   const std::string bytes = test::ReadFile("out.prn");
-  const std::string name_line = std::string(9, ' ') + "NAME Zo\x89 Brown" + std::string(31, ' ') +
-                                "   01-01-2026\r\n";
+  const std::string name_line =
+      std::string(9, ' ') + "NAME Zo\x89 Brown" + std::string(31, ' ') + "   01-01-2026\r\n";
   EXPECT_NE(bytes.find(name_line), std::string::npos) << bytes.substr(0, 200);
   ASSERT_EQ(Printouts().size(), 1u) << Listing();
   EXPECT_TRUE(std::regex_match(*Printouts().begin(),
@@ -151,10 +152,10 @@ TEST(PdfJob, EveryFinishedSetAndTheDrillsTotalsGoToResultsCsv) {
   test::ScopedTempDir dir;
   WriteDrillSetup();
   std::string err;
-  ASSERT_EQ(test::RunBinary("--headless --pupil 'Ann \"Jo\", B' --keys '" +
-                                std::string(kDrillKeys) + "'",
-                            &err),
-            0)
+  ASSERT_EQ(
+      test::RunBinary("--headless --pupil 'Ann \"Jo\", B' --keys '" + std::string(kDrillKeys) + "'",
+                      &err),
+      0)
       << err;
   const std::string csv = test::ReadFile("RESULTS.CSV");
   const std::regex rows(
@@ -171,7 +172,8 @@ TEST(PdfJob, EveryFinishedSetAndTheDrillsTotalsGoToResultsCsv) {
   EXPECT_TRUE(both.starts_with(csv));
   EXPECT_EQ(std::count(both.begin(), both.end(), '\n'), 9) << both;
   EXPECT_NE(both.find(",,Add,1,total,12,11,91.7,,7+5=12\r\n", csv.size()), std::string::npos)
-      << "no pupil without --pupil:\n" << both;
+      << "no pupil without --pupil:\n"
+      << both;
 }
 
 TEST(PdfJob, AResultsFileThatCannotBeWrittenIsSaidOnStderrAndTheDrillGoesOn) {
@@ -179,10 +181,9 @@ TEST(PdfJob, AResultsFileThatCannotBeWrittenIsSaidOnStderrAndTheDrillGoesOn) {
   WriteDrillSetup();
   fs::create_directory("RESULTS.CSV");
   std::string err;
-  ASSERT_EQ(test::RunBinary("--headless --keys '" + std::string(kDrillKeys) +
-                                " <text end.txt>'",
-                            &err),
-            0);
+  ASSERT_EQ(
+      test::RunBinary("--headless --keys '" + std::string(kDrillKeys) + " <text end.txt>'", &err),
+      0);
   EXPECT_NE(err.find("cannot write RESULTS.CSV"), std::string::npos) << err;
   EXPECT_NE(test::ReadFile("end.txt").find("TOTALS"), std::string::npos)
       << test::ReadFile("end.txt");

@@ -84,7 +84,8 @@ TEST(PdfPrinter, AMarkedJobIsOnePdfNamedForWhatItHoldsMadeOnlyAtItsEnd) {
   PrintSheetAndAnswers(port);
   port->Tick(0);
   port->Tick(600);  // the teacher waits at the answer-sheet prompt: the job stays open
-  EXPECT_TRUE(Printouts().empty()) << "nothing on disk before the job ends, so a kill leaves nothing";
+  EXPECT_TRUE(Printouts().empty())
+      << "nothing on disk before the job ends, so a kill leaves nothing";
   ASSERT_EQ(port->EndJob(kAdditionSheet), 0);
   const std::string name = "2026-12-21 09.31 Addition worksheet 478.pdf";
   EXPECT_EQ(Printouts(), std::set<std::string>{name});
@@ -117,7 +118,9 @@ TEST(PdfPrinter, JobsThatShowNothingMakeNoPdf) {
     std::string bytes;
   };
   const std::vector<Case> cases{
-      {"codes from the code menu", false, "\x1b@\x1b" "C\x42"},
+      {"codes from the code menu", false,
+       "\x1b@\x1b"
+       "C\x42"},
       {"Eject Page from the code menu", false, "\f"},
       {"a print of codes, blanks and form feeds", true, "\x1b&l26A   \r\n\f\f"},
   };
@@ -169,9 +172,21 @@ TEST(PdfPrinter, PaperComesFromTheOptionThenTheCodesThenTheSystemThenLetter) {
   const std::vector<Case> cases{
       {"nothing chosen", {}, {}, "", {kLetterBox, kLetterBox}},
       {"the system's A4", {}, Paper::A4, "", {kA4BoxStart, kA4BoxStart}},
-      {"PCL A4 codes over the system's Letter", {}, Paper::Letter, pcl_a4, {kA4BoxStart, kA4BoxStart}},
-      {"PCL Letter codes over the system's A4", {}, Paper::A4, pcl_letter, {kLetterBox, kLetterBox}},
-      {"--paper letter over PCL A4 codes", Paper::Letter, Paper::A4, pcl_a4, {kLetterBox, kLetterBox}},
+      {"PCL A4 codes over the system's Letter",
+       {},
+       Paper::Letter,
+       pcl_a4,
+       {kA4BoxStart, kA4BoxStart}},
+      {"PCL Letter codes over the system's A4",
+       {},
+       Paper::A4,
+       pcl_letter,
+       {kLetterBox, kLetterBox}},
+      {"--paper letter over PCL A4 codes",
+       Paper::Letter,
+       Paper::A4,
+       pcl_a4,
+       {kLetterBox, kLetterBox}},
       {"--paper a4", Paper::A4, {}, "", {kA4BoxStart, kA4BoxStart}},
       {"A4 codes between the pages", {}, {}, "page 1\f" + pcl_a4, {kLetterBox, kA4BoxStart}},
   };
@@ -192,7 +207,8 @@ TEST(PdfPrinter, PaperComesFromTheOptionThenTheCodesThenTheSystemThenLetter) {
     std::vector<std::string> boxes = MediaBoxes(pdf);
     ASSERT_EQ(boxes.size(), c.boxes.size()) << c.name;
     for (size_t i = 0; i < boxes.size(); ++i) {
-      EXPECT_TRUE(boxes[i].starts_with(c.boxes[i])) << c.name << ", page " << i + 1 << ": " << boxes[i];
+      EXPECT_TRUE(boxes[i].starts_with(c.boxes[i]))
+          << c.name << ", page " << i + 1 << ": " << boxes[i];
     }
   }
 }
@@ -231,7 +247,8 @@ TEST(PdfPrinter, EveryFailedFileStepLeavesNoFileReportsNotReadyAndARepeatMakesTh
     EXPECT_TRUE(Printouts().empty()) << "step " << k << " left " << *Printouts().begin();
     ASSERT_FALSE(port.reports.empty());
     EXPECT_FALSE(port.reports.back().ok);
-    EXPECT_TRUE(port.reports.back().message.starts_with("Not printed: ")) << port.reports.back().message;
+    EXPECT_TRUE(port.reports.back().message.starts_with("Not printed: "))
+        << port.reports.back().message;
 
     EXPECT_EQ(port->EndJob(kAdditionSheet), 25) << "a repeat while the fault lasts fails again";
     port.fail_from = 0;

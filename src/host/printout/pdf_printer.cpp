@@ -135,7 +135,8 @@ class PdfPrinter final : public PrinterPort {
     if (d.job.pages.empty()) return true;
     if (d.pdf.empty()) {
       std::string error;
-      if (!RenderPdf(d.job.pages, paper_, d.pdf, error)) return Fail("cannot draw the PDF: " + error);
+      if (!RenderPdf(d.job.pages, paper_, d.pdf, error))
+        return Fail("cannot draw the PDF: " + error);
     }
     if (d.path.empty()) {
       const auto check = [this](FileStep) { return Fault(); };

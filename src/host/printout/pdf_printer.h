@@ -23,7 +23,7 @@ inline constexpr const char* kPrintoutFolder = "printouts";
 struct PdfPrinterOptions {
   std::optional<Paper> paper;  // --paper; none: the codes' paper, the system's, then Letter
   bool hand_to_lp = false;
-  std::string lp_command = "lp";  // the program run (found through PATH), for tests
+  std::string lp_command = "lp";                // the program run (found through PATH), for tests
   std::optional<Paper> system_paper_for_tests;  // used instead of the system's setting
 };
 

@@ -59,8 +59,7 @@ std::string ClassSetStem(int operation, int sheets, int sheet_number, const JobS
                          static_cast<int16_t>(sheet_number)},
                         begun);
   }
-  return StampText(begun) + " " + std::to_string(sheets) + " " + TitleOf(operation) +
-         " worksheets";
+  return StampText(begun) + " " + std::to_string(sheets) + " " + TitleOf(operation) + " worksheets";
 }
 
 std::string CandidateName(const std::string& stem, int n) {

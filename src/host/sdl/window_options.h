@@ -18,8 +18,8 @@ struct WindowOptions {
   int scale = 2;  // window size in multiples of 640 x 480, the screen at 4:3
   bool mute = false;
   PrinterOptions printer{PrinterKind::Pdf, {}, std::nullopt};  // paper: codes, system, letter
-  FolderChoice folder;  // where the program keeps its files
-  PupilName pupil;      // --pupil; empty without it
+  FolderChoice folder;                                         // where the program keeps its files
+  PupilName pupil;                                             // --pupil; empty without it
 };
 
 inline constexpr int kMaxScale = 8;
