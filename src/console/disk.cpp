@@ -154,36 +154,106 @@ int Disk::ErrorFromErrno(int errno_value) {
 
 // --- Disk ----------------------------------------------------------------------------------
 
+namespace {
+
+// Opens a file that exists, without creating anything and without waiting: an ordinary open of
+// a FIFO blocks until someone opens its other end. Only a regular file is taken (through a link
+// to one, as a user may link a file in): 0, or an errno value, or -1 for something that is not
+// a regular file, with `directory` telling whether it is a directory.
+int OpenExisting(const std::string& path, int flags, int& fd, bool& directory) {
+  fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    directory = S_ISDIR(info.st_mode);
+    ::close(fd);
+    fd = -1;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return 0;
+}
+
+// Makes a missing file, empty, without following a link of its name: a link that leads nowhere
+// is replaced by the new file; a file that another copy of the program made meanwhile is kept.
+int MakeMissingFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ::close(fd);
+    SyncFolderOf(path);
+    return 0;
+  }
+  if (errno != EEXIST) return errno;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return 0;
+  SafeFile empty;
+  if (int error = empty.Create(path)) return error;
+  return empty.Commit();
+}
+
+constexpr int kNotRegular = -1;
+
+int OpenError(int error, bool directory) {
+  if (error != kNotRegular) return Disk::ErrorFromErrno(error);
+  return directory ? de::kPathFileAccess : de::kDeviceUnavailable;
+}
+
+// Input, Append and Records70: the file as it stands (Append and Records70 make a missing one).
+int OpenInPlace(const std::string& path, FileMode mode, std::FILE*& opened) {
+  const int flags = mode == FileMode::Input    ? O_RDONLY
+                    : mode == FileMode::Append ? O_WRONLY | O_APPEND
+                                               : O_RDWR;
+  int fd = -1;
+  bool directory = false;
+  int error = OpenExisting(path, flags, fd, directory);
+  if (error == ENOENT && mode != FileMode::Input) {
+    if ((error = MakeMissingFile(path)) == 0) error = OpenExisting(path, flags, fd, directory);
+  }
+  if (error != 0) return OpenError(error, directory);
+  const char* how = mode == FileMode::Input ? "rb" : mode == FileMode::Append ? "ab" : "r+b";
+  opened = ::fdopen(fd, how);
+  if (opened == nullptr) {
+    error = LastError();
+    ::close(fd);
+    return error;
+  }
+  return 0;
+}
+
+// Output: a new file beside the old one. A write-protected file of the name stays protected, as
+// it would if it were written in place; a directory of the name is refused at once.
+int OpenReplacement(const std::string& path, SafeFile& replacement, std::FILE*& opened) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return de::kPathFileAccess;
+    if (S_ISREG(info.st_mode) && ::access(path.c_str(), W_OK) != 0) return LastError();
+  }
+  if (int error = replacement.Create(path)) return Disk::ErrorFromErrno(error);
+  const int stream_fd = ::dup(replacement.fd());
+  opened = stream_fd < 0 ? nullptr : ::fdopen(stream_fd, "wb");
+  if (opened == nullptr) {
+    const int error = LastError();
+    if (stream_fd >= 0) ::close(stream_fd);
+    replacement.Discard();
+    return error;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int Disk::Open(std::string_view name, FileMode mode, DiskFile& file) {
   if (int fault = host_.InjectedFault(Device::Disk)) return fault;
   std::string path;
   if (int error = ResolveName(name, path)) return error;
   if (file.file_ != nullptr) std::fclose(file.file_);
   file.file_ = nullptr;
+  file.replacement_.Discard();
   errno = 0;
   std::FILE* opened = nullptr;
-  switch (mode) {
-    case FileMode::Input:
-      opened = std::fopen(path.c_str(), "rb");
-      break;
-    case FileMode::Output:
-      opened = std::fopen(path.c_str(), "wb");
-      break;
-    case FileMode::Append:
-      opened = std::fopen(path.c_str(), "ab");
-      break;
-    case FileMode::Records70:
-      // A record file is created when missing, as the PC does.
-      opened = std::fopen(path.c_str(), "r+b");
-      if (opened == nullptr && errno == ENOENT) opened = std::fopen(path.c_str(), "w+b");
-      break;
-  }
-  if (opened == nullptr) return LastError();
-  struct stat info {};
-  if (::fstat(::fileno(opened), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(opened);
-    return de::kPathFileAccess;
-  }
+  const int error = mode == FileMode::Output ? OpenReplacement(path, file.replacement_, opened)
+                                             : OpenInPlace(path, mode, opened);
+  if (error != 0) return error;
   file.host_ = &host_;
   file.file_ = opened;
   file.mode_ = mode;
@@ -217,7 +287,7 @@ bool Disk::Exists(std::string_view name) const {
 // --- DiskFile ------------------------------------------------------------------------------
 
 DiskFile::~DiskFile() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr) std::fclose(file_);  // an Output file not closed is dropped (SafeFile)
 }
 
 int DiskFile::Fault() const {
@@ -278,11 +348,18 @@ void SkipLeadingBlanks(std::FILE* file) {
   for (int c = Peek(file); c == ' ' || c == '\t' || IsLineEnd(c); c = Peek(file)) std::getc(file);
 }
 
+// Takes the next character into `text` while it has room; past kMaxLineLength the rest of an
+// overlong line or value is read and dropped.
+void TakeCharacter(std::FILE* file, std::string& text) {
+  const int c = std::getc(file);
+  if (text.size() < kMaxLineLength) text += static_cast<char>(c);
+}
+
 std::string ReadQuoted(std::FILE* file) {
   std::string text;
   std::getc(file);  // the opening quote
   for (int c = Peek(file); c != kEndOfFile && c != '"' && !IsLineEnd(c); c = Peek(file)) {
-    text += static_cast<char>(std::getc(file));
+    TakeCharacter(file, text);
   }
   if (Peek(file) == '"') std::getc(file);
   return text;
@@ -291,7 +368,7 @@ std::string ReadQuoted(std::FILE* file) {
 std::string ReadBare(std::FILE* file) {
   std::string text;
   for (int c = Peek(file); c != kEndOfFile && c != ',' && !IsLineEnd(c); c = Peek(file)) {
-    text += static_cast<char>(std::getc(file));
+    TakeCharacter(file, text);
   }
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
   return text;
@@ -343,7 +420,7 @@ int DiskFile::ReadLine(std::string& line) {
   if (Peek(file_) == kEndOfFile) return ReadError(file_);
   std::string text;
   for (int c = Peek(file_); c != kEndOfFile && !IsLineEnd(c); c = Peek(file_)) {
-    text += static_cast<char>(std::getc(file_));
+    TakeCharacter(file_, text);
   }
   SkipLineEnd(file_);
   line = std::move(text);
@@ -421,7 +498,14 @@ int DiskFile::Close() {
   errno = 0;
   int result = std::fclose(file_);
   file_ = nullptr;
-  return result == 0 ? 0 : LastError();
+  if (result != 0) {
+    const int error = LastError();
+    replacement_.Discard();
+    return error;
+  }
+  if (!replacement_.IsOpen()) return 0;
+  const int error = replacement_.Commit();
+  return error == 0 ? 0 : Disk::ErrorFromErrno(error);
 }
 
 }  // namespace qd

@@ -11,18 +11,23 @@
 #include <string_view>
 #include <vector>
 
+#include "console/safe_file.h"
+
 namespace qd {
 
 class Host;
 
 enum class FileMode {
   Input,     // text, read from the start
-  Output,    // text, a new file replacing an old one
+  Output,    // text, a new file replacing an old one when it is closed
   Append,    // text, written at the end (created when missing)
   Records70  // fixed 70-byte records, read and written by number
 };
 
 inline constexpr int kRecordLength = 70;
+// The longest line or value a read keeps: the rest of a longer one is read past, so that no
+// file made by hand can fill the memory.
+inline constexpr size_t kMaxLineLength = 4096;
 
 // One value of a record line: a string (written in double quotes) or a number.
 struct RecordValue {
@@ -36,7 +41,8 @@ struct RecordValue {
 class Disk;
 
 // An open file. Closing happens on destruction too (without a fault check), so an unwinding
-// program never leaves a file open.
+// program never leaves a file open; a file opened for Output that is destroyed without Close is
+// dropped and the old file of its name stays.
 class DiskFile {
  public:
   DiskFile() = default;
@@ -67,7 +73,8 @@ class DiskFile {
   int WriteRecord(long n, std::string_view record);
   // Pushes written data to the disk itself (fsync), for saves that must survive a power cut.
   int Sync();
-  // Closing a file that is not open does nothing and succeeds, as on the PC.
+  // Closing a file that is not open does nothing and succeeds, as on the PC. Closing an Output
+  // file puts it in place of the old file of its name (pushed to the disk, then renamed).
   int Close();
 
  private:
@@ -75,6 +82,7 @@ class DiskFile {
   int Fault() const;
   Host* host_ = nullptr;
   std::FILE* file_ = nullptr;
+  SafeFile replacement_;  // Output: the new file, put in place of the old one by Close
   FileMode mode_ = FileMode::Input;
 };
 
@@ -86,6 +94,12 @@ class Disk {
   // PC names of at most 8 + 3 characters (anything else fails with 64, so no name reaches outside
   // the current directory), found on disk regardless of case. A record file is created when
   // missing.
+  //
+  // Nothing is ever written through a link, and nothing the program did not make is taken for
+  // one of its files: Output writes a new file beside the old one (SafeFile) that Close renames
+  // over it, so a link or a stale file of that name is replaced, not written to; a missing file
+  // (Append, Records70) is made the same way. Opening never waits: anything that is not a
+  // regular file (a FIFO, a device, a socket, a link to one) fails with 68, a directory with 75.
   int Open(std::string_view name, FileMode mode, DiskFile& file);
   int Remove(std::string_view name);
   // Renames `from` to `to`; an existing `to` is replaced in one atomic step.

@@ -256,16 +256,12 @@ TEST_F(DiskTest, PcNamesOfEveryShapeAreAccepted) {
 }
 
 TEST_F(DiskTest, OperatingSystemFailuresBecomeTheirDeviceErrors) {
-  // A missing file, a directory where a file is expected, and a full disk.
+  // A missing file and a directory where a file is expected (a full disk: hostile_files_test).
   DiskFile file;
   EXPECT_EQ(disk.Open("MISSING.DAT", FileMode::Input, file), device_error::kFileNotFound);
   fs::create_directory("DIR.DAT");
   EXPECT_EQ(disk.Open("DIR.DAT", FileMode::Input, file), device_error::kPathFileAccess);
   EXPECT_FALSE(file.IsOpen());
-  fs::create_symlink("/dev/full", "FULL.DAT");
-  OpenOrFail("FULL.DAT", FileMode::Output, file);
-  EXPECT_EQ(file.Write("does not fit"), device_error::kDiskFull)
-      << "a full disk must show at the write, not pass for a success";
 }
 
 TEST_F(DiskTest, AWriteProtectedFileIs70) {
@@ -372,7 +368,11 @@ TEST_F(DiskTest, AnInjectedFaultFailsEveryKindOfOperation) {
     DiskFile file;
     const char* target = c.mode == FileMode::Input ? "IN.DAT" : "OUT.DAT";
     if (std::string(c.name) != "open") OpenOrFail(target, c.mode, file);
-    long before = static_cast<long>(fs::file_size(target));
+    // An Output file takes its name when it is closed.
+    auto size = [](const char* name) {
+      return fs::exists(name) ? static_cast<long>(fs::file_size(name)) : -1L;
+    };
+    long before = size(target);
     bool was_open = file.IsOpen();
     // When the disk fails on the next operation
     host.SetFault(Device::Disk, device_error::kDiskNotReady);
@@ -384,7 +384,7 @@ TEST_F(DiskTest, AnInjectedFaultFailsEveryKindOfOperation) {
     EXPECT_EQ(file.IsOpen(), was_open);
     EXPECT_TRUE(fs::exists("IN.DAT"));
     EXPECT_FALSE(fs::exists("NEW.DAT"));
-    EXPECT_EQ(static_cast<long>(fs::file_size(target)), before);
+    EXPECT_EQ(size(target), before);
     if (was_open && c.mode == FileMode::Input) {
       std::string value;
       EXPECT_EQ(file.ReadValue(value), 0);

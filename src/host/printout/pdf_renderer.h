@@ -1,22 +1,17 @@
 // Draws printed pages into a PDF file with cairo: each character in its printer cell, text in
-// DejaVu Sans Mono, box-drawing lines, shades and blocks of code page 437 drawn as lines and fills
-// so that they join from cell to cell.
+// DejaVu Sans Mono, box-drawing lines, shades, blocks and underlines as the marks of
+// cell_marks.h.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/printer_port.h"
+#include "host/printout/cell_marks.h"
 #include "host/printout/escp_interpreter.h"
-#include "host/printout/paper.h"
 
 namespace qd::printout {
-
-struct PaperSize {
-  double width_pt = 612;
-  double height_pt = 792;
-};
-PaperSize SizeOf(Paper paper);
 
 // Which paper each page comes on: `forced` (the --paper option) when given, else the paper the
 // printer codes chose for the page, else `fallback` (the system's paper).

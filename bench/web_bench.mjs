@@ -1,0 +1,134 @@
+// Measures the browser front end in headless Chromium, pages from 127.0.0.1 (build/web):
+//  - first frame: ms from navigation start to the first frame on the canvas, both builds
+//    (median and worst of 7 fresh loads);
+//  - the gzipped size of each .wasm file;
+//  - key to canvas: ms from a Down key's keydown to the frame that shows it, in the setup table
+//    (median of 40 keys), both builds;
+//  - main-thread CPU over 10 s at a waiting screen (the main screen and the setup table), both
+//    builds, from Chromium's own task accounting.
+// node bench/web_bench.mjs   (after scripts/web.sh; QD_WEB_DIR, QD_CHROMIUM as for tests/web)
+import { createRequire } from 'node:module';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { dirname, join, relative, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { execFileSync } from 'node:child_process';
+
+import { serve } from '../tests/web/static_server.mjs';
+import { bootPage, pressKeys, waitIdle } from '../tests/web/page_driver.mjs';
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const require = createRequire(join(repo, 'web', 'package.json'));
+const { chromium } = require('playwright-core');
+const webDir = resolve(repo, process.env.QD_WEB_DIR ?? 'build/web');
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor((xs.length - 1) / 2)];
+const ms = (x) => `${x.toFixed(1)} ms`;
+
+function chromiumPath() {
+  if (process.env.QD_CHROMIUM) return process.env.QD_CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  } catch {
+    return '/usr/bin/chromium';
+  }
+}
+
+function wasmFiles(dir) {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) return wasmFiles(path);
+    return name.endsWith('.wasm') ? [path] : [];
+  });
+}
+
+async function firstFrames(browser, origin) {
+  const times = [];
+  for (let i = 0; i < 7; i++) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await bootPage(page, origin);
+    times.push(await page.evaluate(() => performance.getEntriesByName('quizdrill-first-frame')[0]?.startTime ?? NaN));
+    await context.close();
+  }
+  return times;
+}
+
+// Key to canvas: each Down's keydown time stamp to the next frame put on the canvas.
+async function keyToCanvas(page, keys = 40) {
+  await pressKeys(page, '<F10> <Enter>');
+  await page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    window.benchKeyDown = 0;
+    window.benchLatencies = [];
+    window.addEventListener('keydown', (e) => { window.benchKeyDown = e.timeStamp; }, true);
+    screen.addEventListener('quizdrill-frame', () => {
+      if (window.benchKeyDown) window.benchLatencies.push(performance.now() - window.benchKeyDown);
+      window.benchKeyDown = 0;
+    });
+  });
+  for (let i = 0; i < keys; i++) {
+    await page.keyboard.press(i % 10 < 5 ? 'ArrowDown' : 'ArrowUp');
+    await waitIdle(page);
+    await page.waitForTimeout(30);
+  }
+  const latencies = await page.evaluate(() => window.benchLatencies);
+  await pressKeys(page, '<Esc>');
+  return latencies;
+}
+
+// Main-thread CPU share over `seconds` from Chromium's TaskDuration (main-thread task time).
+async function mainThreadCpu(page, seconds = 10) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const sample = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const get = (n) => metrics.find((m) => m.name === n).value;
+    return { task: get('TaskDuration'), at: get('Timestamp') };
+  };
+  const a = await sample();
+  await page.waitForTimeout(seconds * 1000);
+  const b = await sample();
+  await cdp.detach();
+  return (100 * (b.task - a.task)) / (b.at - a.at);
+}
+
+async function measure(browser, origin, build) {
+  const frames = await firstFrames(browser, origin);
+  console.log(`${build}: first frame after navigation: median ${ms(median(frames))}, worst ${ms(Math.max(...frames))} (7 loads)`);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await bootPage(page, origin);
+  await page.waitForTimeout(1000);
+  console.log(`${build}: main-thread CPU at the main screen: ${(await mainThreadCpu(page)).toFixed(2)} %`);
+  const latencies = await keyToCanvas(page);
+  console.log(`${build}: key to canvas: median ${ms(median(latencies))}, worst ${ms(Math.max(...latencies))} (${latencies.length} keys)`);
+  await pressKeys(page, '<F10> <Enter>');
+  await page.waitForTimeout(1000);
+  console.log(`${build}: main-thread CPU at the setup table: ${(await mainThreadCpu(page)).toFixed(2)} %`);
+  await context.close();
+}
+
+async function main() {
+  for (const path of wasmFiles(webDir)) {
+    const bytes = readFileSync(path);
+    console.log(`${relative(webDir, path)}: ${(bytes.length / 1024).toFixed(1)} KB, ` +
+                `${(gzipSync(bytes, { level: 9 }).length / 1024).toFixed(1)} KB gzipped`);
+  }
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+  const isolated = await serve([webDir], { isolated: true });
+  const plain = await serve([webDir], { isolated: false });
+  try {
+    await measure(browser, isolated.url, 'worker');
+    await measure(browser, plain.url, 'asyncify');
+  } finally {
+    await browser.close();
+    isolated.close();
+    plain.close();
+  }
+}
+
+await main();

@@ -1,0 +1,234 @@
+// The browser tests: Debian's Chromium driven by playwright-core, pages served from 127.0.0.1.
+// For both builds of the page (cross-origin isolated: the Worker build; not isolated: the
+// Asyncify build) the canvas must equal the headless program's shots of the same keys, a saved
+// setup line must outlive a reload, and a printed worksheet's PDF must hold the text that the
+// desktop's PDF printer makes of the same printer bytes; the page's printer alone is checked on a
+// fixed byte stream too. No error may reach the browser console.
+//
+// node tests/web/run.mjs   (after scripts/web.sh has built build/web and scripts/build.sh check)
+// QD_WEB_DIR (default build/web), QD_BUILD_DIR (default build/check), QD_CHROMIUM (default
+// chromium on PATH, else /usr/bin/chromium). Prints "N passed, N failed"; exits 1 on a failure.
+import { createRequire } from 'node:module';
+import { existsSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { execFileSync } from 'node:child_process';
+
+import { Desktop, pdfInfo, pdfText, pdfWords } from './desktop.mjs';
+import { serve } from './static_server.mjs';
+import { expectCanvasEqualsShot } from './screen_compare.mjs';
+import { bootPage, pressKeys, waitIdle, waitForPrintout } from './page_driver.mjs';
+import { kSampleJob } from './sample_job.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, '../..');
+const require = createRequire(join(repo, 'web', 'package.json'));
+const { chromium } = require('playwright-core');
+
+const webDir = resolve(repo, process.env.QD_WEB_DIR ?? 'build/web');
+const buildDir = resolve(repo, process.env.QD_BUILD_DIR ?? 'build/check');
+const desktop = new Desktop({ buildDir, dataDir: join(repo, 'data') });
+
+function chromiumPath() {
+  if (process.env.QD_CHROMIUM) return process.env.QD_CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  } catch {
+    return '/usr/bin/chromium';
+  }
+}
+
+function launchArgs() {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return args;
+}
+
+// --- A tiny test runner: named cases, each failing on a throw.
+
+const results = { passed: 0, failed: 0 };
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    results.passed++;
+    console.log(`ok   ${name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    results.failed++;
+    console.log(`FAIL ${name}\n     ${String(e?.stack ?? e).split('\n').slice(0, 6).join('\n     ')}`);
+  }
+}
+
+function expectEqual(actual, expected, what) {
+  if (actual === expected) return;
+  const [a, e] = [actual.split('\n'), expected.split('\n')];
+  const line = a.findIndex((l, i) => l !== e[i]);
+  throw new Error(`${what} differs at line ${line + 1}:\n     browser: ${JSON.stringify(a[line])}\n` +
+                  `     desktop: ${JSON.stringify(e[line])}`);
+}
+
+// Console errors and uncaught exceptions of every page a context opens.
+function watchConsole(context, into) {
+  context.on('page', (page) => {
+    page.on('console', (m) => { if (m.type() === 'error') into.push(`${page.url()}: ${m.text()}`); });
+    page.on('pageerror', (e) => into.push(`${page.url()}: ${e.message}`));
+  });
+}
+
+async function pdfOfLink(page, link) {
+  const b64 = await page.evaluate(async (href) => {
+    const bytes = new Uint8Array(await (await fetch(href)).arrayBuffer());
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }, link.href);
+  const path = join(mkdtempSync(join(tmpdir(), 'qd-browser-pdf-')), link.name);
+  writeFileSync(path, Buffer.from(b64, 'base64'));
+  return path;
+}
+
+// Where the two PDF writers may place a word apart: cairo rounds its glyph advances a little.
+const kWordPlacePt = 0.05;
+
+// Expects the browser's PDF to read as the desktop's: the same number of pages on the same
+// paper, the same text, every word at the same place on its page.
+function expectSamePrintout(browserPdf, desktopPdf) {
+  const [b, d] = [pdfInfo(browserPdf), pdfInfo(desktopPdf)];
+  expectEqual(`${b.pages} pages, ${b.pageSize}`, `${d.pages} pages, ${d.pageSize}`, 'pages and paper');
+  expectEqual(pdfText(browserPdf), pdfText(desktopPdf), 'the text of the printout');
+  const [bw, dw] = [pdfWords(browserPdf), pdfWords(desktopPdf)];
+  expectEqual(String(bw.length), String(dw.length), 'the number of words');
+  bw.forEach((w, i) => {
+    const o = dw[i];
+    if (w.page !== o.page || w.text !== o.text || Math.abs(w.x - o.x) > kWordPlacePt ||
+        Math.abs(w.y - o.y) > kWordPlacePt) {
+      throw new Error(`word ${i + 1}: browser ${JSON.stringify(w)}, desktop ${JSON.stringify(o)}`);
+    }
+  });
+}
+
+// --- The page's printer on a fixed byte stream, in a page of its own.
+
+async function printerChecks(browser, origin, consoleErrors) {
+  for (const paper of ['letter', 'a4']) {
+    await check(`printer: a fixed byte stream on ${paper} paper reads as the desktop's PDF`, async () => {
+      const job = desktop.printedPdf(kSampleJob, paper);
+      const context = await browser.newContext({ acceptDownloads: true });
+      watchConsole(context, consoleErrors);
+      const page = await context.newPage();
+      await page.goto(`${origin}print_check.html`);
+      await page.evaluate(() => window.printoutsReady);
+      const loaded = () => page.evaluate(() => performance.getEntriesByType('resource')
+        .map((r) => r.name).filter((n) => /pdf-lib|fontkit|\.ttf|pdf_writer/.test(n)));
+      if ((await loaded()).length > 0) throw new Error(`loaded before the first print: ${await loaded()}`);
+      const link = await page.evaluate(async ({ layout, bytes }) => {
+        const { printJob } = await import('/print/printouts.js');
+        const a = await printJob(layout, new Uint8Array(bytes));
+        return a && { href: a.href, name: a.download, className: a.className, listed: !!a.closest('#printouts') };
+      }, { layout: job.layout, bytes: [...kSampleJob] });
+      if (!link) throw new Error('no printout listed');
+      expectEqual(`${link.className} ${link.name} ${link.listed}`, 'printout quizdrill-0001.pdf true', 'the link');
+      expectSamePrintout(await pdfOfLink(page, link), job.pdfPath);
+      await context.close();
+    });
+  }
+}
+
+// --- The whole program in the page, in one build.
+
+const kScreens = [
+  ['the main screen', ''],
+  ['the pointer after Down Down', '<Down> <Down>'],
+  ['a pull-down', '<F10> <Right> <Enter>'],
+  ['the setup table', '<F10> <Enter>'],
+  ['a help page', '<F10> <Right> <Right> <Right> <Enter> <Enter>'],
+];
+const kSaveSetupLine = '<F10> <Enter> <Down> <Enter> 7 <Enter>';  // Subtract: 7 sets
+const kWorksheet = '<F10> <Right> <Enter> A <Enter> N 1 0 <Enter> 5 <Enter> P P';
+
+async function programChecks(browser, origin, build, consoleErrors) {
+  const context = await browser.newContext({ acceptDownloads: true });
+  watchConsole(context, consoleErrors);
+  const page = await context.newPage();
+  const open = async () => {
+    const booted = await bootPage(page, origin);
+    if (booted.build !== build) throw new Error(`the page runs the ${booted.build} build, not ${build}`);
+  };
+
+  for (const [what, keys] of kScreens) {
+    await check(`${build}: ${what} equals the headless shot`, async () => {
+      const shots = desktop.shots(desktop.workingFolder(), keys);
+      await open();
+      await pressKeys(page, keys);
+      await waitIdle(page);
+      await expectCanvasEqualsShot(page, shots, what);
+    });
+  }
+
+  await check(`${build}: a saved setup line is still there after a reload`, async () => {
+    const dir = desktop.workingFolder();
+    desktop.headless(dir, kSaveSetupLine);
+    const shots = desktop.shots(dir, '<F10> <Enter>');
+    await open();
+    await pressKeys(page, kSaveSetupLine);
+    await waitIdle(page);
+    await page.waitForTimeout(1500);  // files are stored within a second of their close
+    await open();
+    await pressKeys(page, '<F10> <Enter>');
+    await waitIdle(page);
+    await expectCanvasEqualsShot(page, shots, 'the setup table after the reload');
+  });
+
+  await check(`${build}: a printed worksheet reads as the desktop's PDF of its printer bytes`, async () => {
+    await open();
+    await pressKeys(page, kWorksheet);
+    await waitIdle(page);
+    const link = await waitForPrintout(page);
+    const bytes = Buffer.from(link.printerBytes);
+    if (bytes.length < 500) throw new Error(`a worksheet of only ${bytes.length} printer bytes`);
+    const job = desktop.printedPdf(bytes, 'letter');
+    const browserPdf = await pdfOfLink(page, link);
+    expectSamePrintout(browserPdf, job.pdfPath);
+    const pages = pdfInfo(browserPdf).pages;
+    if (pages !== 3) throw new Error(`${pages} pages, not two sheets and the answer sheet`);
+  });
+  await context.close();
+}
+
+async function main() {
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: launchArgs() });
+  const consoleErrors = [];
+  const roots = [webDir, join(here, 'pages')];
+  const isolated = await serve(roots, { isolated: true });
+  const plain = await serve(roots, { isolated: false });
+  try {
+    if (!existsSync(join(webDir, 'print', 'printouts.js'))) {
+      await check('the page is built', () => { throw new Error(`no ${webDir}/print: run scripts/web.sh`); });
+    } else {
+      await printerChecks(browser, plain.url, consoleErrors);
+    }
+    if (existsSync(join(webDir, 'index.html'))) {
+      await programChecks(browser, isolated.url, 'worker', consoleErrors);
+      await programChecks(browser, plain.url, 'asyncify', consoleErrors);
+    } else {
+      await check('the page is built', () => { throw new Error(`no ${webDir}/index.html: run scripts/web.sh`); });
+    }
+    await check('no error in the browser console', () => {
+      if (consoleErrors.length > 0) throw new Error(consoleErrors.join('\n'));
+    });
+  } finally {
+    await browser.close();
+    isolated.close();
+    plain.close();
+  }
+  console.log(`${results.passed} passed, ${results.failed} failed`);
+  process.exit(results.failed > 0 ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.log(`FAIL the browser tests could not run: ${e?.stack ?? e}`);
+  console.log(`${results.passed} passed, ${results.failed + 1} failed`);
+  process.exit(1);
+});
