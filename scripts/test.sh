@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with sanitizers and warnings as errors, and runs every test:
 # the fuzz targets for a short fixed number of runs, then the whole CTest suite (unit, headless
-# screen, fault-sweep, soak and real-window tests).
+# screen, fault-sweep, soak and real-window tests), and last the Debian package, run from a
+# scratch root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,3 +11,8 @@ scripts/fuzz.sh 2000
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/check --output-on-failure -j "$(nproc)"
+
+# The Debian package: built and checked (lintian, desktop entry, metainfo), then unpacked into a
+# scratch root and run from there.
+scripts/package.sh
+tests/package/installed_package_test.sh build/package/quizdrill_*.deb

@@ -30,18 +30,24 @@ export class Desktop {
     });
   }
 
-  // The screen after `keys` as a PNG, and PNGs of the same screen at other moments and clock
-  // readings: the pixels in which they differ are the screen's clock-dependent areas.
+  // The screen after `keys` as a PNG, and PNGs of the same screen at later moments and at other
+  // clock readings (the program seeds its random colours from the clock): the pixels in which
+  // they differ are the screen's clock-dependent areas.
   shots(dir, keys) {
-    const phases = [0.2, 0.3, 0.4, 0.5, 0.7];
+    const phases = [0.3, 0.7, 1.5];
     const script = `${keys} ${phases.map((s, i) => `<wait ${s}> <shot phase${i}.png>`).join(' ')}`;
+    const clocks = [['00:00:01', '01-01-2026'], ['06:17:43', '02-29-2028'], ['09:31:05', '07-04-2026'],
+                    ['13:13:13', '11-11-2030'], ['17:45:30', '03-15-2027'], ['23:59:58', '12-31-2027']];
     this.headless(dir, keys, ['--shot', 'base.png']);
     this.headless(dir, script, ['--shot', 'last.png']);
-    this.headless(dir, keys, ['--shot', 'late.png', '--time', '23:59:58', '--date', '12-31-2027']);
+    clocks.forEach(([time, date], i) => {
+      this.headless(dir, keys, ['--shot', `clock${i}.png`, '--time', time, '--date', date]);
+    });
     const read = (name) => readFileSync(join(dir, name)).toString('base64');
     return {
       expected: read('base.png'),
-      variants: [...phases.map((_, i) => read(`phase${i}.png`)), read('last.png'), read('late.png')],
+      variants: [...phases.map((_, i) => read(`phase${i}.png`)), read('last.png'),
+                 ...clocks.map((_, i) => read(`clock${i}.png`))],
     };
   }
 
@@ -81,4 +87,14 @@ export function pdfInfo(path) {
   const info = execFileSync('pdfinfo', [path], { encoding: 'utf8' });
   const field = (name) => new RegExp(`^${name}:\\s*(.*)$`, 'm').exec(info)?.[1] ?? '';
   return { pages: Number(field('Pages')), pageSize: field('Page size') };
+}
+
+// The fonts of a PDF as pdffonts lists them: {name, embedded, subset}.
+export function pdfFonts(path) {
+  const lines = execFileSync('pdffonts', [path], { encoding: 'utf8' }).split('\n').slice(2);
+  return lines.filter(Boolean).map((line) => {
+    const f = line.trim().split(/\s+/);
+    const [emb, sub] = f.slice(-5, -3);
+    return { name: f[0], embedded: emb === 'yes', subset: sub === 'yes' };
+  });
 }

@@ -15,7 +15,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
 
-import { Desktop, pdfInfo, pdfText, pdfWords } from './desktop.mjs';
+import { Desktop, pdfFonts, pdfInfo, pdfText, pdfWords } from './desktop.mjs';
 import { serve } from './static_server.mjs';
 import { expectCanvasEqualsShot } from './screen_compare.mjs';
 import { bootPage, pressKeys, waitIdle, waitForPrintout } from './page_driver.mjs';
@@ -130,10 +130,35 @@ async function printerChecks(browser, origin, consoleErrors) {
       }, { layout: job.layout, bytes: [...kSampleJob] });
       if (!link) throw new Error('no printout listed');
       expectEqual(`${link.className} ${link.name} ${link.listed}`, 'printout quizdrill-0001.pdf true', 'the link');
-      expectSamePrintout(await pdfOfLink(page, link), job.pdfPath);
+      const browserPdf = await pdfOfLink(page, link);
+      expectSamePrintout(browserPdf, job.pdfPath);
+      const fonts = pdfFonts(browserPdf).map((f) => `${f.name.replace(/^[A-Z]{6}\+/, '')}` +
+                                               `${f.embedded && f.subset && /^[A-Z]{6}\+/.test(f.name) ? '' : ' NOT AN EMBEDDED SUBSET'}`);
+      expectEqual(fonts.join(' '), 'DejaVuSansMono DejaVuSansMono-Bold DejaVuSansMono-Oblique',
+                  'the fonts, each embedded as a subset');
       await context.close();
     });
   }
+  await check('printer: printouts are kept over a reload and numbered on', async () => {
+    const context = await browser.newContext();
+    watchConsole(context, consoleErrors);
+    const page = await context.newPage();
+    const names = () => page.evaluate(async () => {
+      await window.printoutsReady;
+      return [...document.querySelectorAll('a.printout')].map((a) => a.download).join(' ');
+    });
+    const print = () => page.evaluate(async (layout) => {
+      const { printJob } = await import('/print/printouts.js');
+      return (await printJob(layout, new Uint8Array([65, 12]))).download;
+    }, desktop.printedPdf(Buffer.from('A\f'), 'letter').layout);
+    await page.goto(`${origin}print_check.html`);
+    await print();
+    await print();
+    await page.reload();
+    expectEqual(await names(), 'quizdrill-0002.pdf quizdrill-0001.pdf', 'the list after a reload, newest first');
+    expectEqual(await print(), 'quizdrill-0003.pdf', 'the next printout');
+    await context.close();
+  });
 }
 
 // --- The whole program in the page, in one build.

@@ -10,10 +10,13 @@
 const kStyleFaces = ['regular', 'bold', 'oblique', 'boldOblique'];  // style 1 bold + 2 italic
 const kMaxSizeOfLine = 1.05;  // the desktop's cap on the font size, in lines
 
-// A face of the printer's font: its pdf-lib font, and cairo's metrics of it at any size.
-async function embedFace(doc, fontkit, ttfBytes) {
+// A face of the printer's font: its pdf-lib font, and cairo's metrics of it at any size. The
+// subset is named with a subset tag of its own (six capitals and "+"), as PDF readers expect of
+// a subset font.
+async function embedFace(doc, fontkit, ttfBytes, style) {
   const metrics = fontkit.create(new Uint8Array(ttfBytes));
-  const font = await doc.embedFont(ttfBytes, { subset: true });
+  const customName = `QDRLP${'ABCD'[style]}+${metrics.postscriptName}`;
+  const font = await doc.embedFont(ttfBytes, { subset: true, customName });
   const perEm = metrics.unitsPerEm;
   return {
     font,
@@ -96,7 +99,7 @@ export async function makePdf(layoutOrJson, { PDFLib, fontkit, fontBytes, title 
   doc.setCreator('QUIZ DRILL');
   const faces = [];
   for (const style of stylesUsed(layout)) {
-    faces[style] = await embedFace(doc, fontkit, await fontBytes(kStyleFaces[style]));
+    faces[style] = await embedFace(doc, fontkit, await fontBytes(kStyleFaces[style]), style);
   }
   const ctx = { PDFLib, layout, faces };
   for (const items of layout.pages) {

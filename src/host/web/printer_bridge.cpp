@@ -164,8 +164,13 @@ namespace {
 // clang-format off
 EM_JS(int, qd_post_print_job, (const char* layout, const uint8_t* bytes, size_t size), {
   if (typeof Module["onPrintJob"] !== "function") return 0;
-  Module["onPrintJob"](UTF8ToString(layout), HEAPU8.slice(bytes, bytes + size));
-  return 1;
+  try {
+    Module["onPrintJob"](UTF8ToString(layout), HEAPU8.slice(bytes, bytes + size));
+    return 1;
+  } catch (e) {
+    console.error("QUIZ DRILL: a print job was not handed to the page:", e);
+    return 0;
+  }
 });
 // clang-format on
 

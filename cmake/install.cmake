@@ -1,0 +1,41 @@
+# What `cmake --install` puts where, in the usual layout under the prefix:
+#   bin/quizdrill
+#   share/quizdrill/QUIZDRIL.HLP, QUIZDRIL.PDB     the shipped files (found from bin/, see
+#                                                  src/host/shipped_files.h)
+#   share/doc/quizdrill/                           README, copyright, changelog.gz
+#   share/man/man6/quizdrill.6.gz
+#   share/applications/, share/metainfo/, share/icons/hicolor/   the desktop integration
+include(GNUInstallDirs)
+
+set(QD_APP_ID org.example.quizdrill)
+set(QD_PACKAGE_DATA ${PROJECT_SOURCE_DIR}/data/package)
+set(QD_BUILT_DATA ${PROJECT_BINARY_DIR}/data)
+
+configure_file(${QD_PACKAGE_DATA}/${QD_APP_ID}.metainfo.xml.in
+               ${QD_BUILT_DATA}/${QD_APP_ID}.metainfo.xml @ONLY)
+configure_file(${QD_PACKAGE_DATA}/changelog.in ${QD_BUILT_DATA}/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${QD_BUILT_DATA}/changelog.gz
+  COMMAND gzip -9nkf ${QD_BUILT_DATA}/changelog
+  DEPENDS ${QD_BUILT_DATA}/changelog
+  VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${QD_BUILT_DATA}/changelog.gz)
+
+install(TARGETS quizdrill RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${QD_HELP_FILE} ${PROJECT_SOURCE_DIR}/data/QUIZDRIL.PDB
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quizdrill)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${QD_PACKAGE_DATA}/copyright
+              ${QD_BUILT_DATA}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${QD_MAN_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${QD_PACKAGE_DATA}/${QD_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QD_BUILT_DATA}/${QD_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size IN ITEMS 48 128 256)
+  install(FILES ${QD_ICON_DIR}/quizdrill-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME quizdrill.png)
+endforeach()
+install(FILES ${QD_ICON_DIR}/quizdrill.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

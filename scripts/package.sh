@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the Debian package build/package/quizdrill_VERSION_ARCH.deb and checks it: the menu
+# entry (desktop-file-validate), the AppStream metadata (appstreamcli) and the whole package
+# (lintian, which fails on any error). Install it with
+#   sudo apt install ./build/package/quizdrill_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools=(dpkg-dev file lintian desktop-file-utils appstream)  # cpack's shlibdeps and the checks
+missing=()
+for p in "${tools[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+scripts/install-deps.sh
+
+# Debian's hardening flags, as a package built by dpkg-buildpackage would get them.
+export CFLAGS="$(dpkg-buildflags --get CFLAGS)" CPPFLAGS="$(dpkg-buildflags --get CPPFLAGS)"
+export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $CPPFLAGS"
+export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+
+tree=build/package-tree
+cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DQD_TESTS=OFF -DQD_BENCHMARKS=OFF >/dev/null
+cmake --build "$tree" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+
+rm -rf build/package
+mkdir -p build/package
+(cd "$tree" && cpack -G DEB -B "$OLDPWD/build/package" >/dev/null)
+rm -rf build/package/_CPack_Packages
+deb=$(ls build/package/quizdrill_*.deb)
+
+desktop-file-validate data/package/org.example.quizdrill.desktop
+appstreamcli validate --no-net "$tree/data/org.example.quizdrill.metainfo.xml"
+lintian --fail-on error --info "$deb"
+echo "package: $deb"
