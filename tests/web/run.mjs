@@ -8,13 +8,12 @@
 // node tests/web/run.mjs   (after scripts/web.sh has built build/web and scripts/build.sh check)
 // QD_WEB_DIR (default build/web), QD_BUILD_DIR (default build/check), QD_CHROMIUM (default
 // chromium on PATH, else /usr/bin/chromium). Prints "N passed, N failed"; exits 1 on a failure.
-import { createRequire } from 'node:module';
 import { existsSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { execFileSync } from 'node:child_process';
 
+import { launchChromium, repo } from './browser.mjs';
 import { Desktop, pdfFonts, pdfInfo, pdfText, pdfWords } from './desktop.mjs';
 import { serve } from './static_server.mjs';
 import { expectCanvasEqualsShot } from './screen_compare.mjs';
@@ -22,29 +21,9 @@ import { bootPage, pressKeys, waitIdle, waitForPrintout } from './page_driver.mj
 import { kSampleJob } from './sample_job.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const repo = resolve(here, '../..');
-const require = createRequire(join(repo, 'web', 'package.json'));
-const { chromium } = require('playwright-core');
-
 const webDir = resolve(repo, process.env.QD_WEB_DIR ?? 'build/web');
 const buildDir = resolve(repo, process.env.QD_BUILD_DIR ?? 'build/check');
 const desktop = new Desktop({ buildDir, dataDir: join(repo, 'data') });
-
-function chromiumPath() {
-  if (process.env.QD_CHROMIUM) return process.env.QD_CHROMIUM;
-  try {
-    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-  } catch {
-    return '/usr/bin/chromium';
-  }
-}
-
-function launchArgs() {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return args;
-}
 
 // --- A tiny test runner: named cases, each failing on a throw.
 
@@ -223,7 +202,7 @@ async function programChecks(browser, origin, build, consoleErrors) {
 }
 
 async function main() {
-  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: launchArgs() });
+  const browser = await launchChromium();
   const consoleErrors = [];
   const roots = [webDir, join(here, 'pages')];
   const isolated = await serve(roots, { isolated: true });

@@ -11,7 +11,7 @@
 #include "host/sdl/key_translation.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/square_wave.h"
-#include "host/sdl/typematic.h"
+#include "host/typematic.h"
 #include "host/sdl/window_options.h"
 
 namespace qd {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -36,10 +37,35 @@ struct SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 };
 
-// Tells the user on stderr and, as a program started from a menu has no terminal, in a box.
+// `text` with its lines broken at blanks to at most `width` characters (a message box breaks
+// lines only where the text does).
+std::string Wrapped(const std::string& text, std::size_t width) {
+  std::string out;
+  std::size_t line_start = 0, last_blank = std::string::npos;
+  for (char c : text) {
+    out += c;
+    if (c == '\n') {
+      line_start = out.size();
+      last_blank = std::string::npos;
+    } else if (c == ' ') {
+      last_blank = out.size() - 1;
+    }
+    if (out.size() - line_start > width && last_blank != std::string::npos) {
+      out[last_blank] = '\n';
+      line_start = last_blank + 1;
+      last_blank = std::string::npos;
+    }
+  }
+  return out;
+}
+
+// Tells the user on stderr and, as a program started from a menu has no terminal, in a box
+// (where the desktop can show one).
 void Tell(const std::string& message, Uint32 kind) {
   std::fprintf(stderr, "quizdrill: %s\n", message.c_str());
-  SDL_ShowSimpleMessageBox(kind, "QUIZ DRILL", message.c_str(), nullptr);
+  std::string sentence = message;
+  if (!sentence.empty()) sentence[0] = static_cast<char>(std::toupper(sentence[0]));
+  SDL_ShowSimpleMessageBox(kind, "QUIZ DRILL", Wrapped(sentence + ".", 72).c_str(), nullptr);
 }
 
 // Enters the working folder; false when the program cannot start there.

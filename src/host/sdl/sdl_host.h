@@ -12,7 +12,7 @@
 #include "console/host.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/speaker.h"
-#include "host/sdl/typematic.h"
+#include "host/typematic.h"
 #include "host/sdl/window_options.h"
 #include "host/wall_clock.h"
 

@@ -1,4 +1,4 @@
-#include "host/sdl/typematic.h"
+#include "host/typematic.h"
 
 #include <algorithm>
 

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# QUIZ DRILL in a browser tab. Installs what is missing (emscripten, Node.js, Chromium for the
+# browser tests, the npm packages of web/package-lock.json), builds the program twice with
+# emscripten (the Worker build and the Asyncify build) and puts the page into build/web/, a folder
+# of static files that any static web server can serve.
+#
+#   scripts/web.sh              install and build build/web/
+#   scripts/web.sh serve [PORT] the same, then serve it on http://127.0.0.1:PORT/ (default 8080)
+#                               with the headers that let it run the Worker build
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+
+install_missing() {
+  local wanted=(emscripten chromium g++ cmake ninja-build zlib1g-dev console-data console-setup-linux
+                fonts-dejavu-core)
+  command -v node >/dev/null && command -v npm >/dev/null || wanted+=(nodejs npm)
+  local missing=()
+  for p in "${wanted[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+}
+
+# The PC font and the help file, made by the build machine's own tools as for the desktop.
+build_tools() {
+  local tools=build/web-tools
+  mkdir -p "$tools"
+  [ "$tools/font_to_cpp" -nt tools/font_to_cpp.cpp ] ||
+    g++ -std=c++20 -O2 tools/font_to_cpp.cpp -lz -o "$tools/font_to_cpp"
+  "$tools/font_to_cpp" /usr/share/consolefonts/cp865-8x14.psf.gz \
+    /usr/share/consolefonts/Uni2-VGA14.psf.gz "$tools/font_8x14.cpp.new"
+  cmp -s "$tools/font_8x14.cpp.new" "$tools/font_8x14.cpp" || mv "$tools/font_8x14.cpp.new" "$tools/font_8x14.cpp"
+  rm -f "$tools/font_8x14.cpp.new"
+  g++ -std=c++20 -O2 -Itools/help_builder tools/help_builder/help_builder.cpp \
+    tools/help_builder/main.cpp -o "$tools/build_help"
+  "$tools/build_help" data/help/quizdrill_help.txt "$tools/QUIZDRIL.HLP"
+}
+
+build_wasm() {
+  # Debian's emcc runs its optimiser on Node.js and needs Debian's acorn from there.
+  export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+  for kind in worker asyncify; do
+    emcmake cmake -S src/host/web -B "build/web-$kind" -G Ninja -DQD_WEB_BUILD="$kind" \
+      -DQD_FONT_SOURCE="$PWD/build/web-tools/font_8x14.cpp" >/dev/null
+    cmake --build "build/web-$kind" -j "$jobs"
+  done
+}
+
+assemble() {
+  local out=build/web
+  rm -rf "$out"
+  mkdir -p "$out"
+  cp web/index.html web/style.css web/main.js web/worker.js web/page_program.js web/ring.js \
+    web/keys.js web/speaker.js web/storage.js web/files_panel.js web/program_files.js "$out/"
+  for kind in worker asyncify; do cp "build/web-$kind/quizdrill-$kind".{js,wasm} "$out/"; done
+  cp build/web-tools/QUIZDRIL.HLP data/QUIZDRIL.PDB "$out/"
+  web/print/build.sh "$out"
+}
+
+install_missing
+[ -f web/package-lock.json ] && { npm ls --prefix web --depth=0 >/dev/null 2>&1 ||
+  npm ci --prefix web --no-audit --no-fund --loglevel=error; }
+build_tools
+build_wasm
+assemble
+echo "build/web/ is ready: serve it with scripts/web.sh serve, or put the folder on any static web server"
+
+if [ "${1:-}" = serve ]; then
+  exec node web/serve.mjs build/web "${2:-8080}"
+fi

@@ -1,0 +1,26 @@
+// What the browser host asks of the page's JavaScript (host/web/web_library.js, which hands each
+// call to the page link of web/): the program's side of the page. In the Worker build a wait
+// blocks the worker on the shared key ring; in the Asyncify build it is a sleep that returns to
+// the browser's event loop.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Shows a 640 x 350 frame of RGBA pixels and the text cursor (row and column 1-based; colour as
+// 0xRRGGBB) on the canvas.
+void qd_page_present(const uint32_t* rgba, int cursor_visible, int cursor_row, int cursor_col,
+                     uint32_t cursor_rgb);
+// Waits until the page has input for the program or `timeout_ms` have gone by.
+void qd_page_wait(double timeout_ms);
+// Takes the oldest input event into `event` (kind, key code, value); 0 when there is none.
+int qd_page_next_event(int32_t* event);
+// Plays a square wave of `frequency_hz` (0 = a rest) for `seconds` after the notes before it.
+void qd_page_tone(double frequency_hz, double seconds);
+// The program is at an empty poll with every key taken: the page's idle() waiters may go on.
+void qd_page_idle();
+// Non-zero when the browser refused to store a file for lack of space since the last call (the
+// Asyncify build; the Worker build fails the file's close or rename itself).
+int qd_page_take_storage_full();
+}

@@ -1,0 +1,230 @@
+// The page: QUIZ DRILL's screen on a canvas, its keys, its speaker, its files and printouts.
+// Served cross-origin isolated, the program runs in a Web Worker blocking on a shared key ring
+// (worker.js); otherwise it runs here on the page's thread with Asyncify (page_program.js).
+import { listenToKeys } from './keys.js';
+import { Speaker } from './speaker.js';
+import { openStorage } from './storage.js';
+import { FilesPanel } from './files_panel.js';
+import { kShippedFiles } from './program_files.js';
+import { FAILED, FULL, IDLE_WANTED, Ring, STORE_DONE, STORE_RESULT, STORED, UPLOAD_NAME, UPLOAD_SIZE, kMailboxBytes, packName } from './ring.js';
+import { initPrintouts, printJob } from './print/printouts.js';
+
+const kWidth = 640;
+const kHeight = 350;
+const build = self.crossOriginIsolated ? 'worker' : 'asyncify';
+
+const canvas = document.getElementById('screen');
+const context = canvas.getContext('2d', { alpha: false });
+const cursor = document.getElementById('cursor');
+const speaker = new Speaker();
+const note = document.getElementById('note');
+
+// --- Test and benchmark hooks.
+let firstFrameShown;
+const idleWaiters = [];  // {needed, resolve}: the events the program must have taken first
+let program = null;
+window.quizdrill = {
+  build,
+  firstFrame: new Promise((resolve) => { firstFrameShown = resolve; }),
+  idle() {
+    return new Promise((resolve) => {
+      idleWaiters.push({ needed: program ? program.written() : 0, resolve });
+      program?.wantIdle();
+    });
+  },
+  files: () => storagePromise.then((s) => s.all()),
+};
+
+function programIdle(taken) {
+  for (let i = idleWaiters.length - 1; i >= 0; i--) {
+    if (idleWaiters[i].needed <= taken) idleWaiters.splice(i, 1)[0].resolve();
+  }
+  if (idleWaiters.length) program?.wantIdle();
+}
+
+// --- The screen.
+function show(rgba, cursorState) {
+  const pixels = new Uint8ClampedArray(rgba.buffer ?? rgba, rgba.byteOffset ?? 0, kWidth * kHeight * 4);
+  context.putImageData(new ImageData(pixels, kWidth, kHeight), 0, 0);
+  placeCursor(cursorState);
+  if (firstFrameShown) {
+    performance.mark('quizdrill-first-frame');
+    firstFrameShown();
+    firstFrameShown = null;
+  }
+  canvas.dispatchEvent(new Event('quizdrill-frame'));
+}
+
+// The text cursor: a block over the top 8 of the cell's 14 scan lines, blinking (style.css).
+function placeCursor({ visible, row, col, rgb }) {
+  cursor.hidden = !visible;
+  if (!visible) return;
+  cursor.style.left = `${((col - 1) * 8 * 100) / kWidth}%`;
+  cursor.style.top = `${((row - 1) * 14 * 100) / kHeight}%`;
+  cursor.style.background = `#${rgb.toString(16).padStart(6, '0')}`;
+  // Restart the blink, so that a moved cursor is seen at once, as in the window.
+  cursor.style.animation = 'none';
+  void cursor.offsetWidth;
+  cursor.style.animation = '';
+}
+
+// --- Files.
+const storagePromise = openStorage();
+const panel = new FilesPanel(document.getElementById('files'), (name, bytes) => program?.upload(name, bytes));
+
+async function storeFile(name, bytes) {
+  const storage = await storagePromise;
+  const result = await storage.put(name, bytes);
+  if (result === 'stored') panel.set(name, bytes);
+  if (result === 'full') showNote('The browser has no room left for the program\'s files: DISK IS FULL.');
+  return result;
+}
+
+async function removeFile(name) {
+  const storage = await storagePromise;
+  await storage.remove(name);
+  panel.remove(name);
+}
+
+function showNote(text) {
+  note.textContent = text;
+  note.hidden = false;
+}
+
+async function shippedFiles() {
+  const files = {};
+  await Promise.all(kShippedFiles.map(async (name) => {
+    const response = await fetch(name);
+    if (response.ok) files[name] = new Uint8Array(await response.arrayBuffer());
+  }));
+  return files;
+}
+
+async function startingFiles() {
+  const [storage, shipped] = await Promise.all([storagePromise, shippedFiles()]);
+  if (!storage.persistent) {
+    showNote('This browser does not let the page keep files: they live only as long as this tab. Download them before you close it.');
+  }
+  const kept = await storage.all();
+  for (const [name, bytes] of Object.entries(kept)) panel.set(name, bytes);
+  return { ...kept, ...shipped };
+}
+
+function programArgs() {
+  return new URLSearchParams(location.search).get('paper') === 'a4' ? ['--paper=a4'] : [];
+}
+
+function ended() {
+  cursor.hidden = true;
+  showNote('QUIZ DRILL has ended. Reload the page to start it again.');
+}
+
+// --- The two ways to run the program.
+function startWorker(filesPromise) {
+  const ring = new Ring();
+  const worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+  let uploads = Promise.resolve();
+  let uploadDone = null;
+  worker.onmessage = async ({ data }) => {
+    switch (data.type) {
+      case 'frame': show(new Uint8Array(data.pixels), data.cursor); break;
+      case 'tone': speaker.tone(data.frequencyHz, data.seconds); break;
+      case 'idle': programIdle(data.taken); break;
+      case 'printjob': printJob(data.layout, data.bytes); break;
+      case 'store': {
+        const result = await storeFile(data.name, data.bytes);
+        Atomics.store(ring.words, STORE_RESULT, result === 'stored' ? STORED : result === 'full' ? FULL : FAILED);
+        Atomics.add(ring.words, STORE_DONE, 1);
+        Atomics.notify(ring.words, STORE_DONE);
+        break;
+      }
+      case 'remove': removeFile(data.name); break;
+      case 'uploaded': uploadDone?.(data.ok); break;
+      case 'exit': ended(); break;
+    }
+  };
+  worker.onerror = (e) => console.error('QUIZ DRILL stopped:', e.message);
+  filesPromise.then((files) => worker.postMessage({ type: 'start', ring: ring.buffer, files, args: programArgs() }));
+  return {
+    send: (kind, code, value) => ring.put(kind, code, value),
+    written: () => ring.written(),
+    wantIdle() {
+      Atomics.add(ring.words, IDLE_WANTED, 1);
+      ring.signal();
+    },
+    upload(name, bytes) {
+      if (bytes.length > kMailboxBytes) return Promise.resolve(false);
+      uploads = uploads.then(() => new Promise((resolve) => {
+        uploadDone = resolve;
+        ring.mailbox.set(bytes);
+        packName(ring.words, UPLOAD_NAME, name);
+        Atomics.store(ring.words, UPLOAD_SIZE, bytes.length);
+        ring.signal();
+      }));
+      return uploads;
+    },
+  };
+}
+
+async function startHere(filesPromise) {
+  const { startInPage } = await import('./page_program.js');
+  let idleTaken = 0;
+  const inPage = await startInPage({
+    files: await filesPromise,
+    args: programArgs(),
+    show,
+    tone: (frequencyHz, seconds) => speaker.tone(frequencyHz, seconds),
+    idle: (taken) => {
+      idleTaken = taken;
+      if (idleWaiters.length) programIdle(taken);
+    },
+    storeFile,
+    removeFile,
+    printJob: (layout, bytes) => { printJob(layout, bytes); },
+    exited: ended,
+  });
+  return {
+    send: inPage.send,
+    written: inPage.written,
+    wantIdle: inPage.nudge,
+    upload: async (name, bytes) => inPage.upload(name, bytes),
+    idleTaken: () => idleTaken,
+  };
+}
+
+// --- Controls.
+document.getElementById('fullscreen').addEventListener('click', async () => {
+  const display = document.getElementById('display');
+  try {
+    await display.requestFullscreen({ navigationUI: 'hide' });
+    // Esc belongs to the program in full screen where the browser allows it (holding Esc still
+    // leaves full screen).
+    await navigator.keyboard?.lock?.(['Escape']);
+  } catch {
+    // Full screen refused: the page stays as it is.
+  }
+  canvas.focus();
+});
+document.addEventListener('fullscreenchange', () => {
+  if (!document.fullscreenElement) navigator.keyboard?.unlock?.();
+  canvas.focus();
+});
+const mute = document.getElementById('mute');
+mute.addEventListener('change', () => { speaker.muted = mute.checked; });
+speaker.muted = mute.checked;
+
+initPrintouts(document.getElementById('printouts'));
+const filesPromise = startingFiles();
+const pending = [];  // keys pressed before the program is there
+listenToKeys(canvas, (kind, code, value) => {
+  if (program) program.send(kind, code, value);
+  else pending.push([kind, code, value]);
+}, () => speaker.start());
+canvas.focus();
+
+(build === 'worker' ? Promise.resolve(startWorker(filesPromise)) : startHere(filesPromise)).then((p) => {
+  program = p;
+  for (const [kind, code, value] of pending) program.send(kind, code, value);
+  for (const waiter of idleWaiters) waiter.needed = program.written();
+  if (idleWaiters.length) program.wantIdle();
+});
