@@ -15,7 +15,8 @@ TEST(HeadlessOptions, DefaultsAreNoonOnNewYearsDayAndNoPrinter) {
   EXPECT_EQ(r.options.start.date, "01-01-2026");
   EXPECT_DOUBLE_EQ(r.options.start.seconds_since_midnight, 12 * 3600.0);
   EXPECT_EQ(r.options.printer.kind, PrinterKind::None);
-  EXPECT_EQ(r.options.printer.paper, Paper::Letter);
+  EXPECT_FALSE(r.options.printer.paper.has_value())
+      << "without --paper the codes or the system choose";
 }
 
 TEST(HeadlessOptions, EveryOptionLandsInItsField) {
