@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
 #include "support/headless_session.h"
 
 namespace qd {
@@ -71,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--headless", "--keys", "", "--time", "12:60:00"},
                       std::vector<std::string>{"--headless", "--keys", "", "--time", "12:00"},
                       std::vector<std::string>{"--headless", "--keys", "", "--printer", "laser"},
-                      std::vector<std::string>{"--headless", "--keys", "", "--paper", "legal"}));
+                      std::vector<std::string>{"--headless", "--keys", "", "--paper", "legal"}),
+    test::NumberedCaseName([](const std::vector<std::string>& args) {
+      std::string all;
+      for (size_t i = 1; i < args.size(); ++i) all += args[i] + " ";
+      return all;
+    }));
 
 }  // namespace
 }  // namespace qd
