@@ -203,6 +203,7 @@ void ShowHeader(Screen& screen, const HeaderSlots& slots, int p) {
 // The whole list on paper; false when the user gave up.
 bool PrintList(Context& ctx, const HeaderSlots& slots) {
   PleaseWait(ctx.screen());
+  PrintJobScope job(ctx.console.printer, {PrintJobKind::Headers, 0, 0});
   if (!PrinterLine(ctx, "") || !PrinterLine(ctx, "") ||
       !PrinterLine(ctx, std::string(34, ' ') + "HEADER LIST") || !PrinterLine(ctx, "") ||
       !PrinterLine(ctx, "")) {
@@ -213,7 +214,7 @@ bool PrintList(Context& ctx, const HeaderSlots& slots) {
       return false;
     }
   }
-  return PrinterLine(ctx, "\f", false);
+  return PrinterLine(ctx, "\f", false) && EndPrintJob(ctx, job);
 }
 
 void RunListScreen(Context& ctx, HeaderList& list) {

@@ -8,6 +8,7 @@
 
 #include "printing/worksheet_choices.h"
 #include "setup/setup_file.h"
+#include "support/case_name.h"
 #include "support/headless_session.h"
 
 namespace qd {
@@ -171,7 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DigitCase{"1", '0', 10, false, "10"}, DigitCase{"7", '0', 10, false, "1"},
                       DigitCase{"1", '1', 10, false, "1"}, DigitCase{"1", '2', 12, true, "12"},
                       DigitCase{"1", '1', 12, true, "11"}, DigitCase{"1", '3', 12, true, "3"},
-                      DigitCase{"10", '5', 10, false, "5"}, DigitCase{"5", '8', 10, false, "8"}));
+                      DigitCase{"10", '5', 10, false, "5"}, DigitCase{"5", '8', 10, false, "8"}),
+    test::NumberedCaseName([](const DigitCase& c) {
+      return c.digits + " then " + c.digit + " up to " + std::to_string(c.max);
+    }));
 
 }  // namespace
 }  // namespace qd

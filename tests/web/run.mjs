@@ -8,7 +8,7 @@
 // node tests/web/run.mjs   (after scripts/web.sh has built build/web and scripts/build.sh check)
 // QD_WEB_DIR (default build/web), QD_BUILD_DIR (default build/check), QD_CHROMIUM (default
 // chromium on PATH, else /usr/bin/chromium). Prints "N passed, N failed"; exits 1 on a failure.
-import { existsSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -175,10 +175,16 @@ async function programChecks(browser, origin, build, consoleErrors) {
     const dir = desktop.workingFolder();
     desktop.headless(dir, kSaveSetupLine);
     const shots = desktop.shots(dir, '<F10> <Enter>');
+    const savedFile = readFileSync(join(dir, 'QUIZDRIL.DAT')).toString('latin1');
     await open();
     await pressKeys(page, kSaveSetupLine);
     await waitIdle(page);
-    await page.waitForTimeout(1500);  // files are stored within a second of their close
+    // Files are stored within a second of their close: the stored setup file must become the one
+    // the desktop program wrote, byte for byte.
+    await page.waitForFunction(async (want) => {
+      const file = (await window.quizdrill.files())['QUIZDRIL.DAT'];
+      return file && String.fromCharCode(...file) === want;
+    }, savedFile, { timeout: 5000, polling: 100 });
     await open();
     await pressKeys(page, '<F10> <Enter>');
     await waitIdle(page);

@@ -107,8 +107,15 @@ function showFailure(name, error) {
 }
 
 // Shows the printouts list in `element` (a <ul> or <ol>) with the printouts of earlier visits.
-export async function initPrintouts(element) {
+// A job printed meanwhile waits for them, so that it is numbered after them.
+export function initPrintouts(element) {
   listElement = element;
+  const listed = listEarlierPrintouts();
+  queue = queue.then(() => listed);
+  return listed;
+}
+
+async function listEarlierPrintouts() {
   const db = await openDb();
   if (!db) return;
   try {

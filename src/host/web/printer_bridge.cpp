@@ -116,10 +116,10 @@ class WebPrinter final : public printout::JobPrinter {
   ~WebPrinter() override { Finish(); }
 
  private:
-  bool BeginJob() override { return true; }
-  bool EndJob(std::vector<PrintedPage> pages, std::string_view bytes) override {
-    if (pages.empty()) return true;  // only codes or blanks: nothing to show
-    return sink_({LayoutJson(pages, paper_), std::string(bytes)});
+  bool CanStartJob() override { return true; }
+  bool DeliverJob(const printout::FinishedJob& job, std::string_view bytes) override {
+    if (job.pages.empty()) return true;  // only codes or blanks: nothing to show
+    return sink_({LayoutJson(job.pages, paper_), std::string(bytes)});
   }
 
   Paper paper_;
