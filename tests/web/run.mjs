@@ -118,7 +118,7 @@ async function printerChecks(browser, origin, consoleErrors) {
       await context.close();
     });
   }
-  await check('printer: printouts are kept over a reload and numbered on', async () => {
+  await check('printer: printouts are kept over a reload, numbered on or named as the printer names them', async () => {
     const context = await browser.newContext();
     watchConsole(context, consoleErrors);
     const page = await context.newPage();
@@ -136,6 +136,15 @@ async function printerChecks(browser, origin, consoleErrors) {
     await page.reload();
     expectEqual(await names(), 'quizdrill-0002.pdf quizdrill-0001.pdf', 'the list after a reload, newest first');
     expectEqual(await print(), 'quizdrill-0003.pdf', 'the next printout');
+    // A job the printer named keeps its name; a second of the same name gets a number.
+    const named = JSON.stringify({ ...JSON.parse(desktop.printedPdf(Buffer.from('B\f')).layout),
+                                   name: 'Addition worksheet 478.pdf' });
+    const printNamed = () => page.evaluate(async (layout) => {
+      const { printJob } = await import('/print/printouts.js');
+      return (await printJob(layout, new Uint8Array([66, 12]))).download;
+    }, named);
+    expectEqual(await printNamed(), 'Addition worksheet 478.pdf', 'a named printout');
+    expectEqual(await printNamed(), 'Addition worksheet 478 (2).pdf', 'the same name again');
     await context.close();
   });
 }
