@@ -2,7 +2,8 @@
 // shared ring (ring.js) whenever it waits, so it never polls; frames, notes, print jobs and files
 // to store go to the page as messages.
 import createQuizDrill from './quizdrill-worker.js';
-import { setUpFolder } from './program_files.js';
+import { setUpFolder, startingFiles } from './program_files.js';
+import { openStorage } from './storage.js';
 import {
   FULL, IDLE_WANTED, Ring, STORE_DONE, STORE_RESULT, STORED, UPLOAD_NAME, UPLOAD_SIZE, unpackName,
 } from './ring.js';
@@ -71,15 +72,17 @@ const ready = createQuizDrill({
   onPrintJob: (layout, bytes) => postMessage({ type: 'printjob', layout, bytes }, [bytes.buffer]),
 });
 
-onmessage = async ({ data }) => {
-  if (data.type !== 'start') return;
-  ring = new Ring(data.ring);
-  const Module = await ready;
+// The program starts as soon as it and its files are here; the page only needs the ring.
+ring = new Ring();
+postMessage({ type: 'ring', buffer: ring.buffer });
+const files = startingFiles(openStorage().then((storage) => storage.all()));
+const args = new URLSearchParams(location.search).get('paper') === 'a4' ? ['--paper=a4'] : [];
+Promise.all([ready, files]).then(([Module, startFiles]) => {
   FS = Module.FS;
-  setUpFolder(FS, data.files, { store, remove });
+  setUpFolder(FS, startFiles, { store, remove });
   try {
-    Module.callMain(data.args);
+    Module.callMain(args);
   } finally {
     postMessage({ type: 'exit' });
   }
-};
+});
