@@ -173,9 +173,13 @@ async function startHere(boot, started) {
     args: programArgs(),
     show,
     tone: (frequencyHz, seconds) => speaker.tone(frequencyHz, seconds),
-    idle: (taken) => {
+    // As in the worker: an answer once the program settled (five empty polls in a row).
+    idle: (taken, emptyPolls) => {
       idleTaken = taken;
-      if (idleWaiters.length) programIdle(taken);
+      if (!idleWaiters.length) return false;
+      if (emptyPolls < 5) return true;
+      programIdle(taken);
+      return idleWaiters.length > 0;
     },
     storeFile,
     removeFile,

@@ -35,7 +35,7 @@ export async function startInPage({ wasm, files, args, show, tone, idle, storeFi
       return e ?? null;
     },
     tone,
-    idle() { idle(taken); },
+    idle(emptyPolls) { return idle(taken, emptyPolls); },
     takeStorageFull() {
       const full = storageFull;
       storageFull = false;

@@ -9,6 +9,7 @@ import {
 } from './ring.js';
 
 const kStoreTimeoutMs = 10_000;
+const kSettledPolls = 5;
 let ring = null;
 let idleAnswered = 0;
 let FS = null;
@@ -43,11 +44,16 @@ const page = {
   },
   nextEvent() { return ring.take(); },
   tone(frequencyHz, seconds) { postMessage({ type: 'tone', frequencyHz, seconds }); },
-  idle() {
+  // Answers the page's idle() once the program has polled kSettledPolls times in a row with every
+  // key taken (as the headless host hands over a key), so that a key sent next is not eaten by
+  // a flush on the way into the program's wait. True while an answer is still due.
+  idle(emptyPolls) {
     const wanted = Atomics.load(ring.words, IDLE_WANTED);
-    if (wanted === idleAnswered) return;
+    if (wanted === idleAnswered) return false;
+    if (emptyPolls < kSettledPolls) return true;
     idleAnswered = wanted;
     postMessage({ type: 'idle', taken: ring.taken() });
+    return false;
   },
   takeStorageFull() { return false; },  // a refused store fails the file's own close or rename
 };
