@@ -7,32 +7,18 @@
 //  - main-thread CPU over 10 s at a waiting screen (the main screen and the setup table), both
 //    builds, from Chromium's own task accounting.
 // node bench/web_bench.mjs   (after scripts/web.sh; QD_WEB_DIR, QD_CHROMIUM as for tests/web)
-import { createRequire } from 'node:module';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
-import { dirname, join, relative, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { execFileSync } from 'node:child_process';
+import { join, relative, resolve } from 'node:path';
 
+import { launchChromium, repo } from '../tests/web/browser.mjs';
 import { serve } from '../tests/web/static_server.mjs';
 import { bootPage, pressKeys, waitIdle } from '../tests/web/page_driver.mjs';
 
-const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const require = createRequire(join(repo, 'web', 'package.json'));
-const { chromium } = require('playwright-core');
 const webDir = resolve(repo, process.env.QD_WEB_DIR ?? 'build/web');
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor((xs.length - 1) / 2)];
 const ms = (x) => `${x.toFixed(1)} ms`;
-
-function chromiumPath() {
-  if (process.env.QD_CHROMIUM) return process.env.QD_CHROMIUM;
-  try {
-    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-  } catch {
-    return '/usr/bin/chromium';
-  }
-}
 
 function wasmFiles(dir) {
   return readdirSync(dir).flatMap((name) => {
@@ -115,10 +101,7 @@ async function main() {
     console.log(`${relative(webDir, path)}: ${(bytes.length / 1024).toFixed(1)} KB, ` +
                 `${(gzipSync(bytes, { level: 9 }).length / 1024).toFixed(1)} KB gzipped`);
   }
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+  const browser = await launchChromium();
   const isolated = await serve([webDir], { isolated: true });
   const plain = await serve([webDir], { isolated: false });
   try {

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds one configuration into build/NAME: release (the program) or check (tests, sanitizers).
+# Builds one configuration into build/NAME:
+#   release   the program, its tests and benchmarks, optimised
+#   check     the tests with AddressSanitizer and UndefinedBehaviorSanitizer and warnings as
+#             errors; the program's code optimised (-O2) so that the long screen sweeps run fast
+#   program   the program alone (no tests, no benchmarks): what scripts/run.sh starts
 set -euo pipefail
 cd "$(dirname "$0")/.."
 config="${1:-release}"
 case "$config" in
   release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;
-  check) flags=(-DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_WERROR=ON) ;;
-  *) echo "usage: scripts/build.sh [release|check]" >&2; exit 2 ;;
+  check) flags=(-DCMAKE_BUILD_TYPE=Debug -DQD_CORE_OPTIONS=-O2 -DQD_SANITIZE=ON -DQD_WERROR=ON) ;;
+  program) flags=(-DCMAKE_BUILD_TYPE=Release -DQD_TESTS=OFF -DQD_BENCHMARKS=OFF) ;;
+  *) echo "usage: scripts/build.sh [release|check|program]" >&2; exit 2 ;;
 esac
 cmake -S . -B "build/$config" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "build/$config" -j "$(nproc)"
+cmake --build "build/$config" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages QUIZ DRILL needs to build, run and test, when any is missing.
+# Installs the Debian packages QUIZ DRILL needs, when any is missing.
+#
+#   scripts/install-deps.sh run    what building and running the program needs (scripts/run.sh)
+#   scripts/install-deps.sh        that and what the tests, fuzzers and benchmarks need
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake ninja-build pkg-config          # toolchain
   libsdl2-dev                                           # the window, keyboard and speaker
   libpng-dev zlib1g-dev                                 # PNG screen dumps
-  libcairo2-dev libfreetype-dev fonts-dejavu-core        # printouts as PDF
+  libcairo2-dev libfreetype-dev fonts-dejavu-core       # printouts as PDF
   console-data console-setup-linux                      # the 8x14 PC font (taken at build time)
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev            # tests and benchmarks
   clang-14 libclang-rt-14-dev                           # fuzzers
-  xvfb xdotool x11-utils imagemagick poppler-utils      # real-window and printout checks
-  libx11-dev libxtst-dev                                # the window probe of those checks
+  xvfb                                                  # the virtual display of the window tests
+  libx11-dev libxtst-dev                                # the window probe of those tests
 )
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds QUIZ DRILL and starts it in the working folder run/, which
-# holds the program's files (setup, headers, installed printer, help, printer database, printouts/).
+# Installs what building and running need when it is missing, builds the program alone (no tests:
+# those come with scripts/test.sh) and starts it in the working folder run/, which holds the
+# program's files (setup, headers, installed printer, help, printer database, printouts/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh release
+scripts/install-deps.sh run
+scripts/build.sh program
 mkdir -p run
-for f in data/* build/release/data/*; do
+for f in data/* build/program/data/*; do
   [ -f "$f" ] || continue
   case "$(basename "$f")" in
     QUIZDRIL.HLP|QUIZDRIL.PDB) cp -u "$f" run/ ;;        # shipped, refreshed when newer
@@ -14,4 +15,4 @@ for f in data/* build/release/data/*; do
   esac
 done
 cd run
-exec ../build/release/quizdrill "$@"
+exec ../build/program/quizdrill "$@"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with sanitizers and warnings as errors, and runs every test:
 # the fuzz targets for a short fixed number of runs, then the whole CTest suite (unit, headless
-# screen, fault-sweep, soak and real-window tests), and last the Debian package, run from a
-# scratch root.
+# screen, fault-sweep, soak and real-window tests), the browser tests, and last the Debian
+# package, run from a scratch root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,6 +11,11 @@ scripts/fuzz.sh 2000
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/check --output-on-failure -j "$(nproc)"
+
+# The browser front end: both builds into build/web/, then driven in Chromium against the
+# headless shots and the desktop's PDFs of build/check.
+scripts/web.sh
+tests/web/run.sh
 
 # The Debian package: built and checked (lintian, desktop entry, metainfo), then unpacked into a
 # scratch root and run from there.

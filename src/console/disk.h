@@ -4,6 +4,7 @@
 // PC's numbers; anything without a PC number becomes an unexpected error with a number of its own.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -86,9 +87,37 @@ class DiskFile {
   FileMode mode_ = FileMode::Input;
 };
 
+// The turn of one copy of the program at rewriting its files: held from a save's first read
+// to its last rename, so that two copies working in one folder save one after the other and
+// neither loses what the other saved. Released when destroyed.
+class DiskLock {
+ public:
+  DiskLock() = default;
+  ~DiskLock() { Release(); }
+  DiskLock(const DiskLock&) = delete;
+  DiskLock& operator=(const DiskLock&) = delete;
+  void Release();
+
+ private:
+  friend class Disk;
+  Disk* disk_ = nullptr;
+};
+
 class Disk {
  public:
   explicit Disk(Host& host) : host_(host) {}
+  ~Disk();
+  Disk(const Disk&) = delete;
+  Disk& operator=(const Disk&) = delete;
+
+  // Takes the lock of the files in the current directory into `lock` (an advisory flock on the
+  // hidden file kLockFileName there). Taking it again while it is held (a save inside a save)
+  // just counts. Waits while another copy holds it, for `lock_patience` at most: then 71 (disk not
+  // ready), which the user may repeat. A folder that cannot hold the lock file (read-only) is
+  // not locked: its saves fail at their own steps. Not a fault-injection step.
+  int Lock(DiskLock& lock);
+  static constexpr const char* kLockFileName = ".quizdrill.lock";
+  std::chrono::milliseconds lock_patience{5000};
 
   // Opens `name` in the current directory into `file` (closing what `file` held). Names are
   // PC names of at most 8 + 3 characters (anything else fails with 64, so no name reaches outside
@@ -104,7 +133,8 @@ class Disk {
   int Remove(std::string_view name);
   // Renames `from` to `to`; an existing `to` is replaced in one atomic step.
   int Rename(std::string_view from, std::string_view to);
-  // Whether `name` exists, without a fault check (for tests and start-up checks only).
+  // Whether `name` exists, without a fault check (for tests, start-up checks, and a save that
+  // must not make a file another copy made meanwhile).
   bool Exists(std::string_view name) const;
 
   // The PC device-error number for an errno value of a failed file operation; a code without a
@@ -112,7 +142,11 @@ class Disk {
   static int ErrorFromErrno(int errno_value);
 
  private:
+  friend class DiskLock;
+  void Unlock();
   Host& host_;
+  int lock_fd_ = -1;    // the open lock file while the lock is held (or taken without a file)
+  int lock_depth_ = 0;  // locks held, nested
 };
 
 }  // namespace qd

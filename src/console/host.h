@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/drill_result.h"
+#include "console/print_job.h"
+
 namespace qd {
 
 class KeyBuffer;
@@ -87,6 +90,21 @@ class Host {
   // leaves this alone: the shared start-up sends the bytes to its printer port first and hands
   // them here only when the port took them (a scripted host records them).
   virtual int PrinterWrite(std::string_view /*bytes*/) { return 0; }
+  // The program starts one print (a worksheet with its answer sheet, a report ...): the bytes up
+  // to PrinterJobEnds make one printout, however long the program waits in between. Like
+  // PrinterWrite, taken care of by the shared start-up's printer port.
+  virtual void PrinterJobBegins() {}
+  // The print that began last is over; `job` says what it held. Returns 0, or the device-error
+  // number when its printout could not be made (the program shows it and may call again to
+  // repeat). A call without an open job returns 0.
+  virtual int PrinterJobEnds(const PrintJob& /*job*/) { return 0; }
+
+  // A set of a drill, or a whole drill, is finished: the front end keeps the record. Never fails
+  // as far as the program is concerned; a front end reports its own failures.
+  virtual void DrillResultReady(const DrillResult& /*result*/) {}
+  // The pupil's name for the result report (code page 437, printable), as the front end was
+  // given it; empty when unknown.
+  virtual std::string PupilName() { return {}; }
 
   // Called before every file or printer operation: 0 to let it run, or a device-error number
   // that the operation must fail with instead. Only the headless host injects faults.

@@ -14,4 +14,8 @@ int Printer::Print(std::string_view text, bool line_end) {
   return host_.PrinterWrite(line);
 }
 
+void Printer::BeginJob() { host_.PrinterJobBegins(); }
+
+int Printer::EndJob(const PrintJob& job) { return host_.PrinterJobEnds(job); }
+
 }  // namespace qd

@@ -15,6 +15,7 @@
 #include "drill/key_wait.h"
 #include "drill/message_line.h"
 #include "drill/problem_display.h"
+#include "drill/result_record.h"
 #include "drill/set_results.h"
 #include "drill/timer_panel.h"
 #include "errors/error_handling.h"
@@ -185,12 +186,14 @@ bool RunPass(Context& ctx, DrillRun& run, int set) {
   const bool retest = run.retest_request;
   run.retest_request = false;
   ClearPanelRows(ctx, !retest);
+  const int missed_before = static_cast<int>(run.missed.size());
   const std::string label = SetLabel(set, s.sets, retest);
   for (int k = 1; k <= count; ++k) {
     if (!RunProblem(ctx, run, base + k, k, count, label, retest)) return false;
   }
   ctx.console.timer_event().Off();
   if (retest) return true;
+  RecordFinishedSet(ctx, run.selection, s, run.problems, run.missed, missed_before, set);
   int16_t quit = 0;
   ShowSetResults(ctx, run.selection, s.prbs, static_cast<int16_t>(run.missed.size()), quit, set,
                  s.sets, run.sheet_number);

@@ -28,6 +28,7 @@ void PrintResults(Context& ctx, int16_t selection, int sets, int sheet_number) {
   facts.sets = sets;
   facts.total_seconds = ctx.drill.seconds_count;
   facts.pauses = ctx.drill.pause_count;
+  facts.pupil = ctx.console.host().PupilName();
 
   Screen& screen = ctx.screen();
   ClearMessageLine(screen);
@@ -35,11 +36,16 @@ void PrintResults(Context& ctx, int16_t selection, int sets, int sheet_number) {
 
   // Every line is a guarded step: once the pupil gives a failed line up, nothing more is sent.
   Printer& printer = ctx.console.printer;
+  PrintJobScope job(printer,
+                    {PrintJobKind::Results, selection, static_cast<int16_t>(sheet_number)});
   for (const ReportLine& line : ResultReportLines(facts)) {
     const auto send = [&] { return printer.Print(line.text, line.line_end); };
     if (GuardedStep(ctx, ErrorGroup::Drill, send) != outcome::kGoOn) return;
   }
-  GuardedStep(ctx, ErrorGroup::Drill, [&] { return printer.FormFeed(); });
+  if (GuardedStep(ctx, ErrorGroup::Drill, [&] { return printer.FormFeed(); }) != outcome::kGoOn) {
+    return;
+  }
+  GuardedStep(ctx, ErrorGroup::Drill, [&] { return job.End(); });
 }
 
 }  // namespace qd

@@ -60,10 +60,19 @@ class Report {
   std::vector<ReportLine> lines_;
 };
 
+// The 40 columns of the NAME line: a line to write on, or the pupil's name in their place.
+std::string NameField(const std::string& pupil) {
+  constexpr size_t kWidth = 40;
+  if (pupil.empty()) return std::string(kWidth, '_');
+  std::string field = pupil.substr(0, kWidth);
+  field.resize(kWidth, ' ');
+  return field;
+}
+
 void AddHeader(Report& report, const ReportFacts& f) {
   report.Empty();
   report.Empty();
-  report.At(kLeftColumn, "NAME ________________________________________   " + f.date);
+  report.At(kLeftColumn, "NAME " + NameField(f.pupil) + "   " + f.date);
   report.At(kLeftColumn, "#" + std::to_string(f.sheet_number));
   report.Empty();
   report.Empty();

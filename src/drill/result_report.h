@@ -23,6 +23,7 @@ struct ReportFacts {
   SetupRecord setup;         // the drill's setup line as read for the report
   bool setup_loaded = true;  // false: the line could not be read
   std::string date;          // "MM-DD-YYYY"
+  std::string pupil;         // the pupil's name (code page 437), or empty for the blank line
   int sheet_number = 0;
   int16_t key1 = 1;  // the drill's quiz mode
   const SetTally* tally = nullptr;

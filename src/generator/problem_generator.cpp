@@ -168,8 +168,10 @@ std::string MixedSign(int drawn, int key2, int u, int l, const std::string& prev
       if (key2 == 4 && prev != "/" && division_fits) sign = "/";
       return sign;
     case 3:
+      // A worksheet of "Multiply + Divide" (key 55) multiplies whatever the digits: an addition
+      // there would not be what its options screen says.
       sign = "x";
-      if (key2 != 2 && DigitCount(l) > DigitCount(u)) sign = "+";
+      if (key2 != 2 && key2 != 55 && DigitCount(l) > DigitCount(u)) sign = "+";
       if ((key2 == 2 || key2 == 4) && prev != "/" && division_fits) sign = "/";
       return sign;
     default:

@@ -63,4 +63,44 @@ std::optional<uint8_t> UnicodeToCp437(char32_t c) {
   return std::nullopt;
 }
 
+// Decodes one UTF-8 character at `i` and moves past it; nullopt for a malformed sequence.
+std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  int extra = 0;
+  if (lead >= 0x80) {
+    if ((lead & 0xE0) == 0xC0) {
+      extra = 1;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3;
+    } else {
+      ++i;
+      return std::nullopt;
+    }
+  }
+  char32_t c = extra == 0 ? lead : (lead & (0x3F >> extra));
+  for (int k = 1; k <= extra; ++k) {
+    if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+      ++i;
+      return std::nullopt;
+    }
+    c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  }
+  i += extra + 1;
+  return c;
+}
+
+std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto c = NextUtf8(utf8, i);
+    if (!c) return std::nullopt;
+    const auto code = UnicodeToCp437(*c);
+    if (!code) return std::nullopt;
+    out += static_cast<char>(*code);
+  }
+  return out;
+}
+
 }  // namespace qd

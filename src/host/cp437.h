@@ -15,5 +15,9 @@ char32_t Cp437ToUnicode(uint8_t code);
 std::string Cp437ToUtf8(std::string_view cp437);
 // The code page 437 code of a Unicode character, when it has one (never 0).
 std::optional<uint8_t> UnicodeToCp437(char32_t c);
+// Decodes one UTF-8 character at `i` and moves past it; nullopt for a malformed sequence.
+std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& i);
+// UTF-8 text as code page 437; nullopt when it is malformed or has a character the PC lacks.
+std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 
 }  // namespace qd

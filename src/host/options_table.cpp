@@ -23,7 +23,19 @@ constexpr std::array kOptionRows = {
               "printer bytes appended to FILE) or none; default pdf in the window, none "
               "headless",
               ""},
-    OptionRow{"--paper", "SIZE", Both, "the paper of the PDFs: letter (default) or a4", ""},
+    OptionRow{"--paper", "SIZE", Both,
+              "the paper of the PDFs: letter or a4; without it the installed printer's codes "
+              "choose, then the system's paper setting, then letter",
+              "Without --paper a PCL page-size code the installed printer sends (ESC & l 26 A "
+              "for A4, ESC & l 2 A for letter, as the shipped PCL entries do in their Set Page "
+              "line) chooses the paper, as a PCL printer honours it; without one, the system's "
+              "paper setting as libpaper reads it (PAPERSIZE, /etc/papersize, then LC_PAPER); "
+              "else letter."},
+    OptionRow{"--pupil", "NAME", Both,
+              "the pupil's name: on the result report's NAME line and in RESULTS.CSV",
+              "Every finished set and drill is appended to RESULTS.CSV in the working folder; "
+              "NAME fills its pupil column and the NAME line of the printed result report. At "
+              "most 40 characters of the PC's character set, no control characters."},
     OptionRow{"--fullscreen", "", Window, "start full screen (Alt+Enter switches at any time)", ""},
     OptionRow{"--scale", "N", Window, "window size N times 640x480 (1 to 8, default 2)", ""},
     OptionRow{"--mute", "", Window, "no sound", ""},

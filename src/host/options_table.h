@@ -11,6 +11,10 @@
 //      for options of the working folder (both front ends) ApplyFolderOption in
 //      host/working_folder.cpp. The test OptionsTable.EveryRowIsHandledByItsFrontEnds fails
 //      until each named parser takes the option.
+//      An option whose value names a file the run reads or writes: the working folder is
+//      entered after the options are parsed (host/working_folder.h), so read the file while
+//      parsing, as --script does, or make its path absolute in KeepPathsFromHere
+//      (host/headless/headless_options.cpp), as --shot does.
 //   3. Say what it does in the README's table of options when users need it there.
 // SplitCommandLine does the rest for every front end: "--name VALUE" and "--name=VALUE",
 // unknown options, a missing value, an option of the other front end.

@@ -22,14 +22,30 @@ class RawFilePrinter final : public PrinterPort {
     if (!f) return device_error::kDeviceFault;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = (std::fclose(f) == 0) && ok;
+    if (ok) wrote_in_job_ = true;
     return ok ? 0 : device_error::kDeviceFault;
+  }
+  void BeginJob() override { wrote_in_job_ = false; }
+  int EndJob(const PrintJob&) override {
+    if (wrote_in_job_) Report({true, "Printed: " + path_, {}});
+    wrote_in_job_ = false;
+    return 0;
   }
 
  private:
   std::string path_;
+  bool wrote_in_job_ = false;
 };
 
 }  // namespace
+
+void PrinterPort::Report(const PrintoutReport& report) const {
+  if (hooks_.finished) {
+    hooks_.finished(report);
+  } else if (!report.ok) {
+    std::fprintf(stderr, "quizdrill: %s\n", report.message.c_str());
+  }
+}
 
 bool ParsePrinterKind(std::string_view value, PrinterOptions& options) {
   if (value == "none") {
@@ -63,9 +79,12 @@ std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterOptions& options) {
     case PrinterKind::Raw:
       return std::make_unique<RawFilePrinter>(options.raw_path);
     case PrinterKind::Pdf:
-      return printout::MakePdfPrinter({options.paper, false});
-    case PrinterKind::Lp:
-      return printout::MakePdfPrinter({options.paper, true});
+    case PrinterKind::Lp: {
+      printout::PdfPrinterOptions pdf;
+      pdf.paper = options.paper;
+      pdf.hand_to_lp = options.kind == PrinterKind::Lp;
+      return printout::MakePdfPrinter(pdf);
+    }
     case PrinterKind::None:
       return std::make_unique<NoPrinter>();
   }

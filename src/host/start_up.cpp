@@ -26,7 +26,11 @@ class HostWithPrinter final : public Host {
     if (int error = printer_.Write(bytes)) return error;
     return front_.PrinterWrite(bytes);
   }
+  void PrinterJobBegins() override { printer_.BeginJob(); }
+  int PrinterJobEnds(const PrintJob& job) override { return printer_.EndJob(job); }
   int InjectedFault(Device device) override { return front_.InjectedFault(device); }
+  void DrillResultReady(const DrillResult& result) override { front_.DrillResultReady(result); }
+  std::string PupilName() override { return front_.PupilName(); }
 
  private:
   Host& front_;
@@ -36,7 +40,15 @@ class HostWithPrinter final : public Host {
 }  // namespace
 
 void RunProgramOn(Host& front_end, std::unique_ptr<PrinterPort> printer,
-                  const std::function<void(const Frame&)>& at_end) {
+                  const std::function<void(const Frame&)>& at_end,
+                  std::function<void(const PrintoutReport&)> printed) {
+  PrinterPortHooks hooks;
+  hooks.now = [&front_end] {
+    return printout::JobStamp{front_end.Date(), front_end.SecondsSinceMidnight()};
+  };
+  hooks.fault = [&front_end] { return front_end.InjectedFault(Device::Printer); };
+  hooks.finished = std::move(printed);
+  printer->SetHooks(std::move(hooks));
   HostWithPrinter host(front_end, *printer);
   Console console(host);
   Context ctx(console);

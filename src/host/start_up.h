@@ -16,9 +16,13 @@ namespace qd {
 // Runs the whole program on `front_end` until it ends or the front end throws HostQuit. Printer
 // bytes go to `printer` first and, once the port took them, to the front end's PrinterWrite; the
 // port is told the time after every empty poll, so that it can end a job that has gone idle.
+// The program's print jobs go to the port, which names its printouts by the front end's clock,
+// fails its file steps with the front end's injected printer faults and hands a report of each
+// finished print to `printed` (if given).
 // At the end the print job in progress is finished and `at_end` (if given) sees the screen as the
 // program left it. Any other exception passes through.
 void RunProgramOn(Host& front_end, std::unique_ptr<PrinterPort> printer,
-                  const std::function<void(const Frame&)>& at_end = {});
+                  const std::function<void(const Frame&)>& at_end = {},
+                  std::function<void(const PrintoutReport&)> printed = {});
 
 }  // namespace qd

@@ -47,9 +47,11 @@ bool NeedsCopy(const fs::path& from, const fs::path& to) {
   return ec || installed > present;
 }
 
+// The copy is written under a name of this process's own, so that two copies of the program
+// starting in one folder at once never write into one file.
 std::string CopyOne(const fs::path& from, const fs::path& to) {
   fs::path part = to;
-  part += ".part";
+  part += "." + std::to_string(::getpid()) + ".part";
   std::error_code ec;
   fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec);
   if (!ec) fs::last_write_time(part, fs::last_write_time(from, ec), ec);

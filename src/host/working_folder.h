@@ -47,7 +47,8 @@ void KeepPathFromHere(std::string& path);
 
 // Copies each shipped file from `shipped` into `folder` when it is missing there or the shipped
 // one is newer. A copy keeps the shipped file's time, so only a newer one replaces it again; it
-// is written beside the old one and renamed over it, so a failed copy leaves the old file.
+// is written beside the old one (NAME.PID.part) and renamed over it, so a failed copy leaves the
+// old file.
 // Returns one message per file that could not be copied.
 std::vector<std::string> CopyShippedFiles(const std::filesystem::path& shipped,
                                           const std::filesystem::path& folder);

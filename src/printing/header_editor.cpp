@@ -47,16 +47,16 @@ class HeaderList {
       PleaseWait(ctx_.screen());
       std::vector<std::string> lines;
       if (!ReadLines(lines)) return false;
-      slots_ = CompleteHeaders(lines);
+      slots_ = loaded_ = CompleteHeaders(lines);
       if (lines.size() >= kHeaderSlots) return true;
-      if (!Write()) return false;
+      if (!Merge()) return false;
     }
   }
 
   // Rewrites the whole file and reads it again.
   bool Save() {
     PleaseWait(ctx_.screen());
-    return Write() && Load();
+    return Merge() && Load();
   }
 
   HeaderSlots& slots() { return slots_; }
@@ -78,6 +78,21 @@ class HeaderList {
     return FileStep(ctx_, [&] { return file.Close(); });
   }
 
+  // Writes the file as it stands now with the headers changed here since it was loaded: another
+  // copy of the program may have saved other headers meanwhile, which are kept. Locked from the
+  // read to the rename, so that saves of two copies come one after the other.
+  bool Merge() {
+    DiskLock lock;
+    std::vector<std::string> lines;
+    if (!FileStep(ctx_, [&] { return disk_.Lock(lock); }) || !ReadLines(lines)) return false;
+    HeaderSlots merged = CompleteHeaders(lines);
+    for (size_t i = 0; i < merged.size(); ++i) {
+      if (slots_[i] != loaded_[i]) merged[i] = slots_[i];
+    }
+    slots_ = merged;
+    return Write();
+  }
+
   // Through a temporary file, so that a save given up half way keeps the old headers whole.
   bool Write() {
     return ReplaceTextFile(ctx_, kHeaderFileName, kHeaderTempName,
@@ -87,6 +102,7 @@ class HeaderList {
   Context& ctx_;
   Disk& disk_;
   HeaderSlots slots_;
+  HeaderSlots loaded_;  // the slots as last read from the file
 };
 
 // The overtyping line editor on a copy of one header. True when the edit was taken into `slot`
@@ -187,6 +203,7 @@ void ShowHeader(Screen& screen, const HeaderSlots& slots, int p) {
 // The whole list on paper; false when the user gave up.
 bool PrintList(Context& ctx, const HeaderSlots& slots) {
   PleaseWait(ctx.screen());
+  PrintJobScope job(ctx.console.printer, {PrintJobKind::Headers, 0, 0});
   if (!PrinterLine(ctx, "") || !PrinterLine(ctx, "") ||
       !PrinterLine(ctx, std::string(34, ' ') + "HEADER LIST") || !PrinterLine(ctx, "") ||
       !PrinterLine(ctx, "")) {
@@ -197,7 +214,7 @@ bool PrintList(Context& ctx, const HeaderSlots& slots) {
       return false;
     }
   }
-  return PrinterLine(ctx, "\f", false);
+  return PrinterLine(ctx, "\f", false) && EndPrintJob(ctx, job);
 }
 
 void RunListScreen(Context& ctx, HeaderList& list) {

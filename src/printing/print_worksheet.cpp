@@ -13,6 +13,7 @@
 #include "printing/header_editor.h"
 #include "printing/header_file.h"
 #include "printing/printer_codes.h"
+#include "printing/printer_lines.h"
 #include "printing/screen_text.h"
 #include "printing/worksheet_layout.h"
 #include "program/context.h"
@@ -131,59 +132,79 @@ void AnswerSheetPrompt(Context& ctx) {
   KeyLine(screen, "   <Esc> - exit");
 }
 
-void PrintAnswerSheet(Context& ctx, PrintRun& run, int operation,
+// The answer blocks of every page and the one form feed at the end; false on a give-up.
+bool PrintAnswerSheet(Context& ctx, PrintRun& run, int operation,
                       std::span<const WorksheetProblem> problems, int across, int down, int pages,
                       int count) {
   for (int p = 1; p <= pages; ++p) {
     ctx.errors.error_outcome = outcome::kGoOn;
     PrintPageHeading(ctx, TitleOf(operation), static_cast<int16_t>(p), kHeadingAnswers);
-    if (GaveUp(ctx)) return;
+    if (GaveUp(ctx)) return false;
     bool last_printed = false;
     for (int r = 1; r <= down && !last_printed; ++r) {
       RowRange range = RowOf(p, r, across, down, count);
       if (range.size == 0) break;
       WorksheetRow row = MakeRow(problems, range, across, kLineDash, false);
-      if (!run.SendAll(AnswerSheetRowLines(run.position(), row))) return;
+      if (!run.SendAll(AnswerSheetRowLines(run.position(), row))) return false;
       last_printed = range.holds_last;
     }
     if (last_printed || RowOf(p + 1, 1, across, down, count).size == 0) break;
-    if (!run.EmptyLines(AnswerGap(down))) return;
+    if (!run.EmptyLines(AnswerGap(down))) return false;
   }
-  run.FormFeed();
+  return run.FormFeed();
 }
 
-void PrintWorksheetPages(Context& ctx, int operation, std::span<const WorksheetProblem> problems,
-                         int across, int down, int pages, int count, int16_t line_type) {
+// The worksheet pages, from the "Set Page" codes to the last form feed; false when stopped.
+bool PrintSheetPages(Context& ctx, PrintRun& run, int operation,
+                     std::span<const WorksheetProblem> problems, int across, int down, int pages,
+                     int count, int16_t line_type) {
   ctx.errors.error_outcome = outcome::kGoOn;
   PutInForce(ctx, ErrorProfile::PrintText);
-  PrintRun run(ctx);
   for (int p = 1; p <= pages; ++p) {
     if (p == 1) {
       PrinterCodeMenu(ctx, CodeMenuMode::SetPage);
-      if (ctx.errors.error_outcome == outcome::kCodeSendGivenUp) return;
+      if (ctx.errors.error_outcome == outcome::kCodeSendGivenUp) return false;
     }
     ctx.errors.error_outcome = outcome::kGoOn;
     PrintPageHeading(ctx, TitleOf(operation), static_cast<int16_t>(p), kHeadingWorksheet);
-    if (GaveUp(ctx)) return;
+    if (GaveUp(ctx)) return false;
     run.position() = {};
     bool stopped = false;
     bool last = PrintProblemRows(run, operation, problems, p, across, down, count, line_type, false,
                                  stopped);
-    if (stopped || !run.FormFeed()) return;
+    if (stopped || !run.FormFeed()) return false;
     if (last) break;
   }
+  return true;
+}
+
+void PrintWorksheetPages(Context& ctx, int operation, std::span<const WorksheetProblem> problems,
+                         int across, int down, int pages, int count, int16_t line_type) {
+  PrintJobScope job(ctx.console.printer,
+                    {PrintJobKind::Worksheet, static_cast<int16_t>(operation), 0});
+  PrintRun run(ctx);
+  const bool printed =
+      PrintSheetPages(ctx, run, operation, problems, across, down, pages, count, line_type);
+  job.SetSheetNumber(ctx.printing.sheet_number);
+  if (!printed) return;
 
   AnswerSheetPrompt(ctx);
   if (WaitForOneOf(ctx.console, {"P", std::string(1, keys::kEsc)}) != "P") {
+    EndPrintJob(ctx, job);
     ctx.errors.error_outcome = outcome::kAbandoned;
     return;
   }
-  PrintAnswerSheet(ctx, run, operation, problems, across, down, pages, count);
+  if (PrintAnswerSheet(ctx, run, operation, problems, across, down, pages, count)) {
+    EndPrintJob(ctx, job);
+  }
 }
 
 void PrintMissedPages(Context& ctx, int operation, std::span<const WorksheetProblem> problems,
                       int across, int down, int sheet_number, int count, int16_t line_type) {
   PutInForce(ctx, ErrorProfile::PrintGraphic);
+  PrintJobScope job(ctx.console.printer,
+                    {PrintJobKind::MissedProblems, static_cast<int16_t>(operation),
+                     static_cast<int16_t>(sheet_number)});
   PrintRun run(ctx);
   const std::string heading = std::string(7, ' ') + "#" + std::to_string(sheet_number) +
                               "  MISSED PROBLEMS   " + ctx.console.Date();
@@ -196,6 +217,7 @@ void PrintMissedPages(Context& ctx, int operation, std::span<const WorksheetProb
     if (stopped || !run.FormFeed()) return;
     if (last) break;
   }
+  EndPrintJob(ctx, job);
 }
 
 // The progress display inside the title box, and the key line it clears.

@@ -13,7 +13,9 @@ struct Context;
 
 // Replaces `name` with `lines`, each ended by CR LF, written first to `temp_name`. Every file
 // step is a guarded step of the print group under the profile in force. False when a step was
-// given up: `name` then still holds its old content (`temp_name` may be left behind).
+// given up: `name` then still holds its old content (`temp_name` may be left behind). The files
+// are locked (Disk::Lock) for the whole replacement; a caller that read the file first holds
+// the lock from before its read.
 bool ReplaceTextFile(Context& ctx, std::string_view name, std::string_view temp_name,
                      const std::vector<std::string>& lines);
 

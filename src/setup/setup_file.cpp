@@ -87,9 +87,14 @@ int16_t WriteLine(Context& ctx, DiskFile& file, const SetupRecord& record, int l
 }
 
 // Writes the default file as "TEMP.DAT" and renames it into place, so that an abandoned
-// creation never leaves a half-written setup file behind. False when a step was not done.
+// creation never leaves a half-written setup file behind. Another copy of the program may have
+// made the file (and saved into it) since it was found missing: then it is kept. False when a
+// step was not done.
 bool CreateDefaultFile(Context& ctx) {
   Disk& disk = ctx.console.disk;
+  DiskLock lock;
+  if (Guarded(ctx, [&] { return disk.Lock(lock); }) != 0) return false;
+  if (disk.Exists(kSetupFileName)) return true;
   DiskFile file;
   if (Guarded(ctx, [&] { return disk.Open(kSetupTempName, FileMode::Output, file); }) != 0) {
     return false;
@@ -218,11 +223,15 @@ SetupRecord NewLine(const SetupRecord& read, int line, std::string_view type,
 }
 
 // Copies the old file into "TEMP.DAT" with the one line replaced, then puts it in place of the
-// old file in one rename. Until that rename the old file is untouched.
-// `closed_badly` tells that closing the two files was abandoned, which ends the save at once.
+// old file in one rename. Until that rename the old file is untouched; from the read to the
+// rename the files are locked, so that a save of another copy of the program comes before or
+// after this one, never in the middle. `closed_badly` tells that closing the two files was
+// abandoned, which ends the save at once.
 SaveResult RewriteFile(Context& ctx, std::string_view type, const SetupValues& values,
                        SaveMode mode, DiskFile& old_file, DiskFile& new_file, bool& closed_badly) {
   Disk& disk = ctx.console.disk;
+  DiskLock lock;
+  if (Guarded(ctx, [&] { return disk.Lock(lock); }) != 0) return SaveResult::Failed;
   if (Guarded(ctx, [&] { return disk.Open(kSetupFileName, FileMode::Input, old_file); }) != 0 ||
       Guarded(ctx, [&] { return disk.Open(kSetupTempName, FileMode::Output, new_file); }) != 0) {
     return SaveResult::Failed;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "drill/main_screen.h"
+#include "support/case_name.h"
 #include "support/headless_session.h"
 
 namespace qd {
@@ -55,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {{15, "<Spacebar>-continue"}, {37, "<P>-print missed"}}},
         KeyLineCase{KeyLineContext::RetestOffer, {{17, "<Spacebar> - retest missed problems"}}},
         KeyLineCase{KeyLineContext::LastResultsMissed,
-                    {{15, "<Spacebar>-continue"}, {37, "<P>-print results"}}}));
+                    {{15, "<Spacebar>-continue"}, {37, "<P>-print results"}}}),
+    test::NumberedCaseName([](const KeyLineCase& c) {
+      return c.pieces.empty() ? std::string("no key line") : c.pieces.back().second;
+    }));
 
 TEST(ConfirmQuit, DrillScreensAskOnTheMessageRow) {
   HeadlessSession s;
@@ -90,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ConfirmQuitAnswers,
                          ::testing::Values(AnswerCase{"y", kQuit}, AnswerCase{"Y", kQuit},
                                            AnswerCase{"N", kGoOn}, AnswerCase{"<Esc>", kGoOn},
                                            AnswerCase{"q <Enter> <Up> <Space> 1 y", kQuit},
-                                           AnswerCase{"x <F10> n", kGoOn}));
+                                           AnswerCase{"x <F10> n", kGoOn}),
+                         test::NumberedCaseName([](const AnswerCase& c) { return c.keys; }));
 
 TEST(ConfirmQuit, QuittingFromADrillScreenLeavesTheMessageRowBlank) {
   HeadlessSession s("y");

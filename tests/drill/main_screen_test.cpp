@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/key_buffer.h"
+#include "support/case_name.h"
 #include "support/headless_session.h"
 
 namespace qd {
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectCase{"7 <Left> <Space> x <F1> <Right> <Enter>", 1},
                       // Esc, then going on: the keys that follow still work
                       SelectCase{"<Down> <Esc> n <Enter>", 2},
-                      SelectCase{"<Down> <Esc> <Esc> <Down> <Enter>", 3}));
+                      SelectCase{"<Down> <Esc> <Esc> <Down> <Enter>", 3}),
+    test::NumberedCaseName([](const SelectCase& c) { return c.keys; }));
 
 TEST(MainScreen, DrawsTitleKeyLineBarsAndPanels) {
   HeadlessSession s;
@@ -126,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MainScreenPointer,
                          ::testing::Values(PointerCase{"<Down>", 1},
                                            PointerCase{"<Down> <Down> <Down> <Down> <Down>", 0},
                                            PointerCase{"<Up>", 4}, PointerCase{"<Up> <Up>", 3},
-                                           PointerCase{"<Down> <Down> <Esc> n", 2}));
+                                           PointerCase{"<Down> <Down> <Esc> n", 2}),
+                         test::NumberedCaseName([](const PointerCase& c) { return c.keys; }));
 
 // Screens that must look exactly alike: keys that are ignored, and a prompt answered "go on".
 struct SameScreenCase {
@@ -153,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SameScreenCase{"<Down> 7 <Left> <Space> x <F1> <PgDn> <BS>", "<Down>"},
                       SameScreenCase{"<Down> <Esc> N", "<Down>"},
                       SameScreenCase{"<Down> <Esc> <Esc>", "<Down>"},
-                      SameScreenCase{"<Esc> q 5 <Down> n", ""}));
+                      SameScreenCase{"<Esc> q 5 <Down> n", ""}),
+    test::NumberedCaseName([](const SameScreenCase& c) { return c.keys; }));
 
 TEST(MainScreen, EscShowsTheExitPromptOnTheKeyLineRow) {
   HeadlessSession s("<Esc>");

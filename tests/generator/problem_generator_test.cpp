@@ -261,6 +261,7 @@ TEST(VarietyMixing, EachDrawnOperationFollowsItsRules) {
       {"key 4: a zero divisor becomes addition", 4, 6, 0, 4, 4, "+", "+"},
       {"key 4: a two-digit divisor becomes addition", 4, 20, 10, 4, 4, "+", "+"},
       {"key 55 multiplies only", 55, 6, 3, 3, 3, "x", "x"},
+      {"key 55 multiplies a two-digit bottom under a one-digit top", 55, 2, 10, 3, 3, "x", "x"},
   };
   const std::map<int, Pair> drawn_from = {
       {1, {1, 2}}, {2, {3, 4}}, {3, {1, 3}}, {4, {1, 4}}, {55, {3, 3}}};
@@ -272,6 +273,18 @@ TEST(VarietyMixing, EachDrawnOperationFollowsItsRules) {
     EXPECT_EQ(list[1].sign, c.sign1) << c.what << " (first)";
     EXPECT_EQ(list[2].sign, c.sign2) << c.what << " (second)";
     EXPECT_EQ(source.seeds, 4) << c.what;
+  }
+}
+
+TEST(VarietyMixing, AMultiplyOnlyWorksheetMultipliesEveryProblem) {
+  // Given a Variety line of "Multiply + Divide" with bottom numbers wider than the top ones, as
+  // a worksheet asks for it (key 55), from the pool and drawn at random
+  for (const int unique : {30, 1000}) {
+    ScriptedDraws source({Scrambled(21), Scrambled(22), Scrambled(23), Scrambled(24)});
+    ProblemList list;
+    GenerateProblems(source, 5, 30, Ranges(10, 12, 0, 9, unique, 55), list);
+    // Then every problem is a multiplication
+    for (int m = 1; m <= 30; ++m) EXPECT_EQ(list[m].sign, "x") << "entry " << m;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
 #include "support/headless_session.h"
 
 namespace qd {
@@ -15,7 +16,8 @@ TEST(HeadlessOptions, DefaultsAreNoonOnNewYearsDayAndNoPrinter) {
   EXPECT_EQ(r.options.start.date, "01-01-2026");
   EXPECT_DOUBLE_EQ(r.options.start.seconds_since_midnight, 12 * 3600.0);
   EXPECT_EQ(r.options.printer.kind, PrinterKind::None);
-  EXPECT_EQ(r.options.printer.paper, Paper::Letter);
+  EXPECT_FALSE(r.options.printer.paper.has_value())
+      << "without --paper the codes or the system choose";
 }
 
 TEST(HeadlessOptions, EveryOptionLandsInItsField) {
@@ -70,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--headless", "--keys", "", "--time", "12:60:00"},
                       std::vector<std::string>{"--headless", "--keys", "", "--time", "12:00"},
                       std::vector<std::string>{"--headless", "--keys", "", "--printer", "laser"},
-                      std::vector<std::string>{"--headless", "--keys", "", "--paper", "legal"}));
+                      std::vector<std::string>{"--headless", "--keys", "", "--paper", "legal"}),
+    test::NumberedCaseName([](const std::vector<std::string>& args) {
+      std::string all;
+      for (size_t i = 1; i < args.size(); ++i) all += args[i] + " ";
+      return all;
+    }));
 
 }  // namespace
 }  // namespace qd

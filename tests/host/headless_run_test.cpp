@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "host/headless/headless_main.h"
+#include "support/case_name.h"
 #include "support/headless_session.h"
 #include "support/png_reader.h"
 
@@ -115,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--keys", "<disk-fault 61 0>"}, "<disk-fault 61 0>"},
                       UsageCase{{"--keys", "", "--frobnicate"}, "--frobnicate"},
                       UsageCase{{}, "--keys"},
-                      UsageCase{{"--keys", "", "--date", "99-99-2026"}, "99-99-2026"}));
+                      UsageCase{{"--keys", "", "--date", "99-99-2026"}, "99-99-2026"}),
+    test::NumberedCaseName([](const UsageCase& c) { return c.named; }));
 
 TEST(HeadlessRun, AnUnwritableDumpIsAnInternalFailure) {
   ScopedTempDir dir;

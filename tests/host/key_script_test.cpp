@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/key_buffer.h"
+#include "support/case_name.h"
 
 namespace qd {
 namespace {
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"<enter> <ESC>", {"\r", "\x1b"}}, KeyCase{"<lt><gt>", {"<", ">"}},
         KeyCase{"a>b", {"a", ">", "b"}},
         // UTF-8 in the script types the code page 437 character.
-        KeyCase{"\xC3\xA9\xE2\x96\x91", {"\x82", "\xB0"}}));
+        KeyCase{"\xC3\xA9\xE2\x96\x91", {"\x82", "\xB0"}}),
+    test::NumberedCaseName([](const KeyCase& c) { return c.script; }));
 
 TEST(KeyScriptControls, WaitDumpsAndFaultsKeepTheirArguments) {
   KeyScript script = ParseKeyScript(
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{"<printer-fault 27 x>", "<printer-fault 27 x>"},
                       std::pair{"<printer-fault 27 2 3>", "<printer-fault 27 2 3>"},
                       std::pair{"<disk-ok 1>", "<disk-ok 1>"},
-                      std::pair{"ok \xE2\x82\xAC", "\xE2\x82\xAC"}));
+                      std::pair{"ok \xE2\x82\xAC", "\xE2\x82\xAC"}),
+    test::NumberedCaseName([](const std::pair<const char*, const char*>& c) { return c.first; }));
 
 }  // namespace
 }  // namespace qd

@@ -4,8 +4,10 @@
 #include "host/working_folder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "host/shipped_files.h"
 #include "support/headless_session.h"
@@ -58,14 +60,16 @@ TEST(WorkingFolder, ShippedFilesAreCopiedWhenMissingOrOlderAndNeverOverANewerOne
     EXPECT_EQ(ReadFile("folder/QUIZDRIL.DAT"), "the user's setup") << c.name;
     EXPECT_EQ(fs::last_write_time("folder/QUIZDRIL.PDB"), kInstalled)
         << c.name << ": a copy keeps the installed time, so it is not copied again";
-    EXPECT_FALSE(fs::exists("folder/QUIZDRIL.HLP.part")) << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator("folder"), fs::directory_iterator()), 3)
+        << c.name << ": the two shipped files and the setup, no copy left half-way";
   }
 }
 
 TEST(WorkingFolder, AFailedCopyLeavesTheOldFileAndSaysWhy) {
   test::ScopedTempDir dir;
   Ship("shipped");
-  fs::create_directories("folder/QUIZDRIL.PDB.part/in-the-way");  // the copy cannot be written
+  // The copy cannot be written: its name is taken by a folder.
+  fs::create_directories("folder/QUIZDRIL.PDB." + std::to_string(::getpid()) + ".part/in-the-way");
   WriteFile("folder/QUIZDRIL.PDB", "old printers");
   fs::last_write_time("folder/QUIZDRIL.PDB", kInstalled - std::chrono::hours(1));
   std::vector<std::string> failures = CopyShippedFiles("shipped", "folder");

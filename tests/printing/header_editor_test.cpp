@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "printing/header_file.h"
+#include "support/case_name.h"
 #include "support/fake_host.h"
 #include "support/headless_session.h"
 #include "support/temp_dir.h"
@@ -124,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Ctrl-Backspace and new text.
         EditCase{"<CtrlBS> Name: <Home> ! <Enter>", "!ame:"},
         // Esc drops the edit.
-        EditCase{"Grade <Esc>", "Class 4B spelling" + std::string(53, '.')}));
+        EditCase{"Grade <Esc>", "Class 4B spelling" + std::string(53, '.')}),
+    test::NumberedCaseName([](const EditCase& c) { return c.keys; }));
 
 TEST(HeaderLineEditor, ShowsItsKeysAndTheCursorOnTheLine) {
   HeadlessSession s("E <Right> <Right>");

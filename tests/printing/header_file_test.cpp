@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace qd {
 namespace {
 
@@ -41,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         // In columns 61..70: the first 60 columns and the date.
         DateCase{std::string(60, '.') + "@DATE----|", std::string(60, '.') + "03-14-2026"},
         // Anywhere else: unchanged.
-        DateCase{"Week of @DATE----|", FitHeader("Week of @DATE----|")}));
+        DateCase{"Week of @DATE----|", FitHeader("Week of @DATE----|")}),
+    test::NumberedCaseName([](const DateCase& c) { return c.slot; }));
 
 }  // namespace
 }  // namespace qd

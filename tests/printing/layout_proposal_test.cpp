@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace qd {
 namespace {
 
@@ -28,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ProposalCase{121, 4, 2, 8, 8}, ProposalCase{2, 3, 1, 2, 1},
                     ProposalCase{3, 5, 1, 2, 2}, ProposalCase{150, 1, 2, 9, 9},
                     ProposalCase{107, 1, 2, 6, 9}, ProposalCase{500, 1, 5, 10, 10},
-                    ProposalCase{1, 1, 1, 1, 1}));
+                    ProposalCase{1, 1, 1, 1, 1}),
+    test::NumberedCaseName([](const ProposalCase& c) {
+      return std::to_string(c.count) + " problems of operation " + std::to_string(c.operation);
+    }));
 
 TEST(LayoutProposal, AlwaysHoldsEveryProblemWithinTheLimits) {
   for (int operation : {1, 4}) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/case_name.h"
 #include "support/headless_session.h"
 
 namespace qd {
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, CodeSend,
                                            SendCase{"<Enter> <Enter>",
                                                     "\x1b"
                                                     "E\x1b"
-                                                    "E"}));
+                                                    "E"}),
+                         test::NumberedCaseName([](const SendCase& c) { return c.keys; }));
 
 TEST(PrinterCodeMenu, ALineDrawnAsASeparatorDoesNotShiftTheLinesBelowIt) {
   // Given a custom printer whose code lines are grouped by a line of dashes

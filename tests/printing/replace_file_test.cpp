@@ -23,9 +23,9 @@ std::string HeaderFile(const std::string& first) {
 }
 
 TEST(ReplaceFile, AHeaderSaveGivenUpHalfWayKeepsTheOldHeaderFile) {
-  // Given 30 headers, and the disk filling up at the third header line of the save
-  // (step 1 opens the new file, steps 2.. write the lines)
-  HeadlessSession s("E abc <disk-fault 61 4> <Enter> <text full.txt> <disk-ok> <Esc> <Esc>");
+  // Given 30 headers, and the disk filling up at the third header line of the save (steps 1-34
+  // read the file as it stands, 35 opens the new file, 36.. write the lines)
+  HeadlessSession s("E abc <disk-fault 61 38> <Enter> <text full.txt> <disk-ok> <Esc> <Esc>");
   const std::string old_file = HeaderFile("Class 3B");
   s.WriteFile("QUIZDRIL.HDR", old_file);
   // When the teacher edits header 1, saves, and gives up on the error screen
@@ -37,7 +37,7 @@ TEST(ReplaceFile, AHeaderSaveGivenUpHalfWayKeepsTheOldHeaderFile) {
 }
 
 TEST(ReplaceFile, AHeaderSaveRepeatedAfterTheFaultStoresTheEdit) {
-  HeadlessSession s("E abc <disk-fault 61 4> <Enter> <disk-ok> x <Esc>");
+  HeadlessSession s("E abc <disk-fault 61 38> <Enter> <disk-ok> x <Esc>");
   s.WriteFile("QUIZDRIL.HDR", HeaderFile("Class 3B"));
   std::string ignored;
   s.Run([&](Context& ctx) { HeaderEditor(ctx, ignored, HeaderMode::List); });

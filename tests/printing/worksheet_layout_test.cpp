@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace qd {
 namespace {
 
@@ -139,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(EveryLineType, DivisionRow,
                                          DivisionCase{3, "    12/144 ", "       ___ "},
                                          DivisionCase{4, "  12 ) 144 ", "     _____ "},
                                          DivisionCase{5, "   12 )144 ", "      ____ "},
-                                         DivisionCase{6, "    12)144 ", "      ____ "}));
+                                         DivisionCase{6, "    12)144 ", "      ____ "}),
+                         test::NumberedCaseName([](const DivisionCase& c) {
+                           return "LineType" + std::to_string(c.line_type);
+                         }));
 
 TEST(DivisionRowWithAnswers, EndsTheQuotientOverTheDividendsLastDigit) {
   std::vector<WorksheetProblem> problems{{144, 12, '/', 12}, {81, 9, '/', 9}};

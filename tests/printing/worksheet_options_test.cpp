@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "printing/worksheet_choices.h"
 #include "setup/setup_file.h"
+#include "support/case_name.h"
 #include "support/headless_session.h"
 
 namespace qd {
@@ -72,14 +75,22 @@ TEST(WorksheetOptions, ShowsTheVarietyMixAndPrintsNoDivision) {
 }
 
 TEST(WorksheetOptions, MultiplyAndDivideVarietyPrintsMultiplicationOnly) {
-  HeadlessSession s("<Enter> P <Esc>");
-  s.WriteFile("QUIZDRIL.DAT", SetupWith(5, "\"Variety\",2,5,3,5,1,2,1234,0,9,0,9,100"));
-  Options(s, 5);
-  EXPECT_EQ(s.Text(17, 43, 14), "Mix = Multiply");
-  const std::string& bytes = s.PrinterBytes();
-  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'x'), 10);
-  EXPECT_EQ(bytes.find('+'), std::string::npos);
-  EXPECT_EQ(bytes.find('/'), std::string::npos);
+  // The default ranges, and bottom numbers wider than the top ones (10-12 under 0-9)
+  const std::pair<const char*, long> lines[] = {
+      {"\"Variety\",2,5,3,5,1,2,1234,0,9,0,9,100", 10},
+      {"\"Variety\",1,30,3,5,1,2,0,10,12,0,9,30", 30},
+  };
+  for (const auto& [line, problems] : lines) {
+    SCOPED_TRACE(line);
+    HeadlessSession s("<Enter> P <Esc>");
+    s.WriteFile("QUIZDRIL.DAT", SetupWith(5, line));
+    Options(s, 5);
+    EXPECT_EQ(s.Text(17, 43, 14), "Mix = Multiply");
+    const std::string& bytes = s.PrinterBytes();
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'x'), problems);
+    EXPECT_EQ(bytes.find('+'), std::string::npos);
+    EXPECT_EQ(bytes.find('/'), std::string::npos);
+  }
 }
 
 TEST(WorksheetOptions, EscBeforeThePreparationLeavesWithoutProblems) {
@@ -161,7 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DigitCase{"1", '0', 10, false, "10"}, DigitCase{"7", '0', 10, false, "1"},
                       DigitCase{"1", '1', 10, false, "1"}, DigitCase{"1", '2', 12, true, "12"},
                       DigitCase{"1", '1', 12, true, "11"}, DigitCase{"1", '3', 12, true, "3"},
-                      DigitCase{"10", '5', 10, false, "5"}, DigitCase{"5", '8', 10, false, "8"}));
+                      DigitCase{"10", '5', 10, false, "5"}, DigitCase{"5", '8', 10, false, "8"}),
+    test::NumberedCaseName([](const DigitCase& c) {
+      return c.digits + " then " + c.digit + " up to " + std::to_string(c.max);
+    }));
 
 }  // namespace
 }  // namespace qd

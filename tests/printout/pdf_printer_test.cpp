@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -21,84 +23,289 @@ int PageCount(const std::string& pdf) {
   return std::stoi(m[1]);
 }
 
-std::string MediaBox(const std::string& pdf) {
-  std::smatch m;
-  if (!std::regex_search(pdf, m, std::regex(R"(/MediaBox \[ *([^\]]*?) *\])"))) return "?";
-  return m[1];
+// The MediaBox of every page, in file order.
+std::vector<std::string> MediaBoxes(const std::string& pdf) {
+  std::vector<std::string> boxes;
+  const std::regex box(R"(/MediaBox \[ *([^\]]*?) *\])");
+  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), box); it != std::sregex_iterator();
+       ++it) {
+    boxes.push_back((*it)[1]);
+  }
+  return boxes;
 }
 
-// A worksheet-like job of two pages, each ended by a form feed.
-void PrintTwoPages(PrinterPort& port) {
-  ASSERT_EQ(port.Write("\r\n\r\n      Class 4B\r\n      123-1\r\n\r\n        12\r\n"), 0);
-  ASSERT_EQ(port.Write("      +   5\r\n       \xc4\xc4\xc4\xc4\r\n\f"), 0);
-  ASSERT_EQ(port.Write("\r\n      ANSWER SHEET  123-1  Addition\r\n\r\n       17\f"), 0);
+// Every file in printouts/, hidden ones too.
+std::set<std::string> Printouts() {
+  std::set<std::string> names;
+  if (!fs::is_directory("printouts")) return names;
+  for (const auto& entry : fs::directory_iterator("printouts")) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
 }
 
-TEST(PdfPrinter, TurnsAJobIntoAPdfOfOnePagePerFormFeed) {
+constexpr const char* kLetterBox = "0 0 612 792";
+constexpr const char* kA4BoxStart = "0 0 595.2";
+
+const PrintJob kAdditionSheet{PrintJobKind::Worksheet, 1, 478};
+const JobStamp kMorning{"12-21-2026", 9 * 3600 + 31 * 60 + 12};
+
+// A port on the test's clock, with its reports kept.
+struct Port {
+  explicit Port(PdfPrinterOptions options = {}) {
+    port = MakePdfPrinter(options);
+    PrinterPortHooks hooks;
+    hooks.now = [this] { return now; };
+    // From the fail_from-th file step on, every step fails (0: none does).
+    hooks.fault = [this] { return ++steps >= fail_from && fail_from > 0 ? fault : 0; };
+    hooks.finished = [this](const PrintoutReport& r) { reports.push_back(r); };
+    port->SetHooks(std::move(hooks));
+  }
+  PrinterPort* operator->() { return port.get(); }
+  JobStamp now = kMorning;
+  long steps = 0, fail_from = 0;
+  int fault = 25;
+  std::vector<PrintoutReport> reports;
+  std::unique_ptr<PrinterPort> port;  // last, so that it goes first and still finds the rest
+};
+
+// A worksheet-like job: two worksheet pages and a one-page answer sheet, each ended by a form feed.
+void PrintSheetAndAnswers(Port& port) {
+  ASSERT_EQ(port->Write("\r\n\r\n      Class 4B\r\n      478-1\r\n\r\n        12\r\n"), 0);
+  ASSERT_EQ(port->Write("      +   5\r\n       \xc4\xc4\xc4\xc4\r\n\f"), 0);
+  ASSERT_EQ(port->Write("\r\n\r\n      478-2\r\n        7\r\n\f"), 0);
+  ASSERT_EQ(port->Write("\r\n      ANSWER SHEET  478-1  Addition\r\n\r\n       17\f"), 0);
+}
+
+TEST(PdfPrinter, AMarkedJobIsOnePdfNamedForWhatItHoldsMadeOnlyAtItsEnd) {
   TempCurrentDir dir;
-  auto port = MakePdfPrinter({Paper::Letter, false, "lp"});
-  PrintTwoPages(*port);
-  port->Tick(10.0);
-  EXPECT_FALSE(fs::exists("printouts/quizdrill-0001.pdf") &&
-               fs::file_size("printouts/quizdrill-0001.pdf") > 0)
-      << "the job is still open right after its last form feed";
-  port->Tick(10.0 + kIdleSecondsAfterFormFeed);
-  std::string pdf = FileBytes("printouts/quizdrill-0001.pdf");
-  ASSERT_TRUE(pdf.starts_with("%PDF")) << "no PDF after the printer was idle";
-  EXPECT_EQ(PageCount(pdf), 2);
-  EXPECT_EQ(MediaBox(pdf), "0 0 612 792") << "letter paper";
-
-  // A second job goes into the next file.
-  ASSERT_EQ(port->Write("one more\f"), 0);
-  port->Finish();
-  EXPECT_EQ(PageCount(FileBytes("printouts/quizdrill-0002.pdf")), 1);
+  Port port;
+  port->BeginJob();
+  PrintSheetAndAnswers(port);
+  port->Tick(0);
+  port->Tick(600);  // the teacher waits at the answer-sheet prompt: the job stays open
+  EXPECT_TRUE(Printouts().empty())
+      << "nothing on disk before the job ends, so a kill leaves nothing";
+  ASSERT_EQ(port->EndJob(kAdditionSheet), 0);
+  const std::string name = "2026-12-21 09.31 Addition worksheet 478.pdf";
+  EXPECT_EQ(Printouts(), std::set<std::string>{name});
+  const std::string pdf = FileBytes("printouts/" + name);
+  EXPECT_EQ(PageCount(pdf), 3);
+  ASSERT_EQ(port.reports.size(), 1u);
+  EXPECT_EQ(port.reports[0].message, "Printed: printouts/" + name);
+  EXPECT_EQ(port.reports[0].path, "printouts/" + name);
 }
 
-TEST(PdfPrinter, UsesA4PaperWhenAsked) {
+TEST(PdfPrinter, ATakenNameGetsANumberAndNothingIsReplaced) {
   TempCurrentDir dir;
-  auto port = MakePdfPrinter({Paper::A4, false, "lp"});
-  PrintTwoPages(*port);
-  port->Finish();
-  std::string pdf = FileBytes("printouts/quizdrill-0001.pdf");
-  EXPECT_EQ(PageCount(pdf), 2);
-  EXPECT_TRUE(MediaBox(pdf).starts_with("0 0 595.2")) << MediaBox(pdf);
+  fs::create_directory("printouts");
+  qd::testing::WriteFileBytes("printouts/2026-12-21 09.31 Headers.pdf", "the teacher's own");
+  Port port;
+  for (int copy = 0; copy < 2; ++copy) {
+    port->BeginJob();
+    ASSERT_EQ(port->Write("HEADER LIST\r\n\f"), 0);
+    ASSERT_EQ(port->EndJob({PrintJobKind::Headers, 0, 0}), 0);
+  }
+  EXPECT_EQ(FileBytes("printouts/2026-12-21 09.31 Headers.pdf"), "the teacher's own");
+  EXPECT_EQ(PageCount(FileBytes("printouts/2026-12-21 09.31 Headers (2).pdf")), 1);
+  EXPECT_EQ(PageCount(FileBytes("printouts/2026-12-21 09.31 Headers (3).pdf")), 1);
 }
 
-TEST(PdfPrinter, LeavesNoFileForAJobOfCodesOnly) {
+TEST(PdfPrinter, JobsThatShowNothingMakeNoPdf) {
+  struct Case {
+    const char* name;
+    bool marked;
+    std::string bytes;
+  };
+  const std::vector<Case> cases{
+      {"codes from the code menu", false,
+       "\x1b@\x1b"
+       "C\x42"},
+      {"Eject Page from the code menu", false, "\f"},
+      {"a print of codes, blanks and form feeds", true, "\x1b&l26A   \r\n\f\f"},
+  };
+  for (const Case& c : cases) {
+    TempCurrentDir dir;
+    Port port;
+    if (c.marked) port->BeginJob();
+    ASSERT_EQ(port->Write(c.bytes), 0) << c.name;
+    if (c.marked) {
+      EXPECT_EQ(port->EndJob(kAdditionSheet), 0) << c.name;
+    }
+    port->Tick(0);
+    port->Tick(kIdleSecondsAfterFormFeed + 1);
+    port->Finish();
+    EXPECT_TRUE(Printouts().empty()) << c.name;
+    EXPECT_TRUE(port.reports.empty()) << c.name;
+  }
+}
+
+TEST(PdfPrinter, BytesOutsideAJobEndAfterIdleTimeOrWhenAJobBegins) {
   TempCurrentDir dir;
-  auto port = MakePdfPrinter({Paper::Letter, false, "lp"});
-  ASSERT_EQ(port->Write("\x1b@\x1b"
-                        "C\x42"),
-            0);
-  port->Finish();
-  EXPECT_TRUE(fs::is_empty("printouts"));
+  Port port;
+  ASSERT_EQ(port->Write("loose text\r\n\f"), 0);
+  port->Tick(10);
+  port->Tick(10 + kIdleSecondsAfterFormFeed - 0.5);
+  EXPECT_TRUE(Printouts().empty()) << "still within the idle time";
+  port->Tick(10 + kIdleSecondsAfterFormFeed);
+  EXPECT_EQ(Printouts(), std::set<std::string>{"2026-12-21 09.31 Printout.pdf"});
+
+  // Loose bytes right before a print are a printout of their own, not a part of the print.
+  ASSERT_EQ(port->Write("more loose text\f"), 0);
+  port->BeginJob();
+  EXPECT_EQ(Printouts().size(), 2u);
+  ASSERT_EQ(port->Write("RESULTS\r\n\f"), 0);
+  ASSERT_EQ(port->EndJob({PrintJobKind::Results, 1, 512}), 0);
+  EXPECT_TRUE(Printouts().contains("2026-12-21 09.31 Results 512.pdf"));
+  EXPECT_EQ(PageCount(FileBytes("printouts/2026-12-21 09.31 Results 512.pdf")), 1);
+}
+
+TEST(PdfPrinter, PaperComesFromTheOptionThenTheCodesThenTheSystemThenLetter) {
+  struct Case {
+    const char* name;
+    std::optional<Paper> option, system;
+    std::string codes;
+    std::vector<std::string> boxes;  // per page
+  };
+  const std::string pcl_a4 = "\x1b&l26A\x1b&l0O";
+  const std::string pcl_letter = "\x1b&l2a6D";
+  const std::vector<Case> cases{
+      {"nothing chosen", {}, {}, "", {kLetterBox, kLetterBox}},
+      {"the system's A4", {}, Paper::A4, "", {kA4BoxStart, kA4BoxStart}},
+      {"PCL A4 codes over the system's Letter",
+       {},
+       Paper::Letter,
+       pcl_a4,
+       {kA4BoxStart, kA4BoxStart}},
+      {"PCL Letter codes over the system's A4",
+       {},
+       Paper::A4,
+       pcl_letter,
+       {kLetterBox, kLetterBox}},
+      {"--paper letter over PCL A4 codes",
+       Paper::Letter,
+       Paper::A4,
+       pcl_a4,
+       {kLetterBox, kLetterBox}},
+      {"--paper a4", Paper::A4, {}, "", {kA4BoxStart, kA4BoxStart}},
+      {"A4 codes between the pages", {}, {}, "page 1\f" + pcl_a4, {kLetterBox, kA4BoxStart}},
+  };
+  for (const Case& c : cases) {
+    TempCurrentDir dir;
+    PdfPrinterOptions options;
+    options.paper = c.option;
+    options.system_paper_for_tests = c.system.value_or(Paper::Letter);
+    Port port(options);
+    port->BeginJob();
+    if (c.codes.starts_with("page")) {
+      ASSERT_EQ(port->Write(c.codes + "page 2\f"), 0);
+    } else {
+      ASSERT_EQ(port->Write(c.codes + "page 1\fpage 2\f"), 0);
+    }
+    ASSERT_EQ(port->EndJob(kAdditionSheet), 0);
+    const std::string pdf = FileBytes("printouts/2026-12-21 09.31 Addition worksheet 478.pdf");
+    std::vector<std::string> boxes = MediaBoxes(pdf);
+    ASSERT_EQ(boxes.size(), c.boxes.size()) << c.name;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_TRUE(boxes[i].starts_with(c.boxes[i]))
+          << c.name << ", page " << i + 1 << ": " << boxes[i];
+    }
+  }
+}
+
+TEST(PdfPrinter, TheCodesPaperStaysChosenForLaterJobsAsOnAPrinter) {
+  TempCurrentDir dir;
+  Port port;
+  ASSERT_EQ(port->Write("\x1b&l26A"), 0);  // "Set Page" sent from the code menu
+  port->BeginJob();
+  ASSERT_EQ(port->Write("sheet\f"), 0);
+  ASSERT_EQ(port->EndJob(kAdditionSheet), 0);
+  const auto boxes = MediaBoxes(FileBytes("printouts/2026-12-21 09.31 Addition worksheet 478.pdf"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].starts_with(kA4BoxStart)) << boxes[0];
+}
+
+TEST(PdfPrinter, EveryFailedFileStepLeavesNoFileReportsNotReadyAndARepeatMakesThePdf) {
+  // The fault-free job's file steps: create, write(s), sync, name.
+  long steps_of_a_job = 0;
+  {
+    TempCurrentDir dir;
+    Port port;
+    port->BeginJob();
+    PrintSheetAndAnswers(port);
+    ASSERT_EQ(port->EndJob(kAdditionSheet), 0);
+    steps_of_a_job = port.steps;
+  }
+  ASSERT_GE(steps_of_a_job, 4);
+  for (long k = 1; k <= steps_of_a_job; ++k) {
+    TempCurrentDir dir;
+    Port port;
+    port.fail_from = k;
+    port->BeginJob();
+    PrintSheetAndAnswers(port);
+    EXPECT_EQ(port->EndJob(kAdditionSheet), 25) << "step " << k;
+    EXPECT_TRUE(Printouts().empty()) << "step " << k << " left " << *Printouts().begin();
+    ASSERT_FALSE(port.reports.empty());
+    EXPECT_FALSE(port.reports.back().ok);
+    EXPECT_TRUE(port.reports.back().message.starts_with("Not printed: "))
+        << port.reports.back().message;
+
+    EXPECT_EQ(port->EndJob(kAdditionSheet), 25) << "a repeat while the fault lasts fails again";
+    port.fail_from = 0;
+    EXPECT_EQ(port->EndJob(kAdditionSheet), 0) << "step " << k << ": the repeat";
+    const std::string name = "2026-12-21 09.31 Addition worksheet 478.pdf";
+    EXPECT_EQ(Printouts(), std::set<std::string>{name}) << "step " << k;
+    EXPECT_EQ(PageCount(FileBytes("printouts/" + name)), 3) << "step " << k;
+  }
+}
+
+TEST(PdfPrinter, AGivenUpPrintIsDroppedAtTheNextPrint) {
+  TempCurrentDir dir;
+  Port port;
+  port.fail_from = 1;
+  port->BeginJob();
+  ASSERT_EQ(port->Write("lost\f"), 0);
+  EXPECT_EQ(port->EndJob(kAdditionSheet), 25);
+  port.fail_from = 0;
+  port->BeginJob();  // the teacher gave up and prints the header list
+  ASSERT_EQ(port->Write("HEADER LIST\f"), 0);
+  ASSERT_EQ(port->EndJob({PrintJobKind::Headers, 0, 0}), 0);
+  EXPECT_EQ(Printouts(), std::set<std::string>{"2026-12-21 09.31 Headers.pdf"});
 }
 
 TEST(PdfPrinter, ReportsAnUnwritableFolderAsNotReadyAndRecovers) {
   TempCurrentDir dir;
   qd::testing::WriteFileBytes("printouts", "a file where the folder should be");
-  auto port = MakePdfPrinter({Paper::Letter, false, "lp"});
+  Port port;
+  port->BeginJob();
   EXPECT_EQ(port->Write("page\f"), 25);
   fs::remove("printouts");
   EXPECT_EQ(port->Write("page\f"), 0) << "the repeated line goes through once the folder is fine";
-  port->Finish();
-  EXPECT_EQ(PageCount(FileBytes("printouts/quizdrill-0001.pdf")), 1);
+  EXPECT_EQ(port->EndJob(kAdditionSheet), 0);
+  EXPECT_EQ(PageCount(FileBytes("printouts/2026-12-21 09.31 Addition worksheet 478.pdf")), 1);
 }
 
-TEST(PdfPrinter, ReportsARefusingQueueOnTheNextWriteAndKeepsThePdf) {
+TEST(PdfPrinter, ARefusingQueueFailsTheJobsEndAndKeepsThePdf) {
   TempCurrentDir dir;
-  auto refused = MakePdfPrinter({Paper::Letter, true, "false"});
-  ASSERT_EQ(refused->Write("page\f"), 0);
-  refused->Tick(0);
-  refused->Tick(kIdleSecondsAfterFormFeed);
-  EXPECT_EQ(refused->Write("next"), 25);
-  EXPECT_EQ(refused->Write("next"), 0) << "reported once";
-  EXPECT_EQ(PageCount(FileBytes("printouts/quizdrill-0001.pdf")), 1);
+  PdfPrinterOptions refusing;
+  refusing.hand_to_lp = true;
+  refusing.lp_command = "false";
+  Port port(refusing);
+  port->BeginJob();
+  ASSERT_EQ(port->Write("page\f"), 0);
+  EXPECT_EQ(port->EndJob(kAdditionSheet), 25);
+  EXPECT_EQ(PageCount(FileBytes("printouts/2026-12-21 09.31 Addition worksheet 478.pdf")), 1);
+  EXPECT_EQ(port->EndJob(kAdditionSheet), 25) << "a repeat hands the same file again";
+  EXPECT_EQ(Printouts().size(), 1u) << "and writes no second PDF";
 
-  auto missing = MakePdfPrinter({Paper::Letter, true, "no-such-print-command-qd"});
-  ASSERT_EQ(missing->Write("page\f"), 0);
-  missing->Finish();
-  EXPECT_EQ(missing->Write("x"), 25);
+  PdfPrinterOptions missing;
+  missing.hand_to_lp = true;
+  missing.lp_command = "no-such-print-command-qd";
+  Port loose(missing);
+  ASSERT_EQ(loose->Write("page\f"), 0);
+  loose->Finish();
+  EXPECT_EQ(loose->Write("x"), 25) << "a loose job's failure shows on the next write";
+  EXPECT_EQ(loose->Write("x"), 0) << "once";
 }
 
 TEST(PdfPrinter, HandsTheFinishedFileToTheQueueAsOneArgument) {
@@ -106,11 +313,17 @@ TEST(PdfPrinter, HandsTheFinishedFileToTheQueueAsOneArgument) {
   // A stand-in for lp that records its arguments.
   qd::testing::WriteFileBytes("fake-lp", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > lp-args\n");
   fs::permissions("fake-lp", fs::perms::owner_all);
-  auto port = MakePdfPrinter({Paper::Letter, true, (dir.path() / "fake-lp").string()});
+  PdfPrinterOptions lp;
+  lp.hand_to_lp = true;
+  lp.lp_command = (dir.path() / "fake-lp").string();
+  Port port(lp);
+  port->BeginJob();
   ASSERT_EQ(port->Write("page\f"), 0);
-  port->Finish();
-  EXPECT_EQ(FileBytes("lp-args"), "1\nprintouts/quizdrill-0001.pdf\n");
-  EXPECT_EQ(port->Write("x"), 0);
+  ASSERT_EQ(port->EndJob({PrintJobKind::MissedProblems, 2, 301}), 0);
+  EXPECT_EQ(FileBytes("lp-args"), "1\nprintouts/2026-12-21 09.31 Missed problems 301.pdf\n");
+  ASSERT_EQ(port.reports.size(), 1u);
+  EXPECT_EQ(port.reports[0].message,
+            "Printed: printouts/2026-12-21 09.31 Missed problems 301.pdf, sent to the print queue");
 }
 
 }  // namespace

@@ -8,13 +8,12 @@
 // node tests/web/run.mjs   (after scripts/web.sh has built build/web and scripts/build.sh check)
 // QD_WEB_DIR (default build/web), QD_BUILD_DIR (default build/check), QD_CHROMIUM (default
 // chromium on PATH, else /usr/bin/chromium). Prints "N passed, N failed"; exits 1 on a failure.
-import { createRequire } from 'node:module';
-import { existsSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { execFileSync } from 'node:child_process';
 
+import { launchChromium, repo } from './browser.mjs';
 import { Desktop, pdfFonts, pdfInfo, pdfText, pdfWords } from './desktop.mjs';
 import { serve } from './static_server.mjs';
 import { expectCanvasEqualsShot } from './screen_compare.mjs';
@@ -22,29 +21,9 @@ import { bootPage, pressKeys, waitIdle, waitForPrintout } from './page_driver.mj
 import { kSampleJob } from './sample_job.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const repo = resolve(here, '../..');
-const require = createRequire(join(repo, 'web', 'package.json'));
-const { chromium } = require('playwright-core');
-
 const webDir = resolve(repo, process.env.QD_WEB_DIR ?? 'build/web');
 const buildDir = resolve(repo, process.env.QD_BUILD_DIR ?? 'build/check');
 const desktop = new Desktop({ buildDir, dataDir: join(repo, 'data') });
-
-function chromiumPath() {
-  if (process.env.QD_CHROMIUM) return process.env.QD_CHROMIUM;
-  try {
-    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-  } catch {
-    return '/usr/bin/chromium';
-  }
-}
-
-function launchArgs() {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return args;
-}
 
 // --- A tiny test runner: named cases, each failing on a throw.
 
@@ -139,7 +118,7 @@ async function printerChecks(browser, origin, consoleErrors) {
       await context.close();
     });
   }
-  await check('printer: printouts are kept over a reload and numbered on', async () => {
+  await check('printer: printouts are kept over a reload, numbered on or named as the printer names them', async () => {
     const context = await browser.newContext();
     watchConsole(context, consoleErrors);
     const page = await context.newPage();
@@ -157,6 +136,15 @@ async function printerChecks(browser, origin, consoleErrors) {
     await page.reload();
     expectEqual(await names(), 'quizdrill-0002.pdf quizdrill-0001.pdf', 'the list after a reload, newest first');
     expectEqual(await print(), 'quizdrill-0003.pdf', 'the next printout');
+    // A job the printer named keeps its name; a second of the same name gets a number.
+    const named = JSON.stringify({ ...JSON.parse(desktop.printedPdf(Buffer.from('B\f')).layout),
+                                   name: 'Addition worksheet 478.pdf' });
+    const printNamed = () => page.evaluate(async (layout) => {
+      const { printJob } = await import('/print/printouts.js');
+      return (await printJob(layout, new Uint8Array([66, 12]))).download;
+    }, named);
+    expectEqual(await printNamed(), 'Addition worksheet 478.pdf', 'a named printout');
+    expectEqual(await printNamed(), 'Addition worksheet 478 (2).pdf', 'the same name again');
     await context.close();
   });
 }
@@ -196,10 +184,16 @@ async function programChecks(browser, origin, build, consoleErrors) {
     const dir = desktop.workingFolder();
     desktop.headless(dir, kSaveSetupLine);
     const shots = desktop.shots(dir, '<F10> <Enter>');
+    const savedFile = readFileSync(join(dir, 'QUIZDRIL.DAT')).toString('latin1');
     await open();
     await pressKeys(page, kSaveSetupLine);
     await waitIdle(page);
-    await page.waitForTimeout(1500);  // files are stored within a second of their close
+    // Files are stored within a second of their close: the stored setup file must become the one
+    // the desktop program wrote, byte for byte.
+    await page.waitForFunction(async (want) => {
+      const file = (await window.quizdrill.files())['QUIZDRIL.DAT'];
+      return file && String.fromCharCode(...file) === want;
+    }, savedFile, { timeout: 5000, polling: 100 });
     await open();
     await pressKeys(page, '<F10> <Enter>');
     await waitIdle(page);
@@ -223,7 +217,7 @@ async function programChecks(browser, origin, build, consoleErrors) {
 }
 
 async function main() {
-  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: launchArgs() });
+  const browser = await launchChromium();
   const consoleErrors = [];
   const roots = [webDir, join(here, 'pages')];
   const isolated = await serve(roots, { isolated: true });

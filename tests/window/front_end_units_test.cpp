@@ -26,28 +26,28 @@ struct OptionsCase {
   bool fullscreen = false;
   bool mute = false;
   PrinterKind printer = PrinterKind::Pdf;
-  Paper paper = Paper::Letter;
+  std::optional<Paper> paper;  // none: the codes or the system choose
 };
 
 TEST(WindowOptions, GivenArgumentsWhenParsedThenEachOptionLandsOrIsRefused) {
   const OptionsCase cases[] = {
-      {{}, true, 2, false, false, PrinterKind::Pdf, Paper::Letter},
-      {{"--scale", "3", "--mute"}, true, 3, false, true, PrinterKind::Pdf, Paper::Letter},
-      {{"--scale=1", "--fullscreen"}, true, 1, true, false, PrinterKind::Pdf, Paper::Letter},
+      {{}, true, 2, false, false, PrinterKind::Pdf, std::nullopt},
+      {{"--scale", "3", "--mute"}, true, 3, false, true, PrinterKind::Pdf, std::nullopt},
+      {{"--scale=1", "--fullscreen"}, true, 1, true, false, PrinterKind::Pdf, std::nullopt},
       {{"--printer", "none", "--paper", "a4"}, true, 2, false, false, PrinterKind::None, Paper::A4},
-      {{"--printer=raw:out.prn"}, true, 2, false, false, PrinterKind::Raw, Paper::Letter},
-      {{"--printer", "lp"}, true, 2, false, false, PrinterKind::Lp, Paper::Letter},
-      {{"--scale", "0"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
-      {{"--scale", "9"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
-      {{"--scale", "2x"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
-      {{"--scale"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
-      {{"--printer", "fax"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
-      {{"--printer", "raw:"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
-      {{"--paper", "legal"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
-      {{"--paper"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
-      {{"--colour"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
-      {{"QUIZDRIL.DAT"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
-      {{"--scalex", "2"}, false, 0, false, false, PrinterKind::None, Paper::Letter},
+      {{"--printer=raw:out.prn"}, true, 2, false, false, PrinterKind::Raw, std::nullopt},
+      {{"--printer", "lp"}, true, 2, false, false, PrinterKind::Lp, std::nullopt},
+      {{"--scale", "0"}, false, 0, false, false, PrinterKind::None, std::nullopt},
+      {{"--scale", "9"}, false, 0, false, false, PrinterKind::None, std::nullopt},
+      {{"--scale", "2x"}, false, 0, false, false, PrinterKind::None, std::nullopt},
+      {{"--scale"}, false, 0, false, false, PrinterKind::None, std::nullopt},
+      {{"--printer", "fax"}, false, 0, false, false, PrinterKind::None, std::nullopt},
+      {{"--printer", "raw:"}, false, 0, false, false, PrinterKind::None, std::nullopt},
+      {{"--paper", "legal"}, false, 0, false, false, PrinterKind::None, std::nullopt},
+      {{"--paper"}, false, 0, false, false, PrinterKind::None, std::nullopt},
+      {{"--colour"}, false, 0, false, false, PrinterKind::None, std::nullopt},
+      {{"QUIZDRIL.DAT"}, false, 0, false, false, PrinterKind::None, std::nullopt},
+      {{"--scalex", "2"}, false, 0, false, false, PrinterKind::None, std::nullopt},
   };
   for (const OptionsCase& c : cases) {
     std::string joined;

@@ -71,6 +71,19 @@ class Program {
     }
     return std::nullopt;
   }
+  void Signal(int signal) const { kill(pid_, signal); }
+  // The content of every file in printouts/.
+  std::vector<std::string> Printouts() const {
+    std::vector<std::string> files;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(dir_ / "printouts", missing)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      files.push_back(bytes.str());
+    }
+    return files;
+  }
   std::string Output(const char* name) const {
     std::ifstream in(dir_ / name);
     std::stringstream text;
@@ -103,9 +116,9 @@ bool WaitForPixel(XProbe& probe, Window window, int x, int y, Pixel expected, do
 // shows. Tests call it through ASSERT_NO_FATAL_FAILURE.
 class RealWindowProgram : public ::testing::Test {
  protected:
-  void StartAtMainScreen() {
+  void StartAtMainScreen(std::vector<std::string> args = {"--mute", "--printer", "none"}) {
     ASSERT_TRUE(probe.WaitGone("QUIZ DRILL", 5)) << "a window of an earlier run is still there";
-    app.emplace(std::vector<std::string>{"--mute", "--printer", "none"});
+    app.emplace(std::move(args));
     window = probe.FindWindow("QUIZ DRILL", 20);
     ASSERT_TRUE(window) << "no window titled QUIZ DRILL; stderr: " << Stderr();
     ASSERT_TRUE(WaitForPixel(probe, *window, 20, 10, kBlue, 20)) << "the blue title bar never came";
@@ -176,6 +189,28 @@ TEST_F(RealWindowProgram, GivenTheWindowClosedThenTheProgramEndsWithExit0) {
   std::optional<int> code = app->WaitExit(10);
   ASSERT_TRUE(code) << "closing the window did not end the program";
   EXPECT_EQ(*code, 0) << "stderr: " << Stderr();
+}
+
+TEST_F(RealWindowProgram, GivenAHangUpWhileAPrintJobIsOpenThenTheJobIsFinishedAndTheProgramEnds) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainScreen({"--mute", "--printer", "pdf"}));
+  // F10, "Utilitys", "Headers", P: the header list is printed and its job stays open (the
+  // program ends a job after a few seconds without printer bytes).
+  probe.Focus(*window);
+  for (const char* key : {"F10", "Right", "Right", "Return", "Return"}) {
+    probe.TypeKey(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  probe.TypeKey("p");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  app->Signal(SIGHUP);
+  std::optional<int> code = app->WaitExit(10);
+  ASSERT_TRUE(code) << "a hang-up did not end the program";
+  EXPECT_EQ(*code, 0) << "stderr: " << Stderr();
+  std::vector<std::string> pdfs = app->Printouts();
+  ASSERT_EQ(pdfs.size(), 1u) << "one job, one PDF";
+  EXPECT_EQ(pdfs[0].substr(0, 5), "%PDF-");
+  EXPECT_NE(pdfs[0].find("%%EOF"), std::string::npos) << "the PDF was finished";
 }
 
 TEST_F(RealWindowProgram, GivenNoDisplayThenTheProgramSaysSoAndEndsInsteadOfWaitingUnseen) {

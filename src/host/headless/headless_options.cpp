@@ -60,6 +60,8 @@ bool ApplyStartOption(std::string_view name, const std::string& v, HeadlessOptio
     if (!ParsePrinterKind(v, o.printer)) error = Refused(name, "pdf, lp, raw:FILE or none", v);
   } else if (name == "--paper") {
     if (!ParsePaper(v, o.printer)) error = Refused(name, "letter or a4", v);
+  } else if (name == "--pupil") {
+    error = ParsePupilName(v, o.pupil);
   } else {
     return false;
   }

@@ -2,7 +2,7 @@
 //   --headless (--keys "TOKENS" | --script FILE) [--date MM-DD-YYYY] [--time HH:MM:SS]
 //   [--shot FILE.png] [--text FILE.txt] [--attrs FILE.txt] [--printer-out FILE]
 //   [--sound-log FILE] [--printer pdf|lp|raw:FILE|none] [--paper letter|a4]
-//   [--folder DIR | --user-folder] [--help] [--version]
+//   [--folder DIR | --user-folder] [--pupil NAME] [--help] [--version]
 // Every option is a row of host/options_table.h.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "host/headless/headless_host.h"
 #include "host/options_table.h"
 #include "host/printer_port.h"
+#include "host/pupil_name.h"
 #include "host/working_folder.h"
 
 namespace qd {
@@ -24,6 +25,7 @@ struct HeadlessOptions {
   std::string shot_path, text_path, attrs_path, printer_out_path, sound_log_path;
   PrinterOptions printer;  // no printer unless --printer says otherwise
   FolderChoice folder;     // where the program keeps its files
+  PupilName pupil;         // --pupil; empty without it
 };
 
 struct HeadlessOptionsResult {

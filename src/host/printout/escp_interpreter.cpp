@@ -1,12 +1,16 @@
 #include "host/printout/escp_interpreter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace qd::printout {
 namespace {
 
 constexpr uint8_t kEsc = 27;
+// PCL page-size values.
+constexpr long kPclLetter = 2;
+constexpr long kPclA4 = 26;
 constexpr int kTabColumns = 8;
 // A sequence that claims more data than this is taken as garbage and ended, so a stray ESC can
 // never swallow a whole job.
@@ -54,6 +58,7 @@ void EscpInterpreter::Feed(std::string_view bytes) {
 std::vector<PrintedPage> EscpInterpreter::Finish() {
   if (page_.HasMarks()) pages_.push_back(std::move(page_));
   page_ = {};
+  page_.paper = paper_;
   std::vector<PrintedPage> pages;
   pages.swap(pages_);
   x_pt_ = 0;
@@ -120,6 +125,7 @@ void EscpInterpreter::LineFeed() {
 void EscpInterpreter::Eject() {
   pages_.push_back(std::move(page_));
   page_ = {};
+  page_.paper = paper_;
   line_ = 0;
 }
 
@@ -226,8 +232,31 @@ size_t EscpInterpreter::EscapeLength() const {
   }
 }
 
+// PCL page control, ESC & l with values each ended by a letter ("ESC & l 26 a 0 O"): the page
+// size value ("A") chooses the paper of this page when nothing is on it yet, else of the next.
+void EscpInterpreter::ApplyPclPageControl(std::string_view s) {
+  size_t start = 3;
+  for (size_t i = 3; i < s.size(); ++i) {
+    const char c = s[i];
+    if ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-') continue;
+    if (c == 'a' || c == 'A') {
+      const std::string value(s.substr(start, i - start));
+      const long size = std::strtol(value.c_str(), nullptr, 10);
+      if (size == kPclLetter) paper_ = Paper::Letter;
+      if (size == kPclA4) paper_ = Paper::A4;
+      if (!page_.HasMarks()) page_.paper = paper_;
+    }
+    if (c >= 'A' && c <= 'Z') return;  // the last value
+    start = i + 1;
+  }
+}
+
 void EscpInterpreter::Apply(std::string_view s) {
   if (s.size() < 2) return;
+  if (s.size() >= 4 && s[1] == '&' && s[2] == 'l') {
+    ApplyPclPageControl(s);
+    return;
+  }
   auto arg = [&](size_t i) { return i < s.size() ? static_cast<uint8_t>(s[i]) : 0; };
   auto on = [&](uint8_t v) { return v == 1 || v == '1'; };
   switch (s[1]) {

@@ -2,12 +2,18 @@
 // small ESC/P subset would: code page 437 text, CR, LF, BS, HT, form feeds, a page per form feed or
 // per page length; bold, italic, underline, condensed, page length and reset are honoured, every
 // other escape sequence (ESC/P or PCL, with its parameters and data) is skipped, not printed.
+// PCL's page size (ESC & l 2 A letter, ESC & l 26 A A4) is kept, as a PCL printer keeps it.
+//
+// Plain C++ without cairo: the browser build feeds the same interpreter.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/printout/paper.h"
 
 namespace qd::printout {
 
@@ -31,6 +37,8 @@ struct PlacedChar {
 
 struct PrintedPage {
   std::vector<PlacedChar> chars;
+  // The paper the printer codes chose for this page; none when no code chose one.
+  std::optional<Paper> paper;
   // Whether anything shows on the page (blanks alone do not).
   bool HasMarks() const;
 };
@@ -43,6 +51,8 @@ class EscpInterpreter {
   std::vector<PrintedPage> Finish();
   // Pages ejected so far (by form feeds or the page length).
   size_t EjectedPages() const { return pages_.size(); }
+  // The paper the last page-size code chose, kept across Finish as the printer keeps it.
+  std::optional<Paper> paper() const { return paper_; }
 
  private:
   void Byte(uint8_t b);
@@ -55,6 +65,7 @@ class EscpInterpreter {
   // The full length of the collected sequence (ESC included), or 0 while it is not yet known.
   size_t EscapeLength() const;
   void Apply(std::string_view sequence);
+  void ApplyPclPageControl(std::string_view sequence);
 
   std::vector<PrintedPage> pages_;
   PrintedPage page_;
@@ -62,6 +73,7 @@ class EscpInterpreter {
   int line_ = 0;
   int page_lines_ = kDefaultPageLines;
   bool bold_ = false, italic_ = false, underline_ = false, condensed_ = false;
+  std::optional<Paper> paper_;
   bool in_escape_ = false;
   std::string escape_;
 };

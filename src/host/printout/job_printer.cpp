@@ -7,42 +7,42 @@
 namespace qd::printout {
 
 int JobPrinter::Write(std::string_view bytes) {
-  if (failed_job_) {
-    failed_job_ = false;
+  if (failed_loose_job_) {
+    failed_loose_job_ = false;
     return device_error::kDeviceFault;
   }
   if (bytes.empty()) return 0;
-  if (!job_open_) {
-    if (!BeginJob()) return device_error::kDeviceFault;
-    job_open_ = true;
+  if (!started_) {
+    if (!CanStartJob()) return device_error::kDeviceFault;
+    started_ = true;
   }
-  interpreter_.Feed(bytes);
+  jobs_.Write(bytes, Now());
   bytes_.append(bytes);
-  written_since_tick_ = true;
-  ends_with_form_feed_ = bytes.back() == '\f';
   return 0;
 }
 
+void JobPrinter::BeginJob() {
+  if (auto loose = jobs_.Begin(Now())) failed_loose_job_ = !Deliver(std::move(*loose));
+}
+
+int JobPrinter::EndJob(const PrintJob& job) {
+  auto done = jobs_.End(job);
+  if (!done) return 0;
+  return Deliver(std::move(*done)) ? 0 : device_error::kDeviceFault;
+}
+
 void JobPrinter::Tick(double monotonic_s) {
-  if (written_since_tick_) {
-    last_output_s_ = monotonic_s;
-    written_since_tick_ = false;
-  }
-  if (job_open_ && ends_with_form_feed_ &&
-      monotonic_s - last_output_s_ >= kIdleSecondsAfterFormFeed) {
-    CloseJob();
-  }
+  if (auto loose = jobs_.Tick(monotonic_s)) failed_loose_job_ = !Deliver(std::move(*loose));
 }
 
 void JobPrinter::Finish() {
-  if (job_open_) CloseJob();
+  if (auto last = jobs_.Finish()) failed_loose_job_ = !Deliver(std::move(*last));
 }
 
-void JobPrinter::CloseJob() {
-  job_open_ = false;
-  ends_with_form_feed_ = false;
-  std::string bytes = std::exchange(bytes_, {});
-  if (!EndJob(interpreter_.Finish(), bytes)) failed_job_ = true;
+bool JobPrinter::Deliver(FinishedJob job) {
+  started_ = false;
+  const std::string bytes = std::exchange(bytes_, {});
+  return DeliverJob(job, bytes);
 }
 
 }  // namespace qd::printout

@@ -8,49 +8,28 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <optional>
 #include <thread>
 #include <vector>
 
+#include "console/device_errors.h"
 #include "host/printout/pdf_renderer.h"
+#include "host/printout/print_jobs.h"
+#include "host/printout/printout_file.h"
+#include "host/printout/printout_names.h"
+#include "host/printout/system_paper.h"
 
 extern char** environ;
 
 namespace qd::printout {
 namespace {
 
-constexpr int kMaxPrintoutNumber = 99999;
 constexpr double kLpWaitSeconds = 15;
+constexpr int kNotReady = device_error::kDeviceFault;
 
-void Complain(const std::string& what) { std::fprintf(stderr, "quizdrill: %s\n", what.c_str()); }
-
-// Claims the first free printouts/quizdrill-NNNN.pdf, creating the folder when needed.
-std::optional<std::string> ClaimPrintoutFile() {
-  if (::mkdir(kPrintoutFolder, 0777) != 0 && errno != EEXIST) {
-    Complain(std::string("cannot make the folder printouts: ") + std::strerror(errno));
-    return std::nullopt;
-  }
-  for (int n = 1; n <= kMaxPrintoutNumber; ++n) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s/quizdrill-%04d.pdf", kPrintoutFolder, n);
-    int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return std::string(name);
-    }
-    if (errno != EEXIST) {
-      Complain(std::string("cannot write in printouts: ") + std::strerror(errno));
-      return std::nullopt;
-    }
-  }
-  Complain("printouts is full");
-  return std::nullopt;
-}
-
-// Runs `command` with the file as its one argument, without a shell; true when it exited 0.
-bool HandToQueue(const std::string& command, const std::string& path) {
+// Runs `command` with the file as its one argument, without a shell; "" when it exited 0, else
+// what went wrong.
+std::string HandToQueue(const std::string& command, const std::string& path) {
   std::vector<std::string> args{command, path};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -61,56 +40,134 @@ bool HandToQueue(const std::string& command, const std::string& path) {
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, command.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    Complain("cannot run " + command + ": " + std::strerror(rc));
-    return false;
-  }
+  if (rc != 0) return "cannot run " + command + ": " + std::strerror(rc);
   using Clock = std::chrono::steady_clock;
   const auto give_up = Clock::now() + std::chrono::duration<double>(kLpWaitSeconds);
   int status = 0;
   while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (Clock::now() > give_up) {
-      Complain(command + " did not answer; the printout stays in " + path);
-      return false;
-    }
+    if (Clock::now() > give_up) return command + " did not answer; the printout stays in " + path;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    Complain(command + " refused " + path);
-    return false;
-  }
-  return true;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return command + " refused " + path;
+  return {};
 }
 
-class PdfPrinter final : public JobPrinter {
+// Whether printouts/ exists (made when missing) and takes new files.
+bool FolderTakesFiles() {
+  if (::mkdir(kPrintoutFolder, 0777) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  return ::stat(kPrintoutFolder, &st) == 0 && S_ISDIR(st.st_mode) &&
+         ::access(kPrintoutFolder, W_OK | X_OK) == 0;
+}
+
+// A finished job on its way out: drawn, then written, then (with lp) queued. A step that failed
+// is tried again when the program repeats the job's end.
+struct Delivery {
+  FinishedJob job;
+  std::string pdf;   // drawn once
+  std::string path;  // set once written
+  bool queued = false;
+};
+
+class PdfPrinter final : public PrinterPort {
  public:
-  explicit PdfPrinter(PdfPrinterOptions options) : options_(std::move(options)) {}
+  explicit PdfPrinter(PdfPrinterOptions options) : options_(std::move(options)) {
+    paper_.forced = options_.paper;
+    if (!paper_.forced) {
+      paper_.fallback = options_.system_paper_for_tests ? *options_.system_paper_for_tests
+                                                        : SystemPaper().value_or(Paper::Letter);
+    }
+  }
   ~PdfPrinter() override { Finish(); }
 
- private:
-  bool BeginJob() override {
-    path_ = ClaimPrintoutFile();
-    return path_.has_value();
+  int Write(std::string_view bytes) override {
+    failed_.reset();  // a failed print the user gave up
+    if (loose_failed_) {
+      loose_failed_ = false;
+      return kNotReady;
+    }
+    if (bytes.empty()) return 0;
+    if (!folder_checked_) {
+      if (!FolderTakesFiles()) {
+        Report({false, std::string("Not printed: cannot write in ") + kPrintoutFolder, {}});
+        return kNotReady;
+      }
+      folder_checked_ = true;
+    }
+    jobs_.Write(bytes, Now());
+    return 0;
   }
 
-  bool EndJob(std::vector<PrintedPage> pages, std::string_view /*bytes*/) override {
-    const std::string path = path_.value_or("");
-    path_.reset();
-    if (pages.empty()) {  // only codes or blanks: nothing to show
-      std::remove(path.c_str());
+  void BeginJob() override {
+    failed_.reset();
+    if (auto loose = jobs_.Begin(Now())) DeliverLoose(std::move(*loose));
+  }
+
+  int EndJob(const PrintJob& job) override {
+    if (failed_) return Deliver(*failed_) ? 0 : kNotReady;
+    auto done = jobs_.End(job);
+    if (!done) return 0;
+    folder_checked_ = false;
+    Delivery delivery{std::move(*done), {}, {}, false};
+    if (Deliver(delivery)) return 0;
+    failed_ = std::move(delivery);
+    return kNotReady;
+  }
+
+  void Tick(double monotonic_s) override {
+    if (auto loose = jobs_.Tick(monotonic_s)) DeliverLoose(std::move(*loose));
+  }
+
+  void Finish() override {
+    failed_.reset();
+    if (auto last = jobs_.Finish()) DeliverLoose(std::move(*last));
+  }
+
+ private:
+  void DeliverLoose(FinishedJob job) {
+    folder_checked_ = false;
+    Delivery delivery{std::move(job), {}, {}, false};
+    if (!Deliver(delivery)) loose_failed_ = true;
+  }
+
+  // Takes a delivery as far as it goes; true once it is done (or had nothing to show).
+  bool Deliver(Delivery& d) {
+    if (d.job.pages.empty()) return true;
+    if (d.pdf.empty()) {
+      std::string error;
+      if (!RenderPdf(d.job.pages, paper_, d.pdf, error))
+        return Fail("cannot draw the PDF: " + error);
+    }
+    if (d.path.empty()) {
+      const auto check = [this](FileStep) { return Fault(); };
+      PlacedFile placed =
+          PlaceNewPrintout(kPrintoutFolder, PrintoutStem(d.job.job, d.job.begun), d.pdf, check);
+      if (!placed.ok()) return Fail(placed.error);
+      d.path = placed.path;
+    }
+    if (options_.hand_to_lp && !d.queued) {
+      if (std::string error = HandToQueue(options_.lp_command, d.path); !error.empty()) {
+        return Fail(error);
+      }
+      d.queued = true;
+      Report({true, "Printed: " + d.path + ", sent to the print queue", d.path});
       return true;
     }
-    std::string error;
-    if (!RenderPdf(pages, options_.paper, path, error)) {
-      Complain("cannot write " + path + ": " + error);
-      std::remove(path.c_str());
-      return false;
-    }
-    return !options_.hand_to_lp || HandToQueue(options_.lp_command, path);
+    Report({true, "Printed: " + d.path, d.path});
+    return true;
+  }
+
+  bool Fail(const std::string& error) {
+    Report({false, "Not printed: " + error, {}});
+    return false;
   }
 
   PdfPrinterOptions options_;
-  std::optional<std::string> path_;  // the job's file while a job is open
+  PaperChoice paper_;
+  PrintJobs jobs_;
+  std::optional<Delivery> failed_;  // the last job's delivery, until repeated or given up
+  bool loose_failed_ = false;       // a loose job failed: reported on the next write
+  bool folder_checked_ = false;     // printouts/ was found writable at this job's first byte
 };
 
 }  // namespace

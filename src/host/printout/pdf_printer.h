@@ -1,26 +1,30 @@
-// The PDF printer: each print job becomes a PDF file in printouts/ of the current directory, and
-// with the queue option is then handed to the system print queue with lp.
+// The PDF printer: each print job becomes one PDF in printouts/ of the current directory, named
+// for what it holds (printout_names.h), and with the queue option is then handed to the system
+// print queue with lp.
 //
-// Jobs begin and end as JobPrinter (job_printer.h) cuts them. A destination
-// that fails (printouts/ not writable, a PDF not written, lp missing or refusing the file) makes
-// a write fail with device fault 25, which the program shows as "PRINTER NOT READY": at once
-// when the job cannot start, otherwise on the next write after the failed job.
+// Jobs are cut by PrintJobs (print_jobs.h). A job's PDF is drawn in memory when the job ends and
+// only then written, through a temporary file renamed into place (printout_file.h): a full disk
+// or a kill in the middle never leaves an empty or cut PDF. A destination that fails is device
+// fault 25, which the program shows as "PRINTER NOT READY": at once when printouts/ cannot be
+// written at a job's first byte; at the job's end when its PDF cannot be written or the queue
+// refuses it, where repeating the end tries again; a loose job's failure on the next write.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/printer_port.h"
-#include "host/printout/job_printer.h"
 
 namespace qd::printout {
 
 inline constexpr const char* kPrintoutFolder = "printouts";
 
 struct PdfPrinterOptions {
-  Paper paper = Paper::Letter;
+  std::optional<Paper> paper;  // --paper; none: the codes' paper, the system's, then Letter
   bool hand_to_lp = false;
-  std::string lp_command = "lp";  // the program run (found through PATH), for tests
+  std::string lp_command = "lp";                // the program run (found through PATH), for tests
+  std::optional<Paper> system_paper_for_tests;  // used instead of the system's setting
 };
 
 std::unique_ptr<PrinterPort> MakePdfPrinter(const PdfPrinterOptions& options);

@@ -96,6 +96,16 @@ void DrawText(cairo_t* cr, const CellBox& c, const PlacedChar& ch) {
   cairo_show_text(cr, Cp437ToUtf8(ch.code).c_str());
 }
 
+// cairo's output stream: the PDF's bytes collected in memory (a std::string).
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+  try {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
 void DrawPage(cairo_t* cr, const PrintedPage& page, const PaperSize& paper) {
   const PrintOrigin origin = OriginOn(paper);
   cairo_set_source_rgb(cr, 0, 0, 0);
@@ -108,21 +118,27 @@ void DrawPage(cairo_t* cr, const PrintedPage& page, const PaperSize& paper) {
 
 }  // namespace
 
-bool RenderPdf(const std::vector<PrintedPage>& pages, Paper paper, const std::string& path,
+bool RenderPdf(const std::vector<PrintedPage>& pages, const PaperChoice& paper, std::string& pdf,
                std::string& error) {
-  const PaperSize size = SizeOf(paper);
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), size.width_pt, size.height_pt);
+  pdf.clear();
+  const PaperSize first = SizeOf(pages.empty() ? paper.fallback : paper.For(pages.front()));
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(AppendToString, &pdf, first.width_pt, first.height_pt);
   cairo_t* cr = cairo_create(surface);
   for (const PrintedPage& page : pages) {
+    const PaperSize size = SizeOf(paper.For(page));
+    cairo_pdf_surface_set_size(surface, size.width_pt, size.height_pt);
     DrawPage(cr, page, size);
     cairo_show_page(cr);
   }
+  cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
-  cairo_status_t status = cairo_surface_status(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
     error = cairo_status_to_string(status);
+    pdf.clear();
     return false;
   }
   return true;

@@ -1,8 +1,10 @@
 #include "host/sdl/sdl_front_end.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -20,10 +22,25 @@ std::runtime_error NoWindow(const std::string& why) {
                             "); quizdrill --headless runs without one");
 }
 
+// A hang-up (the terminal closed, the user logged out) ends the program as SIGTERM does: SDL
+// turns that into the window's quit, so an open print job is finished and files are closed.
+// raise() is safe in a signal handler; SDL's own SIGTERM handler only marks the quit.
+void HangUpAsTerminate(int /*signal*/) { std::raise(SIGTERM); }
+
+void EndOnHangUp() {
+  struct sigaction action {};
+  if (sigaction(SIGHUP, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) return;  // nohup
+  action.sa_handler = HangUpAsTerminate;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGHUP, &action, nullptr);
+}
+
 // SDL's video for as long as the window lives.
 struct SdlVideo {
   SdlVideo() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoWindow(SDL_GetError());
+    EndOnHangUp();
     // Without a display SDL falls back to windows no one can see; a program waiting for keys
     // there would wait forever. Only a user who asks for such a driver by name gets one.
     const std::string driver = SDL_GetCurrentVideoDriver();

@@ -39,6 +39,8 @@ bool ApplyWindowOption(const GivenOption& given, WindowOptions& options, std::st
     if (!ParsePrinterKind(v, options.printer)) error = Needs(given, "pdf, lp, raw:FILE or none");
   } else if (name == "--paper") {
     if (!ParsePaper(v, options.printer)) error = Needs(given, "letter or a4");
+  } else if (name == "--pupil") {
+    error = ParsePupilName(v, options.pupil);
   } else {
     return ApplyFolderOption(given, options.folder, error);
   }

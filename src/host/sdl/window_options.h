@@ -6,6 +6,7 @@
 
 #include "host/options_table.h"
 #include "host/printer_port.h"
+#include "host/pupil_name.h"
 #include "host/working_folder.h"
 
 namespace qd {
@@ -16,8 +17,9 @@ struct WindowOptions {
   bool fullscreen = false;
   int scale = 2;  // window size in multiples of 640 x 480, the screen at 4:3
   bool mute = false;
-  PrinterOptions printer{PrinterKind::Pdf, {}, Paper::Letter};
-  FolderChoice folder;  // where the program keeps its files
+  PrinterOptions printer{PrinterKind::Pdf, {}, std::nullopt};  // paper: codes, system, letter
+  FolderChoice folder;                                         // where the program keeps its files
+  PupilName pupil;                                             // --pupil; empty without it
 };
 
 inline constexpr int kMaxScale = 8;

@@ -116,10 +116,10 @@ class WebPrinter final : public printout::JobPrinter {
   ~WebPrinter() override { Finish(); }
 
  private:
-  bool BeginJob() override { return true; }
-  bool EndJob(std::vector<PrintedPage> pages, std::string_view bytes) override {
-    if (pages.empty()) return true;  // only codes or blanks: nothing to show
-    return sink_({LayoutJson(pages, paper_), std::string(bytes)});
+  bool CanStartJob() override { return true; }
+  bool DeliverJob(const printout::FinishedJob& job, std::string_view bytes) override {
+    if (job.pages.empty()) return true;  // only codes or blanks: nothing to show
+    return sink_({LayoutJson(job.pages, paper_), std::string(bytes)});
   }
 
   Paper paper_;
@@ -128,30 +128,43 @@ class WebPrinter final : public printout::JobPrinter {
 
 }  // namespace
 
-std::string LayoutJson(const std::vector<PrintedPage>& pages, Paper paper) {
-  const printout::PaperSize size = printout::SizeOf(paper);
-  const printout::PrintOrigin origin = printout::OriginOn(size);
-  std::string out = paper == Paper::A4 ? R"({"paper":"a4")" : R"({"paper":"letter")";
-  const std::pair<const char*, double> header[] = {{"width_pt", size.width_pt},
-                                                   {"height_pt", size.height_pt},
-                                                   {"left_pt", origin.left_pt},
-                                                   {"top_pt", origin.top_pt},
-                                                   {"line_pt", printout::kLinePt}};
-  for (const auto& [name, value] : header) {
-    out += ",\"" + std::string(name) + "\":";
-    AppendNumber(out, value);
+std::string LayoutJson(const std::vector<PrintedPage>& pages, const PaperOfPage& paper_of,
+                       std::string_view name) {
+  std::string out = "{";
+  if (!name.empty()) {
+    out += "\"name\":\"";
+    AppendEscaped(out, name);
+    out += "\",";
   }
+  out += "\"line_pt\":";
+  AppendNumber(out, printout::kLinePt);
   out += ",\"pages\":[";
   for (size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) out += ',';
-    out += '[';
+    const Paper paper = paper_of(pages[p]);
+    const printout::PaperSize size = printout::SizeOf(paper);
+    const printout::PrintOrigin origin = printout::OriginOn(size);
+    out += p > 0 ? "," : "";
+    out += paper == Paper::A4 ? R"({"paper":"a4")" : R"({"paper":"letter")";
+    const std::pair<const char*, double> geometry[] = {{"width_pt", size.width_pt},
+                                                       {"height_pt", size.height_pt},
+                                                       {"left_pt", origin.left_pt},
+                                                       {"top_pt", origin.top_pt}};
+    for (const auto& [field, value] : geometry) {
+      out += ",\"" + std::string(field) + "\":";
+      AppendNumber(out, value);
+    }
+    out += ",\"items\":[";
     PageWriter writer(out, origin);
     for (const PlacedChar& ch : pages[p].chars) writer.Char(ch);
     writer.End();
-    out += ']';
+    out += "]}";
   }
   out += "]}";
   return out;
+}
+
+std::string LayoutJson(const std::vector<PrintedPage>& pages, Paper paper) {
+  return LayoutJson(pages, [paper](const PrintedPage&) { return paper; });
 }
 
 std::unique_ptr<PrinterPort> MakeWebPrinter(Paper paper, PrintJobSink sink) {

@@ -4,9 +4,10 @@
 // PDF, in the same geometry.
 //
 // The layout is JSON:
-//   {"paper":"letter"|"a4", "width_pt":W, "height_pt":H, "left_pt":L, "top_pt":T, "line_pt":12,
-//    "pages":[[ITEM, ...], ...]}
-// with the items of a page in printing order, each one of
+//   {"name":"NAME.pdf" (when the job has a name), "line_pt":12, "pages":[PAGE, ...]}
+// each PAGE on a paper of its own:
+//   {"paper":"letter"|"a4", "width_pt":W, "height_pt":H, "left_pt":L, "top_pt":T, "items":[...]}
+// (L, T: the top-left corner of the print area) with its items in printing order, each one of
 //   ["t", row, x_pt, pitch_pt, style, "text"]   a run of lettered characters in adjacent cells:
 //        row from the top of form (0-based), x_pt from the left margin, style 1 bold + 2 italic;
 //        the cell's top is T + row * line_pt, its left L + x_pt
@@ -35,7 +36,14 @@ struct PrintJob {
 // False when the job could not be handed over: the next printer write fails with device fault 25.
 using PrintJobSink = std::function<bool(const PrintJob&)>;
 
-// The layout JSON of `pages` on `paper`.
+// Which paper a page comes on.
+using PaperOfPage = std::function<Paper(const printout::PrintedPage&)>;
+
+// The layout JSON of `pages`, each on the paper `paper_of` gives it, for a job named `name`
+// (none: the page names it).
+std::string LayoutJson(const std::vector<printout::PrintedPage>& pages, const PaperOfPage& paper_of,
+                       std::string_view name = {});
+// The same with every page on `paper`.
 std::string LayoutJson(const std::vector<printout::PrintedPage>& pages, Paper paper);
 
 // A printer port whose jobs that show anything go to `sink`; jobs of only codes or blanks vanish

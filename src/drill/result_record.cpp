@@ -1,0 +1,53 @@
+#include "drill/result_record.h"
+
+#include "drill/set_tally.h"
+#include "program/context.h"
+
+namespace qd {
+namespace {
+
+constexpr int kSpeedTest = 3;
+
+// "7+5=12 9-3=6": the missed problems from `from` on, each with its answer.
+std::string MissedText(const ProblemList& problems, const std::vector<int>& missed, size_t from) {
+  std::string text;
+  for (size_t j = from; j < missed.size(); ++j) {
+    const Problem& p = problems[missed[j]];
+    if (!text.empty()) text += ' ';
+    text += std::to_string(p.upper) + (p.sign.empty() ? "+" : p.sign) + std::to_string(p.lower) +
+            "=" + std::to_string(p.answer);
+  }
+  return text;
+}
+
+}  // namespace
+
+void RecordFinishedSet(Context& ctx, int16_t selection, const SetupRecord& setup,
+                       const ProblemList& problems, const std::vector<int>& missed,
+                       int missed_before, int set) {
+  Host& host = ctx.console.host();
+  const bool speed_test = setup.key1 == kSpeedTest;
+  const int seconds_now = ctx.drill.seconds_count;
+  DrillResult result;
+  result.operation = selection;
+  result.quiz_mode = setup.key1;
+  result.set = set;
+  result.problems = setup.prbs;
+  result.right = setup.prbs - (static_cast<int>(missed.size()) - missed_before);
+  result.score = ScorePercent(result.right, result.problems);
+  if (speed_test) result.seconds = seconds_now - ctx.drill_screen.tally.SecondsSoFar(set - 1);
+  result.missed = MissedText(problems, missed, static_cast<size_t>(missed_before));
+  host.DrillResultReady(result);
+  if (set != setup.sets) return;
+
+  DrillResult totals = result;
+  totals.set = 0;
+  totals.problems = setup.sets * setup.prbs;
+  totals.right = totals.problems - static_cast<int>(missed.size());
+  totals.score = ScorePercent(totals.right, totals.problems);
+  if (speed_test) totals.seconds = seconds_now;
+  totals.missed = MissedText(problems, missed, 0);
+  host.DrillResultReady(totals);
+}
+
+}  // namespace qd

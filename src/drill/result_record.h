@@ -1,0 +1,22 @@
+// The record of results: each finished set, and after the last set the drill's totals, handed to
+// the front end (Host::DrillResultReady), which keeps them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "generator/problem.h"
+#include "setup/setup_record.h"
+
+namespace qd {
+
+struct Context;
+
+// Set `set` of the drill of `selection` is finished. `missed` holds the numbers (into
+// `problems`) of every problem missed so far, `missed_before` how many of them earlier sets
+// missed.
+void RecordFinishedSet(Context& ctx, int16_t selection, const SetupRecord& setup,
+                       const ProblemList& problems, const std::vector<int>& missed,
+                       int missed_before, int set);
+
+}  // namespace qd

@@ -1,0 +1,34 @@
+// Putting a finished printout on disk so that nothing half-made is ever left: the bytes go to a
+// temporary file created exclusively (never through a link) in the same folder, every write is
+// checked, the file is synced, renamed into place and the folder synced. Any failure removes the
+// temporary file; the printout's name appears only when its file is whole.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qd::printout {
+
+// The steps of writing a printout, each of which a test can make fail.
+enum class FileStep { Create, Write, Sync, Place };
+// Asked before each step: 0 lets it run, anything else is the device error it fails with.
+using StepCheck = std::function<int(FileStep)>;
+
+struct PlacedFile {
+  std::string path;   // where the file now is (empty on failure)
+  std::string error;  // what went wrong, for a person (empty on success)
+  bool ok() const { return error.empty(); }
+};
+
+// Writes `bytes` as a new file in `folder` (made when missing) named `stem`.pdf, or `stem` (2).pdf
+// and so on when a name is taken; an existing file is never replaced.
+PlacedFile PlaceNewPrintout(const std::string& folder, const std::string& stem,
+                            std::string_view bytes, const StepCheck& check = {});
+
+// Writes `bytes` as the file `path`, replacing what was there (the link itself, never the file a
+// link points to).
+PlacedFile ReplaceWithPrintout(const std::string& path, std::string_view bytes,
+                               const StepCheck& check = {});
+
+}  // namespace qd::printout

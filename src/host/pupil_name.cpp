@@ -1,0 +1,25 @@
+#include "host/pupil_name.h"
+
+#include <algorithm>
+
+#include "host/cp437.h"
+
+namespace qd {
+
+std::string ParsePupilName(std::string_view text, PupilName& name) {
+  const auto cp437 = Utf8ToCp437(text);
+  if (!cp437) return "--pupil wants a name in characters the printer has";
+  const bool printable = std::all_of(cp437->begin(), cp437->end(), [](char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 32 && code != 127;
+  });
+  if (!printable) return "--pupil wants a name without control characters";
+  if (cp437->size() > kMaxPupilNameLength) {
+    return "--pupil wants a name of at most " + std::to_string(kMaxPupilNameLength) + " characters";
+  }
+  name.utf8 = std::string(text);
+  name.cp437 = *cp437;
+  return {};
+}
+
+}  // namespace qd
