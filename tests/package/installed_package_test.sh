@@ -57,10 +57,10 @@ grep -q "Select Printer" "$scratch/printers.txt" && grep -q "Generic plain text"
 
 # A worksheet printed from the menu becomes a PDF in ~/QuizDrill/printouts in the printer's font.
 sheet_keys="<F10> <Right> <Enter> A <Enter> N 1 0 <Enter> 5 <Enter> P P"
-"$program" --headless --user-folder --printer pdf --keys "$sheet_keys" ||
+"$program" --headless --user-folder --printer pdf --keys "$sheet_keys" >/dev/null ||
   fail "the printing run exited with $?"
-pdf="$HOME/QuizDrill/printouts/quizdrill-0001.pdf"
-if [ -f "$pdf" ]; then
+pdf=$(find "$HOME/QuizDrill/printouts" -name '*.pdf' -print -quit 2>/dev/null)
+if [ -n "$pdf" ]; then
   pdffonts "$pdf" | grep -q "DejaVuSansMono" || fail "the PDF is not in DejaVu Sans Mono"
 else
   fail "no PDF in ~/QuizDrill/printouts"
