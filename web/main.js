@@ -5,7 +5,7 @@ import { listenToKeys } from './keys.js';
 import { Speaker } from './speaker.js';
 import { openStorage } from './storage.js';
 import { FilesPanel } from './files_panel.js';
-import { kShippedFiles } from './program_files.js';
+import { startingFiles } from './program_files.js';
 import { FAILED, FULL, IDLE_WANTED, Ring, STORE_DONE, STORE_RESULT, STORED, UPLOAD_NAME, UPLOAD_SIZE, kMailboxBytes, packName } from './ring.js';
 import { initPrintouts, printJob } from './print/printouts.js';
 
@@ -91,23 +91,15 @@ function showNote(text) {
   note.hidden = false;
 }
 
-async function shippedFiles() {
-  const files = {};
-  await Promise.all(kShippedFiles.map(async (name) => {
-    const response = await fetch(name);
-    if (response.ok) files[name] = new Uint8Array(await response.arrayBuffer());
-  }));
-  return files;
-}
-
-async function startingFiles() {
-  const [storage, shipped] = await Promise.all([storagePromise, shippedFiles()]);
+// The files the browser kept, listed in the panel.
+async function keptFiles() {
+  const storage = await storagePromise;
   if (!storage.persistent) {
     showNote('This browser does not let the page keep files: they live only as long as this tab. Download them before you close it.');
   }
   const kept = await storage.all();
   for (const [name, bytes] of Object.entries(kept)) panel.set(name, bytes);
-  return { ...kept, ...shipped };
+  return kept;
 }
 
 function programArgs() {
@@ -120,32 +112,13 @@ function ended() {
 }
 
 // --- The two ways to run the program.
-function startWorker(filesPromise) {
-  const ring = new Ring();
-  const worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+// The worker (started by the page's head) makes the ring and starts the program with its files;
+// `started` gets the program's handle once the ring is here.
+function startWorker(worker, early, started) {
+  let ring = null;
   let uploads = Promise.resolve();
   let uploadDone = null;
-  worker.onmessage = async ({ data }) => {
-    switch (data.type) {
-      case 'frame': show(new Uint8Array(data.pixels), data.cursor); break;
-      case 'tone': speaker.tone(data.frequencyHz, data.seconds); break;
-      case 'idle': programIdle(data.taken); break;
-      case 'printjob': printJob(data.layout, data.bytes); break;
-      case 'store': {
-        const result = await storeFile(data.name, data.bytes);
-        Atomics.store(ring.words, STORE_RESULT, result === 'stored' ? STORED : result === 'full' ? FULL : FAILED);
-        Atomics.add(ring.words, STORE_DONE, 1);
-        Atomics.notify(ring.words, STORE_DONE);
-        break;
-      }
-      case 'remove': removeFile(data.name); break;
-      case 'uploaded': uploadDone?.(data.ok); break;
-      case 'exit': ended(); break;
-    }
-  };
-  worker.onerror = (e) => console.error('QUIZ DRILL stopped:', e.message);
-  filesPromise.then((files) => worker.postMessage({ type: 'start', ring: ring.buffer, files, args: programArgs() }));
-  return {
+  const handle = {
     send: (kind, code, value) => ring.put(kind, code, value),
     written: () => ring.written(),
     wantIdle() {
@@ -164,32 +137,62 @@ function startWorker(filesPromise) {
       return uploads;
     },
   };
+  const onMessage = async ({ data }) => {
+    switch (data.type) {
+      case 'ring':
+        ring = new Ring(data.buffer);
+        started(handle);
+        break;
+      case 'frame': show(new Uint8Array(data.pixels), data.cursor); break;
+      case 'tone': speaker.tone(data.frequencyHz, data.seconds); break;
+      case 'idle': programIdle(data.taken); break;
+      case 'printjob': printJob(data.layout, data.bytes); break;
+      case 'store': {
+        const result = await storeFile(data.name, data.bytes);
+        Atomics.store(ring.words, STORE_RESULT, result === 'stored' ? STORED : result === 'full' ? FULL : FAILED);
+        Atomics.add(ring.words, STORE_DONE, 1);
+        Atomics.notify(ring.words, STORE_DONE);
+        break;
+      }
+      case 'remove': removeFile(data.name); break;
+      case 'uploaded': uploadDone?.(data.ok); break;
+      case 'exit': ended(); break;
+    }
+  };
+  worker.onmessage = onMessage;
+  worker.onerror = (e) => console.error('QUIZ DRILL stopped:', e.message);
+  for (const event of early) onMessage(event);
 }
 
-async function startHere(filesPromise) {
+async function startHere(boot, started) {
   const { startInPage } = await import('./page_program.js');
   let idleTaken = 0;
   const inPage = await startInPage({
-    files: await filesPromise,
+    wasm: boot.wasm,
+    files: startingFiles(keptFiles(), boot.shipped),
     args: programArgs(),
     show,
     tone: (frequencyHz, seconds) => speaker.tone(frequencyHz, seconds),
-    idle: (taken) => {
+    // As in the worker: an answer once the program settled (five empty polls in a row).
+    idle: (taken, emptyPolls) => {
       idleTaken = taken;
-      if (idleWaiters.length) programIdle(taken);
+      if (!idleWaiters.length) return false;
+      if (emptyPolls < 5) return true;
+      programIdle(taken);
+      return idleWaiters.length > 0;
     },
     storeFile,
     removeFile,
     printJob: (layout, bytes) => { printJob(layout, bytes); },
     exited: ended,
   });
-  return {
+  started({
     send: inPage.send,
     written: inPage.written,
     wantIdle: inPage.nudge,
     upload: async (name, bytes) => inPage.upload(name, bytes),
     idleTaken: () => idleTaken,
-  };
+  });
 }
 
 // --- Controls.
@@ -214,7 +217,6 @@ mute.addEventListener('change', () => { speaker.muted = mute.checked; });
 speaker.muted = mute.checked;
 
 initPrintouts(document.getElementById('printouts'));
-const filesPromise = startingFiles();
 const pending = [];  // keys pressed before the program is there
 listenToKeys(canvas, (kind, code, value) => {
   if (program) program.send(kind, code, value);
@@ -222,9 +224,16 @@ listenToKeys(canvas, (kind, code, value) => {
 }, () => speaker.start());
 canvas.focus();
 
-(build === 'worker' ? Promise.resolve(startWorker(filesPromise)) : startHere(filesPromise)).then((p) => {
-  program = p;
+const started = (handle) => {
+  program = handle;
   for (const [kind, code, value] of pending) program.send(kind, code, value);
   for (const waiter of idleWaiters) waiter.needed = program.written();
   if (idleWaiters.length) program.wantIdle();
-});
+};
+const boot = self.qdBoot;
+if (build === 'worker') {
+  keptFiles();
+  startWorker(boot.worker, boot.early, started);
+} else {
+  startHere(boot, started);
+}

@@ -2,7 +2,7 @@
 // (Asyncify) whenever it waits; a key or an upload wakes it at once.
 import { setUpFolder } from './program_files.js';
 
-export async function startInPage({ files, args, show, tone, idle, storeFile, removeFile, printJob, exited }) {
+export async function startInPage({ wasm, files, args, show, tone, idle, storeFile, removeFile, printJob, exited }) {
   const events = [];
   let wakeUp = null;
   let timer = 0;
@@ -35,7 +35,7 @@ export async function startInPage({ files, args, show, tone, idle, storeFile, re
       return e ?? null;
     },
     tone,
-    idle() { idle(taken); },
+    idle(emptyPolls) { return idle(taken, emptyPolls); },
     takeStorageFull() {
       const full = storageFull;
       storageFull = false;
@@ -46,6 +46,14 @@ export async function startInPage({ files, args, show, tone, idle, storeFile, re
   const Module = await createQuizDrill({
     noInitialRun: true,
     locateFile: (file) => new URL(file, import.meta.url).href,
+    // The .wasm download that the page's head began (index.html).
+    instantiateWasm(imports, receive) {
+      const streaming = wasm ?? fetch(new URL('quizdrill-asyncify.wasm', import.meta.url));
+      WebAssembly.instantiateStreaming(streaming, imports)
+        .then((result) => receive(result.instance, result.module))
+        .catch((e) => console.error('QUIZ DRILL did not load:', e));
+      return {};
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     qdPage: page,
@@ -53,6 +61,7 @@ export async function startInPage({ files, args, show, tone, idle, storeFile, re
     onExit: () => exited(),
   });
   FS = Module.FS;
+  files = await files;
   // Stores cannot hold the program up here: a refused one is DISK FULL at the next file step.
   const store = (name, bytes) => {
     storeFile(name, bytes).then((result) => { if (result === 'full') storageFull = true; });

@@ -54,3 +54,22 @@ export function setUpFolder(FS, files, { store, remove }) {
     if (name) remove(name);
   };
 }
+
+// Starts fetching the shipped files from the page's server: name -> Promise of a Response.
+export function fetchShipped() {
+  return Object.fromEntries(kShippedFiles.map((name) => [name, fetch(name)]));
+}
+
+// The files the program starts with: those the browser kept (a Promise of name -> bytes) and the
+// shipped ones, fresh. A shipped file that does not come is missing, as on a disk without it.
+export async function startingFiles(kept, shipped = fetchShipped()) {
+  const fresh = await Promise.all(kShippedFiles.map(async (name) => {
+    try {
+      const response = await shipped[name];
+      return response.ok ? [[name, new Uint8Array(await response.arrayBuffer())]] : [];
+    } catch {
+      return [];
+    }
+  }));
+  return { ...(await kept), ...Object.fromEntries(fresh.flat()) };
+}

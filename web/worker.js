@@ -2,12 +2,14 @@
 // shared ring (ring.js) whenever it waits, so it never polls; frames, notes, print jobs and files
 // to store go to the page as messages.
 import createQuizDrill from './quizdrill-worker.js';
-import { setUpFolder } from './program_files.js';
+import { setUpFolder, startingFiles } from './program_files.js';
+import { openStorage } from './storage.js';
 import {
   FULL, IDLE_WANTED, Ring, STORE_DONE, STORE_RESULT, STORED, UPLOAD_NAME, UPLOAD_SIZE, unpackName,
 } from './ring.js';
 
 const kStoreTimeoutMs = 10_000;
+const kSettledPolls = 5;
 let ring = null;
 let idleAnswered = 0;
 let FS = null;
@@ -42,11 +44,16 @@ const page = {
   },
   nextEvent() { return ring.take(); },
   tone(frequencyHz, seconds) { postMessage({ type: 'tone', frequencyHz, seconds }); },
-  idle() {
+  // Answers the page's idle() once the program has polled kSettledPolls times in a row with every
+  // key taken (as the headless host hands over a key), so that a key sent next is not eaten by
+  // a flush on the way into the program's wait. True while an answer is still due.
+  idle(emptyPolls) {
     const wanted = Atomics.load(ring.words, IDLE_WANTED);
-    if (wanted === idleAnswered) return;
+    if (wanted === idleAnswered) return false;
+    if (emptyPolls < kSettledPolls) return true;
     idleAnswered = wanted;
     postMessage({ type: 'idle', taken: ring.taken() });
+    return false;
   },
   takeStorageFull() { return false; },  // a refused store fails the file's own close or rename
 };
@@ -71,15 +78,17 @@ const ready = createQuizDrill({
   onPrintJob: (layout, bytes) => postMessage({ type: 'printjob', layout, bytes }, [bytes.buffer]),
 });
 
-onmessage = async ({ data }) => {
-  if (data.type !== 'start') return;
-  ring = new Ring(data.ring);
-  const Module = await ready;
+// The program starts as soon as it and its files are here; the page only needs the ring.
+ring = new Ring();
+postMessage({ type: 'ring', buffer: ring.buffer });
+const files = startingFiles(openStorage().then((storage) => storage.all()));
+const args = new URLSearchParams(location.search).get('paper') === 'a4' ? ['--paper=a4'] : [];
+Promise.all([ready, files]).then(([Module, startFiles]) => {
   FS = Module.FS;
-  setUpFolder(FS, data.files, { store, remove });
+  setUpFolder(FS, startFiles, { store, remove });
   try {
-    Module.callMain(data.args);
+    Module.callMain(args);
   } finally {
     postMessage({ type: 'exit' });
   }
-};
+});

@@ -1,5 +1,6 @@
 #include "host/options_table.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qd {
@@ -65,6 +66,21 @@ constexpr std::array kOptionRows = {
     OptionRow{"--printer-out", "FILE", Headless, "every printer byte of the run, raw", ""},
     OptionRow{"--sound-log", "FILE", Headless,
               "one line per note: frequency in Hz and length in ticks", ""},
+    OptionRow{"--worksheets", "OPERATION", Worksheets,
+              "print a class set: add, subtract, multiply, divide or variety worksheets into one "
+              "PDF, without a window",
+              "Makes a class set without going through the menus, in the working folder with its "
+              "setup line, active header and installed printer: --sheets different worksheets "
+              "of OPERATION (add, subtract, multiply, divide or variety), each freshly generated "
+              "with a sheet number of its own, then their answer sheets in the same order, all "
+              "in one PDF. Each sheet is what the Print menu prints. The PDF's path is printed "
+              "on standard output. Exit status 0, 1 when the sheets could not be made, 2 on a "
+              "usage error."},
+    OptionRow{"--sheets", "N", Worksheets, "how many worksheets (1 to 200, default 1)", ""},
+    OptionRow{"--no-answers", "", Worksheets, "the worksheets without their answer sheets", ""},
+    OptionRow{"--out", "FILE.pdf", Worksheets,
+              "write the class set to FILE.pdf (replaced when it exists) instead of printouts/",
+              ""},
     OptionRow{"--help", "", Both, "this text", ""},
     OptionRow{"--version", "", Both, "the version", ""},
 };
@@ -87,6 +103,8 @@ const OptionRow* FindForm(std::string_view arg, std::string& value, bool& has_va
 }
 
 std::string WrongFrontEnd(const OptionRow& row, FrontEnds front_end) {
+  if (row.front_ends == Worksheets) return std::string(row.name) + " works only with --worksheets";
+  if (front_end == Worksheets) return std::string(row.name) + " does not go with --worksheets";
   return std::string(row.name) +
          (front_end == Window ? " works only with --headless" : " works only in the window");
 }
@@ -136,7 +154,16 @@ const OptionRow* FindOption(std::string_view name) {
 
 bool TakesValue(const OptionRow& row) { return !row.value.empty(); }
 
+// The shared options a class set has a use for.
+constexpr std::array<std::string_view, 5> kSharedWithWorksheets{
+    "--paper", "--folder", "--user-folder", "--help", "--version"};
+
 bool TakenBy(const OptionRow& row, FrontEnds front_end) {
+  if (front_end == Worksheets) {
+    return row.front_ends == Worksheets ||
+           std::find(kSharedWithWorksheets.begin(), kSharedWithWorksheets.end(), row.name) !=
+               kSharedWithWorksheets.end();
+  }
   return row.front_ends == Both || row.front_ends == front_end;
 }
 
@@ -169,12 +196,14 @@ std::string HelpText() {
   std::string text =
       "usage: quizdrill [OPTION]...\n"
       "       quizdrill --headless (--keys \"TOKENS\" | --script FILE) [OPTION]...\n"
+      "       quizdrill --worksheets OPERATION [--sheets N] [OPTION]...\n"
       "QUIZ DRILL, an arithmetic drill and worksheet program, in a window, or scripted\n"
       "without one (--headless). Started from a shell it keeps its files in the current\n"
       "folder; --folder and --user-folder choose another.\n";
   AppendGroup(text, "Options of the window and the headless mode:", Both);
   AppendGroup(text, "Options of the window:", Window);
   AppendGroup(text, "Options of the headless mode:", Headless);
+  AppendGroup(text, "Class sets (also --paper, --folder, --user-folder):", Worksheets);
   return text;
 }
 

@@ -27,7 +27,9 @@
 
 namespace qd {
 
-enum class FrontEnds { Window, Headless, Both };
+// Who takes an option: the window, the headless mode, both of them, or the class-set command
+// (--worksheets), which also takes the few shared options it has a use for.
+enum class FrontEnds { Window, Headless, Both, Worksheets };
 
 struct OptionRow {
   std::string_view name;     // "--scale"

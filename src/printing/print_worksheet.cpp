@@ -220,6 +220,17 @@ void PrintMissedPages(Context& ctx, int operation, std::span<const WorksheetProb
   EndPrintJob(ctx, job);
 }
 
+// The layout inputs kept within what the layout rules handle.
+struct Clamped {
+  int across = 1, down = 1, count = 0;
+};
+Clamped ClampedInputs(int operation, std::span<const WorksheetProblem> problems, int across,
+                      int down, int count) {
+  const int max_down = operation == kDivision ? 12 : 10;
+  return {std::clamp(across, 1, 10), std::clamp(down, 1, max_down),
+          std::clamp(count, 0, static_cast<int>(problems.size()))};
+}
+
 // The progress display inside the title box, and the key line it clears.
 void ShowProgress(Context& ctx, int page) {
   Screen& screen = ctx.screen();
@@ -270,14 +281,11 @@ std::vector<WorksheetProblem> WorksheetProblemsOf(const ProblemList& list, int c
 void PrintWorksheet(Context& ctx, int16_t operation, std::span<const WorksheetProblem> problems,
                     int16_t across, int16_t down, int16_t pages, int16_t count, int16_t line_type,
                     PrintMode mode) {
-  const int max_down = operation == kDivision ? 12 : 10;
-  const int a = std::clamp<int>(across, 1, 10);
-  const int d = std::clamp<int>(down, 1, max_down);
-  const int n = std::clamp<int>(count, 0, static_cast<int>(problems.size()));
+  const Clamped c = ClampedInputs(operation, problems, across, down, count);
   if (mode == PrintMode::Missed) {
-    PrintMissedPages(ctx, operation, problems, a, d, pages, n, line_type);
+    PrintMissedPages(ctx, operation, problems, c.across, c.down, pages, c.count, line_type);
   } else {
-    PrintWorksheetPages(ctx, operation, problems, a, d, pages, n, line_type);
+    PrintWorksheetPages(ctx, operation, problems, c.across, c.down, pages, c.count, line_type);
   }
 }
 
@@ -285,6 +293,24 @@ void PrintWorksheet(Context& ctx, int16_t operation, const ProblemList& problems
                     int16_t down, int16_t pages, int16_t count, int16_t line_type, PrintMode mode) {
   std::vector<WorksheetProblem> printed = WorksheetProblemsOf(problems, count);
   PrintWorksheet(ctx, operation, printed, across, down, pages, count, line_type, mode);
+}
+
+bool PrintWorksheetPagesOnly(Context& ctx, int16_t operation,
+                             std::span<const WorksheetProblem> problems, int16_t across,
+                             int16_t down, int16_t pages, int16_t count, int16_t line_type) {
+  const Clamped c = ClampedInputs(operation, problems, across, down, count);
+  PrintRun run(ctx);
+  return PrintSheetPages(ctx, run, operation, problems, c.across, c.down, pages, c.count,
+                         line_type);
+}
+
+bool PrintAnswerSheetOnly(Context& ctx, int16_t operation,
+                          std::span<const WorksheetProblem> problems, int16_t across, int16_t down,
+                          int16_t pages, int16_t count) {
+  const Clamped c = ClampedInputs(operation, problems, across, down, count);
+  PutInForce(ctx, ErrorProfile::PrintText);
+  PrintRun run(ctx);
+  return PrintAnswerSheet(ctx, run, operation, problems, c.across, c.down, pages, c.count);
 }
 
 void PrintPageHeading(Context& ctx, std::string_view title, int16_t page, int16_t kind) {

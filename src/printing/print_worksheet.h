@@ -61,6 +61,17 @@ void PrintWorksheet(Context& ctx, int16_t operation, std::span<const WorksheetPr
 void PrintWorksheet(Context& ctx, int16_t operation, const ProblemList& problems, int16_t across,
                     int16_t down, int16_t pages, int16_t count, int16_t line_type, PrintMode mode);
 
+// A class set's pieces, each exactly as print mode 1 prints it but without the answer-sheet
+// prompt and without marking a print job: one sheet's worksheet pages ("Set Page" codes first;
+// the sheet number drawn is left in ctx.printing.sheet_number), and later its answer sheet under
+// the sheet number in ctx.printing.sheet_number. False when the user gave up on an error screen.
+bool PrintWorksheetPagesOnly(Context& ctx, int16_t operation,
+                             std::span<const WorksheetProblem> problems, int16_t across,
+                             int16_t down, int16_t pages, int16_t count, int16_t line_type);
+bool PrintAnswerSheetOnly(Context& ctx, int16_t operation,
+                          std::span<const WorksheetProblem> problems, int16_t across, int16_t down,
+                          int16_t pages, int16_t count);
+
 // Entries 1..count of a ProblemList as printed problems, with their answers.
 std::vector<WorksheetProblem> WorksheetProblemsOf(const ProblemList& list, int count);
 

@@ -49,14 +49,6 @@ std::string MixText(int key2) {
   }
 }
 
-// Worksheets never mix division into variety: "all four" becomes "add, subtract, multiply" and
-// "multiply + divide" becomes multiplication only.
-int WorksheetKey2(int key2) {
-  if (key2 == 4) return 3;
-  if (key2 == 2) return 55;
-  return key2;
-}
-
 struct Worksheet {
   int16_t operation = 1;
   SetupRecord setup;
@@ -165,6 +157,12 @@ void Print(Context& ctx, const Worksheet& w) {
 }
 
 }  // namespace
+
+int WorksheetKey2(int key2) {
+  if (key2 == 4) return 3;
+  if (key2 == 2) return 55;
+  return key2;
+}
 
 void WorksheetOptions(Context& ctx, int16_t operation) {
   if (operation < 1 || operation > 5) return;

@@ -13,4 +13,8 @@ struct Context;
 // The caller clears the work area (rows 3..23) afterwards.
 void WorksheetOptions(Context& ctx, int16_t operation);
 
+// The Key2 worksheets generate with: they never mix division into variety, so "all four" becomes
+// "add, subtract, multiply" and "multiply + divide" becomes multiplication only (55).
+int WorksheetKey2(int key2);
+
 }  // namespace qd

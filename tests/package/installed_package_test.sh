@@ -36,6 +36,11 @@ for size in 48 128 256; do
     fail "the ${size}px icon is not ${size}x${size}"
 done
 
+# The menu entry, the metainfo and the icon it names fit together as installed.
+appstreamcli validate-tree --no-net "$root" >/dev/null || fail "appstreamcli validate-tree failed"
+desktop-file-validate "$root/usr/share/applications/org.example.quizdrill.desktop" ||
+  fail "desktop-file-validate failed"
+
 # When started as the menu entry starts it, the help index comes from the shipped help file
 # copied into ~/QuizDrill.
 export HOME="$scratch/home"
@@ -57,10 +62,10 @@ grep -q "Select Printer" "$scratch/printers.txt" && grep -q "Generic plain text"
 
 # A worksheet printed from the menu becomes a PDF in ~/QuizDrill/printouts in the printer's font.
 sheet_keys="<F10> <Right> <Enter> A <Enter> N 1 0 <Enter> 5 <Enter> P P"
-"$program" --headless --user-folder --printer pdf --keys "$sheet_keys" ||
+"$program" --headless --user-folder --printer pdf --keys "$sheet_keys" >/dev/null ||
   fail "the printing run exited with $?"
-pdf="$HOME/QuizDrill/printouts/quizdrill-0001.pdf"
-if [ -f "$pdf" ]; then
+pdf=$(find "$HOME/QuizDrill/printouts" -name '*.pdf' -print -quit 2>/dev/null)
+if [ -n "$pdf" ]; then
   pdffonts "$pdf" | grep -q "DejaVuSansMono" || fail "the PDF is not in DejaVu Sans Mono"
 else
   fail "no PDF in ~/QuizDrill/printouts"

@@ -46,13 +46,37 @@ std::vector<WeightedKey> KeyTable() {
   return table;
 }
 
-// The program's own files in the current directory, checked whole: "" or what is wrong.
+// The soak's folder is one that others can write to: links under the temporary files' names,
+// planted again at every check (a save replaces them), lead to a file of the user's in a folder
+// beside, which no save may change.
+constexpr const char* kOutsideFile = "outside/precious.txt";
+constexpr const char* kOutsideBytes = "the user's own file";
+
+void PlantLinks() {
+  namespace fs = std::filesystem;
+  if (!fs::exists(kOutsideFile)) {
+    fs::create_directories(fs::path(kOutsideFile).parent_path());
+    WriteFile(kOutsideFile, kOutsideBytes);
+  }
+  for (const char* name : {"TEMP.DAT", "TEMP.HDR", "TEMP.PRN"}) {
+    std::error_code missing;
+    if (!fs::exists(fs::symlink_status(name, missing))) fs::create_symlink(kOutsideFile, name);
+  }
+}
+
+// The program's own files in the current directory, checked whole, nothing written through a
+// planted link and no temporary file of a save left beside them: "" or what is wrong.
 std::string CheckProgramFiles() {
   namespace fs = std::filesystem;
   for (const char* name : {"QUIZDRIL.DAT", "QUIZDRIL.HDR", "QUIZDRIL.PRN"}) {
     if (!fs::exists(name)) continue;
     std::string fault = ValidatorFor(name)(ReadFile(name));
     if (!fault.empty()) return std::string(name) + ": " + fault;
+  }
+  if (ReadFile(kOutsideFile) != kOutsideBytes) return "a save wrote through a planted link";
+  for (const auto& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".") && name.ends_with(".tmp")) return "a temporary file left: " + name;
   }
   return {};
 }
@@ -124,6 +148,7 @@ class SoakHost final : public Host {
       failure_ += " (after " + std::to_string(inner_.KeysHandedOver()) + " keys)";
       throw HostQuit();
     }
+    PlantLinks();
   }
 
   Monkey monkey_;
@@ -148,6 +173,7 @@ void CopyShippedFiles() {
 SoakResult RunMonkeySoak(uint32_t seed, long keys, long check_every, double hang_seconds) {
   ScopedTempDir dir;
   CopyShippedFiles();
+  PlantLinks();
   std::atomic<long> progress{0};
   std::atomic<bool> done{false};
   // A program that stops taking keys without ending has hung: say so and stop the run.

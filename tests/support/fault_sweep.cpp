@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -187,13 +188,32 @@ struct RunResult {
   std::string work_done;  // rows 1-24 at the wait that ended the work, if dumped
   std::string dump;       // the whole dump, for messages
   bool dumped = false;
+  std::string outside_fault;  // "" unless a planted link was written through
 };
+
+constexpr const char* kOutsideBytes = "the user's own file";
+
+void PlantLinks(const HeadlessSession& s, const std::vector<std::string>& links) {
+  if (links.empty()) return;
+  std::filesystem::create_directories((s.dir() / kOutsideFile).parent_path());
+  s.WriteFile(kOutsideFile, kOutsideBytes);
+  for (const std::string& link : links) {
+    std::filesystem::create_symlink(std::filesystem::path(kOutsideFile), s.dir() / link);
+  }
+}
+
+// "" when the file the links lead to is as it was.
+std::string OutsideFault(const HeadlessSession& s, const std::vector<std::string>& links) {
+  if (links.empty() || s.ReadFile(kOutsideFile) == kOutsideBytes) return {};
+  return "a save wrote through a planted link into the file it leads to";
+}
 
 RunResult RunOnce(const SweepScreen& screen, const std::string& script, int row, int column,
                   size_t length) {
   RunResult result;
   HeadlessSession s(script);
   for (const auto& [name, bytes] : screen.files) s.WriteFile(name, bytes);
+  PlantLinks(s, screen.links);
   {
     Watchdog dog(screen.name + " | " + script, kRunLimit);
     try {
@@ -208,6 +228,7 @@ RunResult RunOnce(const SweepScreen& screen, const std::string& script, int row,
       result.thrown = "an exception of unknown type";
     }
   }
+  result.outside_fault = OutsideFault(s, screen.links);
   result.operations = s.host().Operations(screen.device);
   result.faults = s.host().InjectedFaults(screen.device);
   for (const std::string& name : screen.checked) {
@@ -472,7 +493,7 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
     base.new_files = clean.files;
     base.printer = clean.printer;
     base.work_done = clean.work_done;
-    const std::string fault = FilesFault(screen, base, clean, true);
+    const std::string fault = FilesFault(screen, base, clean, true) + clean.outside_fault;
     if (!fault.empty()) ADD_FAILURE() << where << ", fault-free run: " << fault;
   }
 
@@ -494,6 +515,7 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
                                  ", answered with " + answer.name + "\n  script: " + script;
         const bool repeated = expected.response == Response::Repeatable && answer.name == "repeat";
         std::string failure = ScreenFault(expected, answer, run);
+        if (failure.empty()) failure = run.outside_fault;
         if (failure.empty()) failure = OutcomeFault(screen, base, repeated, run);
         if (!failure.empty()) {
           ADD_FAILURE() << what << "\n  " << failure;
@@ -511,7 +533,7 @@ SweepFigures RunFaultSweep(const SweepScreen& screen) {
   ++figures.runs;
   EXPECT_EQ(beyond.faults, 0) << where << ": the work took more steps than the fault-free run";
   EXPECT_TRUE(beyond.returned) << where << ": " << past;
-  const std::string fault = FilesFault(screen, base, beyond, true);
+  const std::string fault = FilesFault(screen, base, beyond, true) + beyond.outside_fault;
   EXPECT_EQ(fault, "") << where << ": " << past;
   EXPECT_EQ(beyond.printer, base.printer) << where << ": " << past;
   return figures;

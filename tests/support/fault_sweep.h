@@ -59,7 +59,12 @@ struct SweepScreen {
   std::vector<std::string> checked;  // files that must stay old or new, and whole
   // Makes printer bytes of two runs comparable (a sheet number drawn from the clock), or null.
   std::function<std::string(std::string)> printer_view;
+  // Links planted before each run under names the work writes (a folder someone else can write
+  // to), each to the file kOutsideFile of the user's in a folder beside: no run may change it.
+  std::vector<std::string> links = {};
 };
+
+inline constexpr const char* kOutsideFile = "outside/precious.txt";
 
 // GoogleTest names a screen by its name in messages.
 inline void PrintTo(const SweepScreen& screen, std::ostream* out) { *out << screen.name; }

@@ -225,6 +225,15 @@ std::vector<SweepScreen> Screens() {
        "s", "<Enter>", kLeaveText, none, nullptr},
       {"help viewer paging forward", kDisk, P::MenuHelp, {71, 255}, help_file, Help,
        "s <Enter>", "<PgDn>", kLeaveText, none, nullptr},
+      // A shared folder with links planted under the temporary files' names.
+      {"setup editor saving past a planted TEMP.DAT link", kDisk, P::SetupText, {61},
+       setup_file, Setup, "s <Enter> 5", "<Enter> y", kLeaveText, dat, nullptr, {"TEMP.DAT"}},
+      {"setup file made past a planted TEMP.DAT link", kDisk, P::SetupText, {61}, {}, Setup,
+       "", "s", kLeaveText, dat, nullptr, {"TEMP.DAT"}},
+      {"header editor saving past a planted temp.hdr link", kDisk, P::PrintText, {61},
+       header_file, HeaderList, "s E abc", "<Enter>", kLeaveText, hdr, nullptr, {"temp.hdr"}},
+      {"install printer past a planted TEMP.PRN link", kDisk, P::PrintText, {61, 57},
+       printer_files, Install, "s", "<Enter>", kLeaveText, prn, nullptr, {"TEMP.PRN"}},
   };
   // clang-format on
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,20 +20,38 @@ std::string LayoutOf(std::string_view bytes, Paper paper = Paper::Letter) {
   return LayoutJson(interpreter.Finish(), paper);
 }
 
-// The first page, a page of items, from its opening [ to the ] after its last item's ].
+// The items of the first page, from the [ after "items": to the ] after its last item's ].
 std::string FirstPage(const std::string& layout) {
-  const std::string start = "\"pages\":[";
+  const std::string start = "\"items\":";
   const size_t from = layout.find(start) + start.size();
-  return layout.substr(from, layout.find("]]", from) + 2 - from);
+  return layout.substr(from, layout.find("]}", from) + 1 - from);
 }
 
-TEST(WebLayout, HeaderGivesThePaperAndThePrintAreaCentredOnIt) {
+TEST(WebLayout, EachPageGivesItsPaperAndThePrintAreaCentredOnIt) {
+  EXPECT_EQ(LayoutOf(""), R"({"line_pt":12,"pages":[]})");
   EXPECT_TRUE(LayoutOf("x").starts_with(
-      R"({"paper":"letter","width_pt":612,"height_pt":792,"left_pt":18,"top_pt":0,"line_pt":12,)"));
+      R"({"line_pt":12,"pages":[{"paper":"letter","width_pt":612,"height_pt":792,"left_pt":18,)"
+      R"("top_pt":0,"items":[)"));
   EXPECT_TRUE(
       LayoutOf("x", Paper::A4)
           .starts_with(
-              R"({"paper":"a4","width_pt":595.28,"height_pt":841.89,"left_pt":9.64,"top_pt":24.945,)"));
+              R"({"line_pt":12,"pages":[{"paper":"a4","width_pt":595.28,"height_pt":841.89,)"
+              R"("left_pt":9.64,"top_pt":24.945,"items":[)"));
+  // A page of its own paper: its marks are placed on that paper.
+  printout::EscpInterpreter interpreter;
+  interpreter.Feed("x\r\f\xc4");
+  const std::string layout = LayoutJson(
+      interpreter.Finish(),
+      [](const printout::PrintedPage& page) {
+        return page.chars.front().code == 'x' ? Paper::Letter : Paper::A4;
+      },
+      "2026-12-21 09.31 Addition worksheet 478.pdf");
+  EXPECT_TRUE(layout.starts_with(R"({"name":"2026-12-21 09.31 Addition worksheet 478.pdf",)"));
+  EXPECT_NE(layout.find(R"({"paper":"letter","width_pt":612,)"), std::string::npos) << layout;
+  EXPECT_NE(layout.find(R"({"paper":"a4","width_pt":595.28,"height_pt":841.89,"left_pt":9.64,)"
+                        R"("top_pt":24.945,"items":[["l",13.24,30.945,9.64,30.945,0.8,1],)"),
+            std::string::npos)
+      << layout;
 }
 
 TEST(WebLayout, TextRunsSplitAtBlanksStylesAndPitches) {
@@ -81,10 +101,12 @@ TEST(WebLayout, BoxLinesShadesAndUnderlinesAreMarksOnThePaper) {
 
 TEST(WebLayout, OnePagePerFormFeedAndBlankPagesKept) {
   const std::string layout = LayoutOf("one\r\fthree\r\f\fsix");
-  EXPECT_NE(layout.find(R"("pages":[[["t",0,0,7.2,0,"one"]],[["t",0,0,7.2,0,"three"]],[],)"
-                        R"([["t",0,0,7.2,0,"six"]]]})"),
-            std::string::npos)
-      << layout;
+  std::string items;
+  for (size_t at = 0; (at = layout.find("\"items\":", at)) != std::string::npos; ++at) {
+    items += layout.substr(at + 8, layout.find("]}", at) + 1 - (at + 8)) + " ";
+  }
+  EXPECT_EQ(items,
+            R"([["t",0,0,7.2,0,"one"]] [["t",0,0,7.2,0,"three"]] [] [["t",0,0,7.2,0,"six"]] )");
 }
 
 class WebPrinterJobs : public ::testing::Test {
@@ -113,11 +135,14 @@ TEST_F(WebPrinterJobs, AJobEndsWhenTheOutputIdlesAfterAFormFeed) {
             "page one\f\r\x1b"
             "Epage two\f")
       << "the job's bytes, codes and all";
-  EXPECT_TRUE(jobs[0].layout_json.starts_with(R"({"paper":"a4")"));
-  EXPECT_NE(jobs[0].layout_json.find(R"([["t",0,0,7.2,0,"page"],["t",0,36,7.2,0,"one"]],)"
-                                     R"([["t",0,0,7.2,1,"page"],["t",0,36,7.2,1,"two"]]]})"),
+  const std::string& layout = jobs[0].layout_json;
+  EXPECT_NE(layout.find(R"("paper":"a4")"), std::string::npos) << layout;
+  EXPECT_NE(layout.find(R"("items":[["t",0,0,7.2,0,"page"],["t",0,36,7.2,0,"one"]]})"),
             std::string::npos)
-      << jobs[0].layout_json;
+      << layout;
+  EXPECT_NE(layout.find(R"("items":[["t",0,0,7.2,1,"page"],["t",0,36,7.2,1,"two"]]}]})"),
+            std::string::npos)
+      << layout;
 }
 
 TEST_F(WebPrinterJobs, NoIdleEndWithoutAFormFeedButTheEndOfTheProgramEndsTheJob) {
@@ -147,6 +172,45 @@ TEST_F(WebPrinterJobs, AJobThePageDidNotTakeFailsTheNextWriteOnce) {
   EXPECT_EQ(port->Write("x"), 25) << "PRINTER NOT READY";
   accept = true;
   EXPECT_EQ(port->Write("x"), 0) << "the printer works again after the fault was shown";
+}
+
+TEST_F(WebPrinterJobs, AMarkedPrintIsOneJobNamedForWhatItHolds) {
+  PrinterPortHooks hooks;
+  hooks.now = [] { return printout::JobStamp{"12-21-2026", 9 * 3600 + 31 * 60 + 5}; };
+  port->SetHooks(hooks);
+  port->BeginJob();
+  ASSERT_EQ(port->Write("  12\r\n+  3\r\n\f"), 0);
+  port->Tick(100.0);
+  ASSERT_EQ(port->Write("ANSWER SHEET\f"), 0);
+  port->Tick(200.0);
+  EXPECT_TRUE(jobs.empty()) << "a marked print waits for its end, however long";
+  EXPECT_EQ(port->EndJob({PrintJobKind::Worksheet, 1, 478}), 0);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_TRUE(
+      jobs[0].layout_json.starts_with(R"({"name":"2026-12-21 09.31 Addition worksheet 478.pdf",)"))
+      << jobs[0].layout_json;
+}
+
+TEST(WebPrinter, PagesComeOnThePaperTheCodesChoseUnlessAPaperIsGiven) {
+  // PCL page size 26 (A4) before the first page, 2 (Letter) before the second.
+  const std::string bytes = "\x1b&l26Aone\r\f\x1b&l2Atwo\r\f";
+  struct Case {
+    std::optional<Paper> given;
+    const char* first;
+    const char* second;
+  };
+  for (const Case& c : {Case{std::nullopt, "a4", "letter"}, Case{Paper::A4, "a4", "a4"}}) {
+    std::string layout;
+    auto port = MakeWebPrinter(c.given, [&](const PrintJob& job) {
+      layout = job.layout_json;
+      return true;
+    });
+    ASSERT_EQ(port->Write(bytes), 0);
+    port->Finish();
+    const std::string want = std::string(R"(\{"paper":")") + c.first + R"(".*"one".*\{"paper":")" +
+                             c.second + R"(".*"two")";
+    EXPECT_TRUE(std::regex_search(layout, std::regex(want))) << layout;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ constexpr std::string_view kHead =
     ".B quizdrill \\-\\-headless\n"
     "(\\fB\\-\\-keys\\fR \\fITOKENS\\fR | \\fB\\-\\-script\\fR \\fIFILE\\fR) "
     "[\\fIOPTION\\fR]...\n"
+    ".br\n"
+    ".B quizdrill \\-\\-worksheets\n"
+    "\\fIOPERATION\\fR [\\fB\\-\\-sheets\\fR \\fIN\\fR] [\\fB\\-\\-no\\-answers\\fR] "
+    "[\\fB\\-\\-out\\fR \\fIFILE.pdf\\fR]\n"
     ".SH DESCRIPTION\n"
     "QUIZ DRILL drills addition, subtraction, multiplication, division or a mix of them on a "
     "graphic screen, with large figures, tries, a time limit or a speed clock, sounds and a "
@@ -29,7 +33,11 @@ constexpr std::string_view kHead =
     "the folder cannot be written, the program says so at start.\n"
     ".PP\n"
     "Every print job becomes a PDF in the folder \\fIprintouts\\fR of the working folder, "
-    "unless \\fB\\-\\-printer\\fR says otherwise.\n";
+    "unless \\fB\\-\\-printer\\fR says otherwise, named for what it holds: "
+    "\\fI2026\\-12\\-21 09.31 Addition worksheet 478.pdf\\fR, "
+    "\\fI... Results 512.pdf\\fR, \\fI... Missed problems 512.pdf\\fR, "
+    "\\fI... Headers.pdf\\fR. Every finished set and drill is appended to "
+    "\\fIRESULTS.CSV\\fR.\n";
 
 constexpr std::string_view kTail =
     ".SH FILES\n"
@@ -48,6 +56,10 @@ constexpr std::string_view kTail =
     ".TP\n"
     ".I printouts/\n"
     "every print job, as a PDF\n"
+    ".TP\n"
+    ".I RESULTS.CSV\n"
+    "the record of results: date, time, pupil, operation, quiz_mode, set (or total), problems, "
+    "right, score, seconds and the missed problems of every finished set and drill\n"
     ".TP\n"
     ".I /usr/share/quizdrill/\n"
     "the shipped help file and printer database, found beside the installed program\n"
@@ -93,6 +105,7 @@ std::string ManPage(std::string_view version) {
   AppendGroup(page, "Window and headless mode", FrontEnds::Both);
   AppendGroup(page, "Window", FrontEnds::Window);
   AppendGroup(page, "Headless mode", FrontEnds::Headless);
+  AppendGroup(page, "Class sets (also --paper, --folder and --user-folder)", FrontEnds::Worksheets);
   page += kTail;
   return page;
 }

@@ -35,16 +35,16 @@ function placeText(face, pitchPt, linePt) {
 }
 
 function drawItem(page, item, ctx) {
-  const { PDFLib, layout, faces } = ctx;
-  const h = layout.height_pt;
+  const { PDFLib, layout, paper, faces } = ctx;
+  const h = paper.height_pt;
   switch (item[0]) {
     case 't': {
       const [, row, xPt, pitchPt, style, text] = item;
       const face = faces[style];
       const { size, baselineBelowTopPt } = placeText(face, pitchPt, layout.line_pt);
-      const top = layout.top_pt + row * layout.line_pt;
+      const top = paper.top_pt + row * layout.line_pt;
       page.drawText(text, {
-        x: layout.left_pt + xPt,
+        x: paper.left_pt + xPt,
         y: h - (top + baselineBelowTopPt),
         size,
         font: face.font,
@@ -83,7 +83,7 @@ function drawItem(page, item, ctx) {
 function stylesUsed(layout) {
   const styles = new Set();
   for (const page of layout.pages) {
-    for (const item of page) if (item[0] === 't') styles.add(item[4]);
+    for (const item of page.items) if (item[0] === 't') styles.add(item[4]);
   }
   return [...styles];
 }
@@ -101,10 +101,10 @@ export async function makePdf(layoutOrJson, { PDFLib, fontkit, fontBytes, title 
   for (const style of stylesUsed(layout)) {
     faces[style] = await embedFace(doc, fontkit, await fontBytes(kStyleFaces[style]), style);
   }
-  const ctx = { PDFLib, layout, faces };
-  for (const items of layout.pages) {
-    const page = doc.addPage([layout.width_pt, layout.height_pt]);
-    for (const item of items) drawItem(page, item, ctx);
+  for (const paper of layout.pages) {
+    const page = doc.addPage([paper.width_pt, paper.height_pt]);
+    const ctx = { PDFLib, layout, paper, faces };
+    for (const item of paper.items) drawItem(page, item, ctx);
   }
   return doc.save();
 }

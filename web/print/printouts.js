@@ -18,6 +18,25 @@ function nameOf(number) {
   return `quizdrill-${String(number).padStart(4, '0')}.pdf`;
 }
 
+// The job's own name when the printer gave it one (a name not listed yet), else the next number.
+function nameFor(layoutJson) {
+  let name = '';
+  try {
+    name = JSON.parse(layoutJson).name ?? '';
+  } catch {
+    // the writer will say what is wrong with the layout
+  }
+  const taken = (n) => made.some((m) => m.name === n);
+  if (!name) {
+    while (taken(nameOf(nextNumber))) nextNumber++;
+    return nameOf(nextNumber++);
+  }
+  const stem = name.replace(/\.pdf$/, '');
+  let candidate = `${stem}.pdf`;
+  for (let n = 2; taken(candidate); n++) candidate = `${stem} (${n}).pdf`;
+  return candidate;
+}
+
 function numberOf(name) {
   const m = /^quizdrill-(\d+)\.pdf$/.exec(name);
   return m ? Number(m[1]) : 0;
@@ -127,12 +146,13 @@ async function listEarlierPrintouts() {
   }
 }
 
-// Makes the PDF of a finished print job and lists it. `layoutJson` is the bridge's layout,
+// Makes the PDF of a finished print job and lists it under the job's name (the layout's "name",
+// else quizdrill-NNNN.pdf). `layoutJson` is the bridge's layout,
 // `printerBytes` (a Uint8Array) the job's printer bytes. Resolves to the new <a>, or to null when
 // the PDF could not be made (the list then says so).
 export function printJob(layoutJson, printerBytes) {
   const job = queue.then(async () => {
-    const name = nameOf(nextNumber++);
+    const name = nameFor(layoutJson);
     try {
       const { writer, PDFLib, fontkit } = await loadWriter();
       const pdf = await writer.makePdf(layoutJson, {

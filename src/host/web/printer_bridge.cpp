@@ -7,6 +7,7 @@
 #include "host/printout/cell_marks.h"
 #include "host/printout/cp437_unicode.h"
 #include "host/printout/job_printer.h"
+#include "host/printout/printout_names.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -112,49 +113,66 @@ class PageWriter {
 
 class WebPrinter final : public printout::JobPrinter {
  public:
-  WebPrinter(Paper paper, PrintJobSink sink) : paper_(paper), sink_(std::move(sink)) {}
+  WebPrinter(std::optional<Paper> paper, PrintJobSink sink) : sink_(std::move(sink)) {
+    paper_.forced = paper;
+  }
   ~WebPrinter() override { Finish(); }
 
  private:
   bool CanStartJob() override { return true; }
   bool DeliverJob(const printout::FinishedJob& job, std::string_view bytes) override {
     if (job.pages.empty()) return true;  // only codes or blanks: nothing to show
-    return sink_({LayoutJson(job.pages, paper_), std::string(bytes)});
+    const auto paper_of = [this](const PrintedPage& page) { return paper_.For(page); };
+    const std::string name = printout::CandidateName(printout::PrintoutStem(job.job, job.begun), 1);
+    return sink_({LayoutJson(job.pages, paper_of, name), std::string(bytes)});
   }
 
-  Paper paper_;
+  printout::PaperChoice paper_;  // without --paper: the codes' paper, else Letter
   PrintJobSink sink_;
 };
 
 }  // namespace
 
-std::string LayoutJson(const std::vector<PrintedPage>& pages, Paper paper) {
-  const printout::PaperSize size = printout::SizeOf(paper);
-  const printout::PrintOrigin origin = printout::OriginOn(size);
-  std::string out = paper == Paper::A4 ? R"({"paper":"a4")" : R"({"paper":"letter")";
-  const std::pair<const char*, double> header[] = {{"width_pt", size.width_pt},
-                                                   {"height_pt", size.height_pt},
-                                                   {"left_pt", origin.left_pt},
-                                                   {"top_pt", origin.top_pt},
-                                                   {"line_pt", printout::kLinePt}};
-  for (const auto& [name, value] : header) {
-    out += ",\"" + std::string(name) + "\":";
-    AppendNumber(out, value);
+std::string LayoutJson(const std::vector<PrintedPage>& pages, const PaperOfPage& paper_of,
+                       std::string_view name) {
+  std::string out = "{";
+  if (!name.empty()) {
+    out += "\"name\":\"";
+    AppendEscaped(out, name);
+    out += "\",";
   }
+  out += "\"line_pt\":";
+  AppendNumber(out, printout::kLinePt);
   out += ",\"pages\":[";
   for (size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) out += ',';
-    out += '[';
+    const Paper paper = paper_of(pages[p]);
+    const printout::PaperSize size = printout::SizeOf(paper);
+    const printout::PrintOrigin origin = printout::OriginOn(size);
+    out += p > 0 ? "," : "";
+    out += paper == Paper::A4 ? R"({"paper":"a4")" : R"({"paper":"letter")";
+    const std::pair<const char*, double> geometry[] = {{"width_pt", size.width_pt},
+                                                       {"height_pt", size.height_pt},
+                                                       {"left_pt", origin.left_pt},
+                                                       {"top_pt", origin.top_pt}};
+    for (const auto& [field, value] : geometry) {
+      out += ",\"" + std::string(field) + "\":";
+      AppendNumber(out, value);
+    }
+    out += ",\"items\":[";
     PageWriter writer(out, origin);
     for (const PlacedChar& ch : pages[p].chars) writer.Char(ch);
     writer.End();
-    out += ']';
+    out += "]}";
   }
   out += "]}";
   return out;
 }
 
-std::unique_ptr<PrinterPort> MakeWebPrinter(Paper paper, PrintJobSink sink) {
+std::string LayoutJson(const std::vector<PrintedPage>& pages, Paper paper) {
+  return LayoutJson(pages, [paper](const PrintedPage&) { return paper; });
+}
+
+std::unique_ptr<PrinterPort> MakeWebPrinter(std::optional<Paper> paper, PrintJobSink sink) {
   return std::make_unique<WebPrinter>(paper, std::move(sink));
 }
 
@@ -176,7 +194,7 @@ EM_JS(int, qd_post_print_job, (const char* layout, const uint8_t* bytes, size_t 
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> MakeWebPrinter(Paper paper) {
+std::unique_ptr<PrinterPort> MakeWebPrinter(std::optional<Paper> paper) {
   return MakeWebPrinter(paper, [](const PrintJob& job) {
     return qd_post_print_job(job.layout_json.c_str(),
                              reinterpret_cast<const uint8_t*>(job.bytes.data()),

@@ -4,9 +4,10 @@
 // PDF, in the same geometry.
 //
 // The layout is JSON:
-//   {"paper":"letter"|"a4", "width_pt":W, "height_pt":H, "left_pt":L, "top_pt":T, "line_pt":12,
-//    "pages":[[ITEM, ...], ...]}
-// with the items of a page in printing order, each one of
+//   {"name":"NAME.pdf" (when the job has a name), "line_pt":12, "pages":[PAGE, ...]}
+// each PAGE on a paper of its own:
+//   {"paper":"letter"|"a4", "width_pt":W, "height_pt":H, "left_pt":L, "top_pt":T, "items":[...]}
+// (L, T: the top-left corner of the print area) with its items in printing order, each one of
 //   ["t", row, x_pt, pitch_pt, style, "text"]   a run of lettered characters in adjacent cells:
 //        row from the top of form (0-based), x_pt from the left margin, style 1 bold + 2 italic;
 //        the cell's top is T + row * line_pt, its left L + x_pt
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,18 +37,26 @@ struct PrintJob {
 // False when the job could not be handed over: the next printer write fails with device fault 25.
 using PrintJobSink = std::function<bool(const PrintJob&)>;
 
-// The layout JSON of `pages` on `paper`.
+// Which paper a page comes on.
+using PaperOfPage = std::function<Paper(const printout::PrintedPage&)>;
+
+// The layout JSON of `pages`, each on the paper `paper_of` gives it, for a job named `name`
+// (none: the page names it).
+std::string LayoutJson(const std::vector<printout::PrintedPage>& pages, const PaperOfPage& paper_of,
+                       std::string_view name = {});
+// The same with every page on `paper`.
 std::string LayoutJson(const std::vector<printout::PrintedPage>& pages, Paper paper);
 
-// A printer port whose jobs that show anything go to `sink`; jobs of only codes or blanks vanish
-// as on the desktop.
-std::unique_ptr<PrinterPort> MakeWebPrinter(Paper paper, PrintJobSink sink);
+// A printer port whose jobs that show anything go to `sink`, named as the desktop names their
+// printouts; jobs of only codes or blanks vanish as on the desktop. Every page comes on `paper`
+// when given, else on the paper the printer codes chose for it, else on Letter.
+std::unique_ptr<PrinterPort> MakeWebPrinter(std::optional<Paper> paper, PrintJobSink sink);
 
 #ifdef __EMSCRIPTEN__
 // The same, handing each job to the page's JavaScript: Module.onPrintJob(layoutJson, bytes) with
 // the bytes as a Uint8Array of their own, called on the thread that runs the program. Without a
 // Module.onPrintJob the job fails ("PRINTER NOT READY"), as a printer that is not there would.
-std::unique_ptr<PrinterPort> MakeWebPrinter(Paper paper);
+std::unique_ptr<PrinterPort> MakeWebPrinter(std::optional<Paper> paper);
 #endif
 
 }  // namespace qd::web

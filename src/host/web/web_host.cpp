@@ -16,6 +16,9 @@ namespace {
 // next tick, so a waiting screen wakes 18.2 times a second and a program watching the clock sees
 // every tick.
 constexpr double kPastTheTickS = 0.0005;
+// While the page waits for the program to settle, an empty poll sleeps only this long, so that
+// the empty polls that show it settled come quickly.
+constexpr double kSettlingPollS = 0.001;
 
 uint32_t Rgba(const Rgb& c) {
   return static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
@@ -49,14 +52,16 @@ void WebHost::Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) {
   ShowIfChanged(frame);
   TakeEvents();
   if (pending_keys_.empty()) {
-    qd_page_idle();
+    const bool settling = qd_page_idle(++empty_polls_) != 0;
     double now = MonotonicSeconds();
     double until = std::min(wake_at_s, now + clock_.UntilNextTick() + kPastTheTickS);
     if (auto repeat = typematic_.NextDue()) until = std::min(until, *repeat);
+    if (settling) until = std::min(until, now + kSettlingPollS);
     WaitUntil(until);
     TakeEvents();
   }
   for (std::string& key : typematic_.TakeDue(MonotonicSeconds())) AddKey(std::move(key));
+  if (!pending_keys_.empty()) empty_polls_ = 0;
   while (!pending_keys_.empty()) {
     keys.Push(std::move(pending_keys_.front()));  // a full buffer drops the key, as on a PC
     pending_keys_.pop_front();

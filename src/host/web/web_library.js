@@ -21,6 +21,6 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
   qd_page_tone: function (frequencyHz, seconds) { Module.qdPage.tone(frequencyHz, seconds); },
-  qd_page_idle: function () { Module.qdPage.idle(); },
+  qd_page_idle: function (emptyPolls) { return Module.qdPage.idle(emptyPolls) ? 1 : 0; },
   qd_page_take_storage_full: function () { return Module.qdPage.takeStorageFull() ? 1 : 0; },
 });

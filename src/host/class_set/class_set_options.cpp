@@ -1,0 +1,94 @@
+#include "host/class_set/class_set_options.h"
+
+#include <array>
+#include <charconv>
+
+#include "host/printer_port.h"
+
+namespace qd {
+namespace {
+
+constexpr std::array<const char*, 5> kOperationWords{"add", "subtract", "multiply", "divide",
+                                                     "variety"};
+
+bool ParseOperation(const std::string& word, int16_t& operation) {
+  for (size_t i = 0; i < kOperationWords.size(); ++i) {
+    if (word == kOperationWords[i]) {
+      operation = static_cast<int16_t>(i + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseSheets(const std::string& text, int& sheets) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  if (value < 1 || value > kMaxClassSetSheets) return false;
+  sheets = value;
+  return true;
+}
+
+}  // namespace
+
+bool WantsClassSet(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--worksheets" || a.starts_with("--worksheets=")) return true;
+  }
+  return false;
+}
+
+bool ApplyClassSetOption(const GivenOption& given, ClassSetOptions& o, std::string& error) {
+  const std::string_view name = given.row->name;
+  const std::string& v = given.value;
+  if (name == "--help") {
+    o.action = ClassSetOptions::Action::Help;
+  } else if (name == "--version") {
+    o.action = ClassSetOptions::Action::Version;
+  } else if (name == "--worksheets") {
+    if (!ParseOperation(v, o.operation)) {
+      error = "--worksheets wants add, subtract, multiply, divide or variety, not \"" + v + "\"";
+    }
+  } else if (name == "--sheets") {
+    if (!ParseSheets(v, o.sheets)) {
+      error = "--sheets wants a whole number from 1 to " + std::to_string(kMaxClassSetSheets) +
+              ", not \"" + v + "\"";
+    }
+  } else if (name == "--no-answers") {
+    o.answers = false;
+  } else if (name == "--out") {
+    if (v.empty()) error = "--out wants a file name";
+    o.out_path = v;
+  } else if (name == "--paper") {
+    PrinterOptions printer;
+    if (ParsePaper(v, printer)) {
+      o.paper = printer.paper;
+    } else {
+      error = "--paper wants letter or a4, not \"" + v + "\"";
+    }
+  } else {
+    return ApplyFolderOption(given, o.folder, error);
+  }
+  return true;
+}
+
+std::string ParseClassSetOptions(const std::vector<std::string>& args, ClassSetOptions& o) {
+  const SplitResult split = SplitCommandLine(args, FrontEnds::Worksheets);
+  if (!split.ok()) return split.error;
+  std::vector<std::string_view> seen;
+  for (const GivenOption& given : split.options) {
+    for (std::string_view name : seen) {
+      if (name == given.row->name) return std::string(name) + " is given twice";
+    }
+    seen.push_back(given.row->name);
+    std::string error;
+    if (!ApplyClassSetOption(given, o, error)) {
+      return std::string(given.row->name) + " is not handled by --worksheets";
+    }
+    if (!error.empty()) return error;
+  }
+  return {};
+}
+
+}  // namespace qd

@@ -1,0 +1,40 @@
+// The command line of a class set:
+//   quizdrill --worksheets add|subtract|multiply|divide|variety [--sheets N] [--no-answers]
+//             [--out FILE.pdf] [--paper letter|a4] [--folder DIR | --user-folder]
+// Every option is a row of host/options_table.h.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/options_table.h"
+#include "host/printout/paper.h"
+#include "host/working_folder.h"
+
+namespace qd {
+
+inline constexpr int kMaxClassSetSheets = 200;
+
+struct ClassSetOptions {
+  enum class Action { Run, Help, Version };
+  Action action = Action::Run;
+  int16_t operation = 0;  // 1 Add .. 5 Variety
+  int sheets = 1;
+  bool answers = true;
+  std::string out_path;  // empty: printouts/ by the naming rule
+  std::optional<Paper> paper;
+  FolderChoice folder;
+};
+
+// Whether the arguments ask for a class set.
+bool WantsClassSet(const std::vector<std::string>& args);
+
+// Parses the arguments after the program name; "" or a one-line usage message.
+std::string ParseClassSetOptions(const std::vector<std::string>& args, ClassSetOptions& options);
+
+// Applies one option of a class set; false when it is not one a class set handles.
+bool ApplyClassSetOption(const GivenOption& given, ClassSetOptions& options, std::string& error);
+
+}  // namespace qd

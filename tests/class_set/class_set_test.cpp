@@ -1,0 +1,170 @@
+// Class sets: quizdrill --worksheets, the command line and what it makes.
+#include "host/class_set/class_set.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "host/class_set/class_set_host.h"
+#include "printing/print_worksheet.h"
+#include "program/context.h"
+#include "support/headless_session.h"
+
+namespace qd {
+namespace {
+
+namespace fs = std::filesystem;
+
+int PageCount(const std::string& pdf) {
+  std::smatch m;
+  if (!std::regex_search(pdf, m, std::regex(R"(/Type /Pages[^>]*/Count (\d+))"))) return -1;
+  return std::stoi(m[1]);
+}
+
+int RunSet(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  std::ostringstream o, e;
+  const int status = RunClassSet(args, o, e);
+  out = o.str();
+  err = e.str();
+  return status;
+}
+
+// The numbers of the "NNN-1" heading lines, in order ("      478-1" or "ANSWER SHEET  478-1").
+std::vector<std::string> FirstPageNumbers(const std::string& bytes, const std::string& before) {
+  std::vector<std::string> numbers;
+  const std::regex line(before + R"((\d{3})-1)");
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), line);
+       it != std::sregex_iterator(); ++it) {
+    numbers.push_back((*it)[1]);
+  }
+  return numbers;
+}
+
+TEST(ClassSet, BadArgumentsGetOneClearLineAndExit2) {
+  const std::vector<std::vector<std::string>> cases{
+      {"--worksheets"},
+      {"--worksheets", "addition"},
+      {"--worksheets", "add", "--sheets", "0"},
+      {"--worksheets", "add", "--sheets", "201"},
+      {"--worksheets", "add", "--sheets", "3x"},
+      {"--worksheets", "add", "--sheets"},
+      {"--worksheets", "add", "--out", ""},
+      {"--worksheets", "add", "--paper", "legal"},
+      {"--worksheets", "add", "--no-answers=yes"},
+      {"--worksheets", "add", "--worksheets", "divide"},
+      {"--worksheets", "add", "--keys", "x"},
+      {"--worksheets", "add", "--scale", "2"},
+      {"--worksheets", "add", "extra"},
+      {"--sheets", "3", "--worksheets=multiply", "--printer", "lp"},
+  };
+  for (const auto& args : cases) {
+    std::string joined;
+    for (const auto& a : args) joined += a + " ";
+    test::ScopedTempDir dir;
+    std::string out, err;
+    EXPECT_EQ(RunSet(args, out, err), 2) << joined;
+    EXPECT_TRUE(err.starts_with("quizdrill: ")) << joined << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << joined << ": " << err;
+    EXPECT_EQ(out, "") << joined;
+    EXPECT_FALSE(fs::exists("printouts")) << joined;
+  }
+}
+
+TEST(ClassSet, ThirtySheetsHaveSheetNumbersOfTheirOwnAndTheirAnswersInTheSameOrder) {
+  test::ScopedTempDir dir;
+  test::WriteFile("QUIZDRIL.HDR", "Class 4B" + std::string(62, ' ') + "\r\n");
+  ClassSetHost host;
+  Console console(host);
+  Context ctx(console);
+  const ClassSetBytes set = PrintClassSet(ctx, host, 1, 30, true);
+  ASSERT_EQ(set.error, "");
+  ASSERT_EQ(set.worksheets.size(), 30u);
+  ASSERT_EQ(set.answers.size(), 30u);
+  EXPECT_EQ(std::set<int16_t>(set.sheet_numbers.begin(), set.sheet_numbers.end()).size(), 30u)
+      << "no two sheets alike";
+  std::set<std::string> problem_sets;
+  for (size_t i = 0; i < 30; ++i) {
+    const std::string number = std::to_string(set.sheet_numbers[i]);
+    EXPECT_EQ(FirstPageNumbers(set.worksheets[i], "\r\n      "), std::vector<std::string>{number});
+    EXPECT_NE(set.worksheets[i].find("      Class 4B"), std::string::npos) << "the active header";
+    EXPECT_EQ(FirstPageNumbers(set.answers[i], "ANSWER SHEET  "), std::vector<std::string>{number})
+        << "answer sheet " << i + 1 << " belongs to worksheet " << i + 1;
+    // The problems of the sheet: its bytes without the heading lines.
+    problem_sets.insert(set.worksheets[i].substr(set.worksheets[i].find(number + "-1") + 5));
+  }
+  EXPECT_GT(problem_sets.size(), 25u) << "each sheet is generated afresh";
+}
+
+TEST(ClassSet, EachSheetIsWhatTheMenusPrintMakes) {
+  // The class set prints a sheet as the pages, then later the answer sheet, of print mode 1;
+  // with the same clock both ways give the same bytes.
+  std::vector<WorksheetProblem> problems;
+  for (int n = 1; n <= 40; ++n) {
+    auto upper = static_cast<int16_t>(10 + n), lower = static_cast<int16_t>(n % 7);
+    problems.push_back({upper, lower, '-', AnswerOf(upper, lower, '-')});
+  }
+  const std::string codes = "P\r\nSet Page,27,38,108,50,54,65\r\n";
+  test::HeadlessSession menu("P");
+  menu.WriteFile("QUIZDRIL.PRN", codes);
+  menu.Run([&](Context& ctx) { PrintWorksheet(ctx, 2, problems, 4, 5, 2, 40, 95, PrintMode::Worksheet); });
+
+  test::HeadlessSession pieces("");
+  pieces.WriteFile("QUIZDRIL.PRN", codes);
+  pieces.Run([&](Context& ctx) {
+    ASSERT_TRUE(PrintWorksheetPagesOnly(ctx, 2, problems, 4, 5, 2, 40, 95));
+    ASSERT_TRUE(PrintAnswerSheetOnly(ctx, 2, problems, 4, 5, 2, 40));
+  });
+  EXPECT_EQ(pieces.PrinterBytes(), menu.PrinterBytes());
+  EXPECT_NE(menu.PrinterBytes().find("ANSWER SHEET"), std::string::npos);
+}
+
+TEST(ClassSet, TheCommandWritesOnePdfNamedForTheSetAndSaysWhere) {
+  test::ScopedTempDir dir;
+  std::string out, err;
+  ASSERT_EQ(RunSet({"--worksheets", "multiply", "--sheets", "4"}, out, err), 0) << err;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator("printouts")) {
+    names.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d\.\d\d 4 Multiplication worksheets\.pdf)")))
+      << names[0];
+  EXPECT_EQ(out, "printouts/" + names[0] + "\n");
+  // The default setup line has 2 sets of 10: one page each, and one answer page each.
+  EXPECT_EQ(PageCount(test::ReadFile("printouts/" + names[0])), 8);
+}
+
+TEST(ClassSet, NoAnswersAndOutChooseWhatAndWhere) {
+  test::ScopedTempDir dir;
+  test::WriteFile("set.pdf", "an old class set");
+  std::string out, err;
+  ASSERT_EQ(RunSet({"--worksheets", "divide", "--sheets", "2", "--no-answers", "--out", "set.pdf",
+                 "--paper", "a4"},
+                out, err),
+            0)
+      << err;
+  EXPECT_EQ(out, (fs::current_path() / "set.pdf").string() + "\n");
+  const std::string pdf = test::ReadFile("set.pdf");
+  EXPECT_EQ(PageCount(pdf), 2) << "two worksheets, no answer sheets";
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.2"), std::string::npos);
+  EXPECT_FALSE(fs::exists("printouts"));
+}
+
+TEST(ClassSet, AnUnreadableSetupIsTheProgramsErrorOnStderr) {
+  test::ScopedTempDir dir;
+  fs::create_directory("QUIZDRIL.DAT");
+  std::string out, err;
+  EXPECT_EQ(RunSet({"--worksheets", "add"}, out, err), 1);
+  EXPECT_TRUE(err.starts_with("quizdrill: the worksheets could not be made: ")) << err;
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(fs::exists("printouts") && !fs::is_empty("printouts"));
+}
+
+}  // namespace
+}  // namespace qd

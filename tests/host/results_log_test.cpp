@@ -1,0 +1,102 @@
+// RESULTS.CSV: the rows, their quoting, and the file they are appended to.
+#include "host/results_log.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/pupil_name.h"
+#include "support/temp_dir.h"
+
+namespace qd {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileBytes;
+using testing::TempCurrentDir;
+
+TEST(ResultsLog, QuotesFieldsAsRfc4180Says) {
+  struct Case {
+    std::vector<std::string> fields;
+    const char* record;
+  };
+  const std::vector<Case> cases{
+      {{"a", "b"}, "a,b\r\n"},
+      {{"Smith, Ann"}, "\"Smith, Ann\"\r\n"},
+      {{"say \"hi\""}, "\"say \"\"hi\"\"\"\r\n"},
+      {{"two\nlines", ""}, "\"two\nlines\",\r\n"},
+      {{"Zoë", "7+5=12 9-3=6"}, "Zoë,7+5=12 9-3=6\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CsvRecord(c.fields), c.record);
+}
+
+TEST(ResultsLog, ARowHasTheDateTimePupilAndResult) {
+  DrillResult set{3, 3, 2, 10, 9, 90.0f, 41, "7x8=56"};
+  EXPECT_EQ(ResultRow(set, "Ann", "12-21-2026", 9 * 3600 + 31 * 60 + 5.7),
+            "2026-12-21,09:31:05,Ann,Multiply,3,2,10,9,90.0,41,7x8=56\r\n");
+  DrillResult total{5, 1, 0, 400, 328, 82.0f, std::nullopt, ""};
+  EXPECT_EQ(ResultRow(total, "", "01-01-2026", 0),
+            "2026-01-01,00:00:00,,Variety,1,total,400,328,82.0,,\r\n");
+}
+
+TEST(ResultsLog, TheHeaderRowComesOnceWhenTheFileIsMade) {
+  TempCurrentDir dir;
+  ASSERT_EQ(AppendResultRow("row 1\r\n"), "");
+  ASSERT_EQ(AppendResultRow("row 2\r\n"), "");
+  EXPECT_EQ(FileBytes(kResultsFile), ResultsHeader() + "row 1\r\nrow 2\r\n");
+}
+
+TEST(ResultsLog, RefusesLinksAndSpecialFilesWithoutWaiting) {
+  TempCurrentDir dir;
+  testing::WriteFileBytes("precious.txt", "precious");
+  fs::create_symlink("precious.txt", kResultsFile);
+  EXPECT_NE(AppendResultRow("row\r\n"), "");
+  EXPECT_EQ(FileBytes("precious.txt"), "precious") << "a link is never followed";
+  fs::remove(kResultsFile);
+  ASSERT_EQ(::mkfifo(kResultsFile, 0666), 0);
+  EXPECT_NE(AppendResultRow("row\r\n"), "") << "a FIFO without a reader: refused at once";
+  // With a reader on the FIFO it opens, and is refused as not a plain file.
+  const int reader = ::open(kResultsFile, O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_NE(AppendResultRow("row\r\n").find("not a plain file"), std::string::npos);
+  char buffer[64];
+  EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "nothing was written into it";
+  ::close(reader);
+}
+
+TEST(PupilName, IsPrintableAndFitsTheNameLine) {
+  struct Case {
+    std::string text;
+    bool ok;
+    std::string cp437;
+  };
+  const std::vector<Case> cases{
+      {"Ann Smith", true, "Ann Smith"},
+      {"", true, ""},
+      {"Zoë Müller", true, "Zo\x89 M\x81ller"},
+      {std::string(40, 'x'), true, std::string(40, 'x')},
+      {std::string(41, 'x'), false, ""},
+      {"tab\there", false, ""},
+      {"esc\x1b[2J", false, ""},
+      {"\xe2\x98\xba", false, ""},  // a smiling face: code 1 on the PC, a control code on paper
+      {"bad \xff", false, ""},
+      {"中文", false, ""},
+  };
+  for (const Case& c : cases) {
+    PupilName name;
+    const std::string error = ParsePupilName(c.text, name);
+    EXPECT_EQ(error.empty(), c.ok) << c.text << ": " << error;
+    if (c.ok) {
+      EXPECT_EQ(name.cp437, c.cp437) << c.text;
+      EXPECT_EQ(name.utf8, c.text);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qd
