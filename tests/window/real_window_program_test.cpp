@@ -254,6 +254,21 @@ TEST_F(RealWindowProgram, GivenAPrintThenTheMessageLineSaysWhereAndF12OpensIt) {
   fs::remove_all(tools, ignored);
 }
 
+TEST_F(RealWindowProgram, GivenAKillWhileAPrintJobIsOpenThenNoEmptyOrCutPdfIsLeft) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainScreen({"--mute", "--printer", "pdf"}));
+  // Print > Addition, prepare, print: the worksheet is printed and the job stays open at the
+  // answer-sheet prompt.
+  probe.Focus(*window);
+  for (const char* key : {"F10", "Right", "Return", "a", "Return", "p"}) {
+    probe.TypeKey(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  app->Signal(SIGKILL);
+  ASSERT_TRUE(app->WaitExit(10));
+  EXPECT_TRUE(app->Printouts().empty()) << "a PDF is written only when its print is over";
+}
+
 TEST_F(RealWindowProgram, GivenNoDisplayThenTheProgramSaysSoAndEndsInsteadOfWaitingUnseen) {
   Program program({"--mute"}, /*without_display=*/true);
   std::optional<int> code = program.WaitExit(10);
