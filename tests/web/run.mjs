@@ -169,8 +169,8 @@ async function programChecks(browser, origin, build, consoleErrors) {
   const context = await browser.newContext({ acceptDownloads: true });
   watchConsole(context, consoleErrors);
   const page = await context.newPage();
-  const open = async () => {
-    const booted = await bootPage(page, origin);
+  const open = async (query = '') => {
+    const booted = await bootPage(page, origin + query);
     if (booted.build !== build) throw new Error(`the page runs the ${booted.build} build, not ${build}`);
   };
 
@@ -204,8 +204,11 @@ async function programChecks(browser, origin, build, consoleErrors) {
     await expectCanvasEqualsShot(page, shots, 'the setup table after the reload');
   });
 
-  await check(`${build}: a printed worksheet reads as the desktop's PDF of its printer bytes`, async () => {
-    await open();
+  // The Worker build prints on the paper of the codes (Letter without any), the Asyncify build on
+  // the paper the page's address asks for.
+  const paper = build === 'worker' ? 'letter' : 'a4';
+  await check(`${build}: a worksheet printed on ${paper} reads as the desktop's PDF of its printer bytes`, async () => {
+    await open(paper === 'a4' ? '?paper=a4' : '');
     await pressKeys(page, kWorksheet);
     await waitIdle(page);
     const link = await waitForPrintout(page);
@@ -214,7 +217,7 @@ async function programChecks(browser, origin, build, consoleErrors) {
     }
     const bytes = Buffer.from(link.printerBytes);
     if (bytes.length < 500) throw new Error(`a worksheet of only ${bytes.length} printer bytes`);
-    const job = desktop.printedPdf(bytes, 'letter');
+    const job = desktop.printedPdf(bytes, paper);
     const browserPdf = await pdfOfLink(page, link);
     expectSamePrintout(browserPdf, job.pdfPath);
     const pages = pdfInfo(browserPdf).pages;
