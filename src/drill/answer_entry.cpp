@@ -37,15 +37,15 @@ int16_t ValueOf(const std::string& digits) {
 // One try's typing state and the cursor under the place of the next digit.
 class AnswerTry {
  public:
-  AnswerTry(Context& ctx, int16_t k, bool retest)
+  AnswerTry(Context& ctx, int16_t problem_kind, bool retest)
       : ctx_(ctx),
         screen_(ctx.screen()),
         timer_(ctx.console.timer_event()),
         length_(DigitCount(ctx.drill.correct_answer)),
-        first_x_(CursorFirstPlace(k, length_)),
-        last_x_(CursorLastPlace(k)),
-        row_(CursorRow(k)),
-        kind_(k),
+        first_x_(CursorFirstPlace(problem_kind, length_)),
+        last_x_(CursorLastPlace(problem_kind)),
+        row_(CursorRow(problem_kind)),
+        kind_(problem_kind),
         retest_(retest) {}
 
   // Starts the answer afresh with the cursor under its first place.
@@ -140,9 +140,9 @@ void PrintTriesLine(Screen& screen, int tries_left) {
 }
 
 // The correct answer in green, shown by the program.
-void ShowCorrectAnswer(Context& ctx, int16_t k) {
+void ShowCorrectAnswer(Context& ctx, int16_t problem_kind) {
   const int16_t answer = ctx.drill.correct_answer;
-  DrawAnswerNumber(ctx, answer, DigitCount(answer), k, PaintMode::Correct);
+  DrawAnswerNumber(ctx, answer, DigitCount(answer), problem_kind, PaintMode::Correct);
 }
 
 }  // namespace
@@ -163,10 +163,10 @@ bool WaitForSpacebar(Context& ctx) {
   return true;
 }
 
-void EnterAnswer(Context& ctx, int16_t& k, bool retest) {
+void EnterAnswer(Context& ctx, int16_t& problem_kind, bool retest) {
   PutInForce(ctx, ErrorProfile::Drill);
   ctx.screen().ResetViewport();
-  AnswerTry answer(ctx, k, retest);
+  AnswerTry answer(ctx, problem_kind, retest);
   answer.Start();
   while (!answer.Complete()) {
     ctx.console.FlushKeys();
@@ -176,7 +176,7 @@ void EnterAnswer(Context& ctx, int16_t& k, bool retest) {
       if (IsEscKey(key)) {
         if (ConfirmQuit(ctx, KeyLineContext::AnswerEntry) == kQuit) {
           ctx.console.timer_event().Off();
-          k = kind::kQuit;
+          problem_kind = kind::kQuit;
           answer.EraseCursor();
           return;
         }
@@ -191,7 +191,7 @@ void EnterAnswer(Context& ctx, int16_t& k, bool retest) {
       } else if (key == "P" && CanPause(ctx, retest)) {
         if (!Pause(ctx)) {
           ctx.console.timer_event().Off();
-          k = kind::kQuit;
+          problem_kind = kind::kQuit;
           answer.EraseCursor();
           return;
         }
@@ -210,7 +210,7 @@ void EnterAnswer(Context& ctx, int16_t& k, bool retest) {
   answer.EraseCursor();
 }
 
-void AnswerProblem(Context& ctx, int16_t& k, int trys, QuizMode quiz_mode, bool retest) {
+void AnswerProblem(Context& ctx, int16_t& problem_kind, int trys, QuizMode quiz_mode, bool retest) {
   PutInForce(ctx, ErrorProfile::Drill);
   DrillState& drill = ctx.drill;
   Console& console = ctx.console;
@@ -224,12 +224,12 @@ void AnswerProblem(Context& ctx, int16_t& k, int trys, QuizMode quiz_mode, bool 
 
   bool ran_out = false;
   while (wrong < trys && !drill.time_up) {
-    EnterAnswer(ctx, k, retest);
+    EnterAnswer(ctx, problem_kind, retest);
     if (drill.time_up) {
       ran_out = true;
       break;
     }
-    if (k == kind::kQuit) return;
+    if (problem_kind == kind::kQuit) return;
     if (drill.typed_answer == drill.correct_answer) {
       if (quiz_mode != QuizMode::kSpeedTest) {
         console.timer_event().Off();
@@ -241,7 +241,7 @@ void AnswerProblem(Context& ctx, int16_t& k, int trys, QuizMode quiz_mode, bool 
       return;
     }
     if (quiz_mode != QuizMode::kSpeedTest) {
-      DrawAnswerNumber(ctx, drill.typed_answer, DigitCount(drill.correct_answer), k,
+      DrawAnswerNumber(ctx, drill.typed_answer, DigitCount(drill.correct_answer), problem_kind,
                        PaintMode::Wrong);
       if (face) ShowFace(ctx, FaceKind::Frown);
     }
@@ -255,19 +255,19 @@ void AnswerProblem(Context& ctx, int16_t& k, int trys, QuizMode quiz_mode, bool 
     // No try left. A speed test lets a wrong answer go by, but for its retest passes.
     if (quiz_mode == QuizMode::kSpeedTest) {
       if (retest) {
-        ShowCorrectAnswer(ctx, k);
+        ShowCorrectAnswer(ctx, problem_kind);
         if (!WaitForSpacebar(ctx)) {
-          k = kind::kQuit;
+          problem_kind = kind::kQuit;
           return;
         }
       }
     } else {
       console.timer_event().Off();
-      ShowCorrectAnswer(ctx, k);
+      ShowCorrectAnswer(ctx, problem_kind);
       if (tones) PlayEffect(ctx, Effect::Right);
       if (face) ShowFace(ctx, FaceKind::Smile);
       if (!WaitForSpacebar(ctx)) {
-        k = kind::kQuit;
+        problem_kind = kind::kQuit;
         return;
       }
     }
@@ -279,10 +279,10 @@ void AnswerProblem(Context& ctx, int16_t& k, int trys, QuizMode quiz_mode, bool 
   wrong = 1;
   console.timer_event().Off();
   ClearMessageLine(ctx.screen());
-  ShowCorrectAnswer(ctx, k);
+  ShowCorrectAnswer(ctx, problem_kind);
   if (face) ShowFace(ctx, FaceKind::Smile);
   if (!WaitForSpacebar(ctx)) {
-    k = kind::kQuit;
+    problem_kind = kind::kQuit;
     return;
   }
   drill.wrong_tries = static_cast<int16_t>(wrong);

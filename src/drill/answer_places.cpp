@@ -6,7 +6,7 @@ namespace qd {
 
 namespace {
 
-bool IsDivision(int16_t k) { return k == kind::kDivide; }
+bool IsDivision(int16_t problem_kind) { return problem_kind == kind::kDivide; }
 
 // Column layout: the rightmost places of each row and the distance between places.
 constexpr int kOperandRightX = 310;
@@ -55,35 +55,41 @@ std::vector<int> DigitsOf(int value) {
   return digits;
 }
 
-std::vector<int> OperandPlaces(int16_t k, int digits) {
+std::vector<int> OperandPlaces(int16_t problem_kind, int digits) {
   std::vector<int> places(digits);
-  if (IsDivision(k) && digits == 1) {
+  if (IsDivision(problem_kind) && digits == 1) {
     places[0] = kDividendSingleX;
     return places;
   }
-  const int right = IsDivision(k) ? kDividendRightX : kOperandRightX;
-  const int step = IsDivision(k) ? kDividendStep : kOperandStep;
+  const int right = IsDivision(problem_kind) ? kDividendRightX : kOperandRightX;
+  const int step = IsDivision(problem_kind) ? kDividendStep : kOperandStep;
   for (int i = 0; i < digits; ++i) places[i] = right - step * (digits - 1 - i);
   return places;
 }
 
-int AnswerRow(int16_t k) { return IsDivision(k) ? kQuotientRowY : kAnswerRowY; }
+int AnswerRow(int16_t problem_kind) {
+  return IsDivision(problem_kind) ? kQuotientRowY : kAnswerRowY;
+}
 
-int AnswerPlace(int16_t k, int length, int i) {
-  if (IsDivision(k)) {
+int AnswerPlace(int16_t problem_kind, int length, int i) {
+  if (IsDivision(problem_kind)) {
     if (length == 1) return kQuotientSingleX;
     return kQuotientRightX - kAnswerStep * (length - i);
   }
   return kAnswerRightX - kAnswerStep * (length - i);
 }
 
-int CursorRow(int16_t k) { return IsDivision(k) ? kDivisionCursorRowY : kCursorRowY; }
+int CursorRow(int16_t problem_kind) {
+  return IsDivision(problem_kind) ? kDivisionCursorRowY : kCursorRowY;
+}
 
-int CursorLastPlace(int16_t k) { return IsDivision(k) ? kDivisionCursorRightX : kCursorRightX; }
+int CursorLastPlace(int16_t problem_kind) {
+  return IsDivision(problem_kind) ? kDivisionCursorRightX : kCursorRightX;
+}
 
-int CursorFirstPlace(int16_t k, int length) {
-  if (IsDivision(k) && length == 1) return kDivisionCursorSingleX;
-  return CursorLastPlace(k) - (length - 1) * kCursorStep;
+int CursorFirstPlace(int16_t problem_kind, int length) {
+  if (IsDivision(problem_kind) && length == 1) return kDivisionCursorSingleX;
+  return CursorLastPlace(problem_kind) - (length - 1) * kCursorStep;
 }
 
 }  // namespace qd

@@ -27,18 +27,18 @@ std::vector<int> DigitsOf(int value);
 
 // Pen x of each digit of a number of `digits` digits in the top or bottom row of the column
 // layout, or under the division bracket.
-std::vector<int> OperandPlaces(int16_t kind, int digits);
+std::vector<int> OperandPlaces(int16_t problem_kind, int digits);
 
 // The answer's pen row and the pen x of digit i (1-based) of an answer of `length` digits.
-int AnswerRow(int16_t kind);
-int AnswerPlace(int16_t kind, int length, int i);
+int AnswerRow(int16_t problem_kind);
+int AnswerPlace(int16_t problem_kind, int length, int i);
 
 // The answer cursor: a 30-pixel line from x to x + 30 on the cursor row, under the place of the
 // next digit. Places are `kCursorStep` apart.
 inline constexpr int kCursorStep = 44;
 inline constexpr int kCursorWidth = 30;
-int CursorRow(int16_t kind);
-int CursorLastPlace(int16_t kind);
-int CursorFirstPlace(int16_t kind, int length);
+int CursorRow(int16_t problem_kind);
+int CursorLastPlace(int16_t problem_kind);
+int CursorFirstPlace(int16_t problem_kind, int length);
 
 }  // namespace qd

@@ -135,8 +135,8 @@ std::string SetLabel(int set, int sets, bool retest) {
 }
 
 // Shows problem `p` and lets the pupil answer it. False when the pupil quit.
-bool RunProblem(Context& ctx, DrillRun& run, int p, int k, int count, const std::string& label,
-                bool retest) {
+bool RunProblem(Context& ctx, DrillRun& run, int p, int number_in_set, int count,
+                const std::string& label, bool retest) {
   Screen& screen = ctx.screen();
   Console& console = ctx.console;
   const SetupRecord& s = run.setup;
@@ -144,14 +144,14 @@ bool RunProblem(Context& ctx, DrillRun& run, int p, int k, int count, const std:
     screen.Locate(kTriesRow, kPanelColumn);
     screen.Blanks(14);
   }
-  if (s.quiz_mode == QuizMode::kSpeedTest && k > 1) console.timer_event().Stop();
+  if (s.quiz_mode == QuizMode::kSpeedTest && number_in_set > 1) console.timer_event().Stop();
   ShowAt(screen, 2, kPanelColumn, label);
   screen.Locate(3, kPanelColumn);
   screen.Print("Problem");
-  screen.PrintNumber(k);
+  screen.PrintNumber(number_in_set);
   screen.Print("of");
   screen.PrintNumber(count);
-  if (s.quiz_mode == QuizMode::kSpeedTest && !retest && k > 1) console.TimerOn();
+  if (s.quiz_mode == QuizMode::kSpeedTest && !retest && number_in_set > 1) console.TimerOn();
   if (s.quiz_mode == QuizMode::kCountDown) {
     ctx.drill.time_up = 0;
     ctx.drill.seconds_count = s.time;
@@ -159,15 +159,15 @@ bool RunProblem(Context& ctx, DrillRun& run, int p, int k, int count, const std:
     ShowTimerPanel(ctx, s.time);
   }
   Problem& problem = run.problems[p];
-  int16_t k_kind = KindOfSign(problem.sign.empty() ? '+' : problem.sign[0]);
+  int16_t problem_kind = KindOfSign(problem.sign.empty() ? '+' : problem.sign[0]);
   problem.answer = ProblemAnswer(problem);
   ctx.drill.correct_answer = problem.answer;
   screen.ResetViewport();
-  if (k > 1) console.timer_event().Stop();
-  DrawProblem(ctx, problem.upper, problem.lower, k_kind);
+  if (number_in_set > 1) console.timer_event().Stop();
+  DrawProblem(ctx, problem.upper, problem.lower, problem_kind);
   ctx.drill.wrong_tries = 0;
-  AnswerProblem(ctx, k_kind, s.trys, s.quiz_mode, retest);
-  if (k_kind == kind::kQuit) {
+  AnswerProblem(ctx, problem_kind, s.trys, s.quiz_mode, retest);
+  if (problem_kind == kind::kQuit) {
     console.timer_event().Off();
     return false;
   }
@@ -191,8 +191,9 @@ bool RunPass(Context& ctx, DrillRun& run, int set) {
   ClearPanelRows(ctx, !retest);
   const int missed_before = static_cast<int>(run.missed.size());
   const std::string label = SetLabel(set, s.sets, retest);
-  for (int k = 1; k <= count; ++k) {
-    if (!RunProblem(ctx, run, base + k, k, count, label, retest)) return false;
+  for (int number_in_set = 1; number_in_set <= count; ++number_in_set) {
+    if (!RunProblem(ctx, run, base + number_in_set, number_in_set, count, label, retest))
+      return false;
   }
   ctx.console.timer_event().Off();
   if (retest) return true;

@@ -48,8 +48,8 @@ void DrawNumber(Context& ctx, int value, const std::vector<int>& places, int y,
   }
 }
 
-int SignGlyph(int16_t k) {
-  switch (k) {
+int SignGlyph(int16_t problem_kind) {
+  switch (problem_kind) {
     case kind::kAdd:
       return glyph::kPlus;
     case kind::kSubtract:
@@ -59,16 +59,16 @@ int SignGlyph(int16_t k) {
   }
 }
 
-void DrawColumnProblem(Context& ctx, int first, int second, int16_t k) {
+void DrawColumnProblem(Context& ctx, int first, int second, int16_t problem_kind) {
   Screen& screen = ctx.screen();
   const std::string& paint = ctx.drill_screen.glyph_paint;
   ClearArea(screen, kColumnAnswerArea);
   screen.ResetViewport();
   ClearArea(screen, kColumnProblemArea);
-  DrawNumber(ctx, first, OperandPlaces(k, DigitCount(first)), kTopRowY, paint);
-  DrawNumber(ctx, second, OperandPlaces(k, DigitCount(second)), kBottomRowY, paint);
+  DrawNumber(ctx, first, OperandPlaces(problem_kind, DigitCount(first)), kTopRowY, paint);
+  DrawNumber(ctx, second, OperandPlaces(problem_kind, DigitCount(second)), kBottomRowY, paint);
   DrawGlyph(ctx, glyph::kAnswerBar, kBarX, kBarY, paint);
-  DrawGlyph(ctx, SignGlyph(k), kSignX, kSignY, paint);
+  DrawGlyph(ctx, SignGlyph(problem_kind), kSignX, kSignY, paint);
 }
 
 void DrawDivisionProblem(Context& ctx, int dividend, int divisor) {
@@ -118,16 +118,16 @@ void DrawGlyph(Context& ctx, int glyph_index, int x, int y, std::string_view pai
   screen.Draw(turtle);
 }
 
-void DrawProblem(Context& ctx, int first, int second, int16_t k) {
+void DrawProblem(Context& ctx, int first, int second, int16_t problem_kind) {
   ctx.screen().ResetViewport();
-  if (k == kind::kDivide) {
+  if (problem_kind == kind::kDivide) {
     DrawDivisionProblem(ctx, first, second);
   } else {
-    DrawColumnProblem(ctx, first, second, k);
+    DrawColumnProblem(ctx, first, second, problem_kind);
   }
 }
 
-void DrawAnswerNumber(Context& ctx, int number, int shown, int16_t k, PaintMode mode) {
+void DrawAnswerNumber(Context& ctx, int number, int shown, int16_t problem_kind, PaintMode mode) {
   Screen& screen = ctx.screen();
   // A digit is drawn with the clock held, so that a tick never lands inside a figure.
   ctx.console.timer_event().Stop();
@@ -135,12 +135,12 @@ void DrawAnswerNumber(Context& ctx, int number, int shown, int16_t k, PaintMode 
   const std::string paint = PaintOf(ctx, mode);
   const int length = DigitCount(ctx.drill.correct_answer);
   if (shown == 1 || (mode != PaintMode::Typing && shown == length)) {
-    ClearArea(screen, k == kind::kDivide ? kQuotientClear : kColumnAnswerClear);
+    ClearArea(screen, problem_kind == kind::kDivide ? kQuotientClear : kColumnAnswerClear);
   }
   const std::vector<int> digits = DigitsOf(number);
-  const int row = AnswerRow(k);
+  const int row = AnswerRow(problem_kind);
   for (int i = 1; i <= shown && i <= static_cast<int>(digits.size()); ++i) {
-    DrawGlyph(ctx, digits[i - 1], AnswerPlace(k, length, i), row, paint);
+    DrawGlyph(ctx, digits[i - 1], AnswerPlace(problem_kind, length, i), row, paint);
   }
   screen.ResetViewport();
 }
