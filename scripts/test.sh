@@ -7,10 +7,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh check
-scripts/fuzz.sh 2000
+
+# The fuzz targets and the suite write many small files in temporary folders, each pushed to the
+# disk (fsync) as the program does: a folder in memory, where there is room, spares the disk.
+scratch=/tmp
+if [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 1048576 ]; then
+  scratch=$(mktemp -d /dev/shm/quizdrill-tests-XXXXXX)
+  trap 'rm -rf "$scratch"' EXIT
+fi
+TMPDIR="$scratch" scripts/fuzz.sh 2000
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/check --output-on-failure -j "$(nproc)"
+TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -j "$(nproc)"
 
 # The browser front end: both builds into build/web/, then driven in Chromium against the
 # headless shots and the desktop's PDFs of build/check.

@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "console/tune.h"
@@ -45,10 +46,15 @@ std::string Console::WaitKey() {
   }
 }
 
+std::string UpperCaseKey(std::string key) {
+  if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  return key;
+}
+
 std::string Console::WaitKeyAmong(std::initializer_list<std::string_view> wanted) {
   FlushKeys();
   for (;;) {
-    std::string key = PollKey();
+    std::string key = UpperCaseKey(PollKey());
     for (std::string_view w : wanted) {
       if (key == w) return key;
     }

@@ -51,6 +51,9 @@ class TimerEvent {
   bool running_ = false;
 };
 
+// A key string with a letter in upper case (scan codes and other characters as they are).
+std::string UpperCaseKey(std::string key);
+
 class Console {
  public:
   explicit Console(Host& host);
@@ -71,8 +74,8 @@ class Console {
   void FlushKeys();
   // Flushes, then waits for the next key string (the usual "press a key" wait).
   std::string WaitKey();
-  // Flushes, then polls until one of the `wanted` key strings arrives (compared as typed; other
-  // keys are read and ignored) and returns it.
+  // Flushes, then polls until one of the `wanted` key strings arrives and returns it; a letter
+  // is compared and returned in upper case, other keys are read and ignored.
   std::string WaitKeyAmong(std::initializer_list<std::string_view> wanted);
 
   // --- Time and events ---------------------------------------------------------------------

@@ -281,7 +281,8 @@ int Disk::Rename(std::string_view from, std::string_view to) {
 }
 
 bool Disk::Exists(std::string_view name) const {
-  return IsPcFileName(name) && PathExists(OnDiskName(name));
+  struct stat info {};
+  return IsPcFileName(name) && ::stat(OnDiskName(name).c_str(), &info) == 0;
 }
 
 // --- DiskFile ------------------------------------------------------------------------------

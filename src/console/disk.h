@@ -133,8 +133,8 @@ class Disk {
   int Remove(std::string_view name);
   // Renames `from` to `to`; an existing `to` is replaced in one atomic step.
   int Rename(std::string_view from, std::string_view to);
-  // Whether `name` exists, without a fault check (for tests, start-up checks, and a save that
-  // must not make a file another copy made meanwhile).
+  // Whether `name` exists (a link that leads nowhere does not count), without a fault check (for
+  // tests, start-up checks, and a save that must not make a file another copy made meanwhile).
   bool Exists(std::string_view name) const;
 
   // The PC device-error number for an errno value of a failed file operation; a code without a

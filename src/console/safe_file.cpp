@@ -20,8 +20,8 @@ constexpr int kNameTries = 64;
 
 std::uint64_t RandomNumber() {
   std::uint64_t value = 0;
-  if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == sizeof value) return value;
-  // No entropy yet (early boot): the clock and the process still make a name of this run.
+  if (::getentropy(&value, sizeof value) == 0) return value;  // glibc and emscripten both
+  // No entropy source: the clock and the process still make a name of this run.
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
   return static_cast<std::uint64_t>(ticks) * 0x9E3779B97F4A7C15ULL ^
          static_cast<std::uint64_t>(::getpid());

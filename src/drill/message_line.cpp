@@ -21,9 +21,4 @@ void ShowLineAt(Screen& screen, int row, int column, std::string_view text) {
   screen.PrintLine(text);
 }
 
-std::string UpperCaseKey(std::string key) {
-  if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-  return key;
-}
-
 }  // namespace qd

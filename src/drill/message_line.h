@@ -20,7 +20,4 @@ void ShowAt(Screen& screen, int row, int column, std::string_view text);
 // The same, ended with a line end.
 void ShowLineAt(Screen& screen, int row, int column, std::string_view text);
 
-// A key string with a letter turned to upper case.
-std::string UpperCaseKey(std::string key);
-
 }  // namespace qd

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "errors/error_handling.h"
-#include "errors/please_wait_bar.h"
 #include "generator/problem.h"
 #include "program/context.h"
+#include "ui/please_wait_bar.h"
 
 namespace qd {
 namespace {

@@ -1,11 +1,14 @@
 #include "host/working_folder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "host/shipped_files.h"
@@ -49,11 +52,29 @@ bool NeedsCopy(const fs::path& from, const fs::path& to) {
 
 // The copy is written under a name of this process's own, so that two copies of the program
 // starting in one folder at once never write into one file.
+// Copies `from` into a new file `part`, made exclusively: a link or anything else already there
+// under that name (someone else may write to the folder) is never written through.
+void CopyInto(const fs::path& from, const fs::path& part, std::error_code& ec) {
+  std::ifstream in(from, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in && !in.eof()) ec.assign(EIO, std::generic_category());
+  if (ec) return;
+  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return ec.assign(errno, std::generic_category());
+  for (size_t done = 0; done < bytes.size() && !ec;) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written > 0) done += static_cast<size_t>(written);
+    if (written < 0 && errno != EINTR) ec.assign(errno, std::generic_category());
+  }
+  if (!ec && ::fsync(fd) != 0) ec.assign(errno, std::generic_category());
+  if (::close(fd) != 0 && !ec) ec.assign(errno, std::generic_category());
+}
+
 std::string CopyOne(const fs::path& from, const fs::path& to) {
   fs::path part = to;
   part += "." + std::to_string(::getpid()) + ".part";
   std::error_code ec;
-  fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec);
+  CopyInto(from, part, ec);
   if (!ec) fs::last_write_time(part, fs::last_write_time(from, ec), ec);
   if (!ec) fs::rename(part, to, ec);
   if (!ec) return {};

@@ -11,11 +11,11 @@
 #include "console/key_buffer.h"
 #include "console/palette.h"
 #include "errors/error_handling.h"
-#include "errors/please_wait_bar.h"
-#include "menus/boxes.h"
-#include "menus/popup_menu.h"
 #include "menus/viewer_exit.h"
 #include "program/context.h"
+#include "ui/boxes.h"
+#include "ui/please_wait_bar.h"
+#include "ui/popup_menu.h"
 
 namespace qd {
 namespace {

@@ -7,10 +7,10 @@
 #include "console/key_buffer.h"
 #include "console/palette.h"
 #include "errors/error_handling.h"
-#include "menus/boxes.h"
-#include "menus/text_cells.h"
 #include "menus/viewer_exit.h"
 #include "program/context.h"
+#include "ui/boxes.h"
+#include "ui/text_cells.h"
 
 namespace qd {
 namespace {

@@ -5,17 +5,17 @@
 
 #include "console/palette.h"
 #include "errors/error_handling.h"
-#include "menus/boxes.h"
 #include "menus/help_viewer.h"
 #include "menus/notice_pages.h"
-#include "menus/popup_menu.h"
-#include "menus/text_cells.h"
 #include "menus/viewer_exit.h"
 #include "printing/header_editor.h"
 #include "printing/printer_codes.h"
 #include "printing/worksheet_options.h"
 #include "program/context.h"
 #include "setup/setup_editor.h"
+#include "ui/boxes.h"
+#include "ui/popup_menu.h"
+#include "ui/text_cells.h"
 
 namespace qd {
 namespace {

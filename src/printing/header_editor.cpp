@@ -10,8 +10,9 @@
 #include "printing/header_file.h"
 #include "printing/printer_lines.h"
 #include "printing/replace_file.h"
-#include "printing/screen_text.h"
 #include "program/context.h"
+#include "ui/please_wait_bar.h"
+#include "ui/text_cells.h"
 
 namespace qd {
 namespace {
@@ -130,14 +131,14 @@ class LineEditor {
   int Length() const { return static_cast<int>(text_.size()); }
 
   void ShowKeyLine() {
-    SayAt(screen_, kTextRows, 1, " EDIT KEYS: ", 7, 4);
+    PrintAt(screen_, kTextRows, 1, " EDIT KEYS: ", 7, 4);
     std::string rest = " Lt-Rt Arrow | Del | BckSpace | Ctrl-BckSpace | Home | End | Enter  ";
     rest.resize(kTextColumns - 12, ' ');
-    SayAt(screen_, kTextRows, 13, rest, 7, 1);
+    PrintAt(screen_, kTextRows, 13, rest, 7, 1);
   }
 
   void Show() {
-    SayAt(screen_, kHeaderRow, kHeaderColumn, FitHeader(text_), 1, 3);
+    PrintAt(screen_, kHeaderRow, kHeaderColumn, FitHeader(text_), 1, 3);
     screen_.Locate(kHeaderRow, kHeaderColumn + cursor_, true);
   }
 
@@ -186,18 +187,18 @@ void DrawListFrame(Screen& screen) {
   keys += static_cast<char>(25);
   keys += ">-scroll    <E>-edit    <P>-print    <Enter>-make active   ";
   KeyLine(screen, keys);
-  SayAt(screen, kRulerRow, kHeaderColumn, kRuler, 4, 7);
-  SayAt(screen, kScaleRow, kHeaderColumn, kScale, 4, 7);
-  SayAt(screen, kHeaderRow, kHeaderColumn - 1, "<", 7, 1);
-  SayAt(screen, kHeaderRow, kHeaderColumn + kHeaderWidth, ">", 7, 1);
+  PrintAt(screen, kRulerRow, kHeaderColumn, kRuler, 4, 7);
+  PrintAt(screen, kScaleRow, kHeaderColumn, kScale, 4, 7);
+  PrintAt(screen, kHeaderRow, kHeaderColumn - 1, "<", 7, 1);
+  PrintAt(screen, kHeaderRow, kHeaderColumn + kHeaderWidth, ">", 7, 1);
 }
 
 void ShowHeader(Screen& screen, const HeaderSlots& slots, int p) {
-  SayAt(screen, kCounterRow, kCounterColumn,
-        PrintedNumber(p) + " of " + PrintedNumber(kHeaderSlots), 0, 7);
-  SayAt(screen, kActiveNoteRow, kActiveNoteColumn, p == 1 ? "ACTIVE HEADER" : std::string(13, ' '),
-        0, 7);
-  SayAt(screen, kHeaderRow, kHeaderColumn, slots[p - 1], 0, 3);
+  PrintAt(screen, kCounterRow, kCounterColumn,
+          PrintedNumber(p) + " of " + PrintedNumber(kHeaderSlots), 0, 7);
+  PrintAt(screen, kActiveNoteRow, kActiveNoteColumn,
+          p == 1 ? "ACTIVE HEADER" : std::string(13, ' '), 0, 7);
+  PrintAt(screen, kHeaderRow, kHeaderColumn, slots[p - 1], 0, 3);
 }
 
 // The whole list on paper; false when the user gave up.
@@ -225,8 +226,8 @@ void RunListScreen(Context& ctx, HeaderList& list) {
     for (bool redraw_frame = false; !redraw_frame;) {
       ShowHeader(screen, list.slots(), p);
       std::string key =
-          WaitForOneOf(ctx.console, {"E", "P", std::string(1, keys::kEnter),
-                                     std::string(1, keys::kEsc), keys::kUp, keys::kDown});
+          ctx.console.WaitKeyAmong({"E", "P", std::string(1, keys::kEnter),
+                                    std::string(1, keys::kEsc), keys::kUp, keys::kDown});
       HeaderSlots& slots = list.slots();
       if (key == keys::kUp) {
         p = p == 1 ? kHeaderSlots : p - 1;

@@ -9,14 +9,14 @@
 #include "console/key_buffer.h"
 #include "console/palette.h"
 #include "errors/error_handling.h"
-#include "menus/boxes.h"
 #include "printing/header_editor.h"
 #include "printing/header_file.h"
 #include "printing/printer_codes.h"
 #include "printing/printer_lines.h"
-#include "printing/screen_text.h"
 #include "printing/worksheet_layout.h"
 #include "program/context.h"
+#include "ui/boxes.h"
+#include "ui/text_cells.h"
 
 namespace qd {
 namespace {
@@ -189,7 +189,7 @@ void PrintWorksheetPages(Context& ctx, int operation, std::span<const WorksheetP
   if (!printed) return;
 
   AnswerSheetPrompt(ctx);
-  if (WaitForOneOf(ctx.console, {"P", std::string(1, keys::kEsc)}) != "P") {
+  if (ctx.console.WaitKeyAmong({"P", std::string(1, keys::kEsc)}) != "P") {
     EndPrintJob(ctx, job);
     ctx.errors.error_outcome = outcome::kAbandoned;
     return;
@@ -235,9 +235,9 @@ Clamped ClampedInputs(int operation, std::span<const WorksheetProblem> problems,
 void ShowProgress(Context& ctx, int page) {
   Screen& screen = ctx.screen();
   KeyLine(screen, "", 3, 1);
-  SayAt(screen, 19, 10, "Downloading to", 0, 3);
-  SayAt(screen, 20, 8, "    printer     ", 0, 3);
-  SayAt(screen, 21, 9, "   Page ", 0, 3);
+  PrintAt(screen, 19, 10, "Downloading to", 0, 3);
+  PrintAt(screen, 20, 8, "    printer     ", 0, 3);
+  PrintAt(screen, 21, 9, "   Page ", 0, 3);
   screen.SetColor(kBlue, kCyan);
   screen.PrintNumber(page);
 }
@@ -245,8 +245,8 @@ void ShowProgress(Context& ctx, int page) {
 void TitleBox(Context& ctx, std::string_view title, int top, int left, int width, int height,
               int fg, int bg) {
   FramedBox(ctx, top, left, width, height, fg, bg);
-  SayAt(ctx.screen(), top + 1, left + 5, title, 1, bg);
-  SayAt(ctx.screen(), top + 2, left + 4, "<P> - print", 0, bg);
+  PrintAt(ctx.screen(), top + 1, left + 5, title, 1, bg);
+  PrintAt(ctx.screen(), top + 2, left + 4, "<P> - print", 0, bg);
 }
 
 }  // namespace

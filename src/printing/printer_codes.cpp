@@ -6,12 +6,13 @@
 
 #include "console/palette.h"
 #include "errors/error_handling.h"
-#include "menus/boxes.h"
-#include "menus/popup_menu.h"
 #include "printing/printer_database.h"
 #include "printing/replace_file.h"
-#include "printing/screen_text.h"
 #include "program/context.h"
+#include "ui/boxes.h"
+#include "ui/please_wait_bar.h"
+#include "ui/popup_menu.h"
+#include "ui/text_cells.h"
 
 namespace qd {
 namespace {

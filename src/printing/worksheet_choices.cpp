@@ -6,11 +6,11 @@
 #include "console/key_buffer.h"
 #include "console/number_format.h"
 #include "errors/error_handling.h"
-#include "menus/boxes.h"
-#include "menus/popup_menu.h"
 #include "printing/print_worksheet.h"
-#include "printing/screen_text.h"
 #include "program/context.h"
+#include "ui/boxes.h"
+#include "ui/popup_menu.h"
+#include "ui/text_cells.h"
 
 namespace qd {
 namespace {
@@ -35,14 +35,14 @@ int ListMenu(Context& ctx, std::vector<std::string> items) {
 bool AskLayoutValue(Context& ctx, const std::string& prompt, int max, bool up_to_12,
                     int16_t& value) {
   Screen& screen = ctx.screen();
-  SayAt(screen, kPromptRow, kPromptColumn, prompt, 0, 3);
+  PrintAt(screen, kPromptRow, kPromptColumn, prompt, 0, 3);
   const int value_column = kPromptColumn + static_cast<int>(prompt.size());
   std::string digits = std::to_string(value);
   for (;;) {
-    SayAt(screen, kPromptRow, value_column, PrintedNumber(value), 1, 3);
+    PrintAt(screen, kPromptRow, value_column, PrintedNumber(value), 1, 3);
     std::string key =
-        WaitForOneOf(ctx.console, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                   std::string(1, keys::kEnter), std::string(1, keys::kEsc)});
+        ctx.console.WaitKeyAmong({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                  std::string(1, keys::kEnter), std::string(1, keys::kEsc)});
     if (key[0] == keys::kEsc) return false;
     if (key[0] == keys::kEnter) return true;
     digits = NextLayoutDigits(digits, key[0], max, up_to_12);

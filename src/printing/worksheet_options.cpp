@@ -9,14 +9,15 @@
 #include "console/palette.h"
 #include "errors/error_handling.h"
 #include "generator/problem_generator.h"
-#include "menus/boxes.h"
 #include "printing/layout_proposal.h"
 #include "printing/print_worksheet.h"
 #include "printing/printer_codes.h"
-#include "printing/screen_text.h"
 #include "printing/worksheet_choices.h"
 #include "program/context.h"
 #include "setup/setup_file.h"
+#include "ui/boxes.h"
+#include "ui/please_wait_bar.h"
+#include "ui/text_cells.h"
 
 namespace qd {
 namespace {
@@ -68,19 +69,19 @@ void DrawSampleBox(Context& ctx, const Worksheet& w) {
   FramedBox(ctx, kSampleTop, kSampleLeft, box_width, 4, 1, 3);
   const std::string sign = kSignTexts[w.operation];
   if (w.operation == kDivision) {
-    SayAt(screen, 5, ll + 53, std::string(k + 5, '_'), 0, 3);
-    SayAt(screen, 6, 48, Range(s.min_l, s.max_l), 1, 3);
+    PrintAt(screen, 5, ll + 53, std::string(k + 5, '_'), 0, 3);
+    PrintAt(screen, 6, 48, Range(s.min_l, s.max_l), 1, 3);
     screen.SetColor(kBlack, kCyan);
     screen.Print(sign);
     screen.SetColor(kBlue, kCyan);
     screen.Print(Range(s.min_u, s.max_u));
     return;
   }
-  SayAt(screen, 5, 49, std::string(k - lu, ' ') + Range(s.min_u, s.max_u), 1, 3);
-  SayAt(screen, 6, 48, sign, 0, 3);
+  PrintAt(screen, 5, 49, std::string(k - lu, ' ') + Range(s.min_u, s.max_u), 1, 3);
+  PrintAt(screen, 6, 48, sign, 0, 3);
   screen.SetColor(kBlue, kCyan);
   screen.Print(std::string(k - ll, ' ') + Range(s.min_l, s.max_l));
-  SayAt(screen, 7, 49, std::string(k + 4, '-'), 0, 3);
+  PrintAt(screen, 7, 49, std::string(k + 4, '-'), 0, 3);
 }
 
 void DrawInformationBox(Context& ctx, const Worksheet& w) {
@@ -95,12 +96,12 @@ void DrawInformationBox(Context& ctx, const Worksheet& w) {
       {"Problems down   =", w.layout.down},
   }};
   for (size_t i = 0; i < rows.size(); ++i) {
-    SayAt(screen, kInfoTop + 1 + static_cast<int>(i), kInfoLabelColumn, rows[i].first, 0, 3);
+    PrintAt(screen, kInfoTop + 1 + static_cast<int>(i), kInfoLabelColumn, rows[i].first, 0, 3);
     screen.SetColor(kBlue, kCyan);
     screen.PrintNumber(rows[i].second);
   }
   if (variety) {
-    SayAt(screen, kInfoTop + 6, kInfoLabelColumn, "Mix = ", 0, 3);
+    PrintAt(screen, kInfoTop + 6, kInfoLabelColumn, "Mix = ", 0, 3);
     screen.SetColor(kBlue, kCyan);
     screen.Print(MixText(w.setup.key2));
   }
@@ -110,7 +111,7 @@ void DrawInformationBox(Context& ctx, const Worksheet& w) {
 bool PrepareProblems(Context& ctx, Worksheet& w) {
   Screen& screen = ctx.screen();
   KeyLine(screen, "   <Esc> - exit" + std::string(44, ' ') + "<Enter> - continue");
-  if (WaitForOneOf(ctx.console, {std::string(1, keys::kEnter), std::string(1, keys::kEsc)})[0] ==
+  if (ctx.console.WaitKeyAmong({std::string(1, keys::kEnter), std::string(1, keys::kEsc)})[0] ==
       keys::kEsc) {
     return false;
   }
@@ -135,7 +136,7 @@ void ShowWorksheetKeys(Context& ctx) {
 void ClearForChoice(Context& ctx, std::string_view title) {
   FillTextRect(ctx, 4, 35, 17, 41, 0, 7);
   FillTextRect(ctx, 19, 7, 2, 18, 0, 3);
-  SayAt(ctx.screen(), 20, 8, title, 0, 3);
+  PrintAt(ctx.screen(), 20, 8, title, 0, 3);
 }
 
 void ChangeLayout(Context& ctx, Worksheet& w) {
@@ -181,7 +182,7 @@ void WorksheetOptions(Context& ctx, int16_t operation) {
   for (;;) {
     ShowWorksheetKeys(ctx);
     const std::string key =
-        WaitForOneOf(ctx.console, {"M", "N", "P", "L", std::string(1, keys::kEsc)});
+        ctx.console.WaitKeyAmong({"M", "N", "P", "L", std::string(1, keys::kEsc)});
     if (key[0] == keys::kEsc) return;
     if (key == "P") {
       Print(ctx, w);

@@ -6,11 +6,11 @@
 #include "console/number_format.h"
 #include "console/palette.h"
 #include "errors/error_handling.h"
-#include "menus/boxes.h"
-#include "menus/text_cells.h"
 #include "program/context.h"
 #include "setup/setup_editor_layout.h"
 #include "setup/setup_line_rules.h"
+#include "ui/boxes.h"
+#include "ui/text_cells.h"
 
 namespace qd {
 namespace {

@@ -8,12 +8,12 @@
 #include "console/palette.h"
 #include "errors/error_handling.h"
 #include "generator/count_unique.h"
-#include "menus/boxes.h"
 #include "program/context.h"
 #include "setup/field_help.h"
 #include "setup/setup_editor_layout.h"
 #include "setup/setup_file.h"
 #include "setup/setup_line_rules.h"
+#include "ui/boxes.h"
 
 namespace qd {
 

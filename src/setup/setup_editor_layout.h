@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "menus/text_cells.h"
+#include "ui/text_cells.h"
 
 namespace qd {
 

@@ -79,6 +79,18 @@ TEST(WorkingFolder, AFailedCopyLeavesTheOldFileAndSaysWhy) {
   EXPECT_EQ(ReadFile("folder/QUIZDRIL.HLP"), "installed help");
 }
 
+TEST(WorkingFolder, ACopyNeverWritesThroughALinkPlantedUnderItsName) {
+  test::ScopedTempDir dir;
+  Ship("shipped");
+  WriteFile("precious.txt", "the user's own file");
+  fs::create_directories("folder");
+  fs::create_symlink("../precious.txt",
+                     "folder/QUIZDRIL.PDB." + std::to_string(::getpid()) + ".part");
+  CopyShippedFiles("shipped", "folder");
+  EXPECT_EQ(ReadFile("precious.txt"), "the user's own file");
+  EXPECT_EQ(ReadFile("folder/QUIZDRIL.HLP"), "installed help");
+}
+
 TEST(WorkingFolder, AGivenFolderIsMadeEnteredAndFilled) {
   test::ScopedTempDir dir;
   Ship("shipped");

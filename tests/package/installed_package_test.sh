@@ -36,6 +36,11 @@ for size in 48 128 256; do
     fail "the ${size}px icon is not ${size}x${size}"
 done
 
+# The menu entry, the metainfo and the icon it names fit together as installed.
+appstreamcli validate-tree --no-net "$root" >/dev/null || fail "appstreamcli validate-tree failed"
+desktop-file-validate "$root/usr/share/applications/org.example.quizdrill.desktop" ||
+  fail "desktop-file-validate failed"
+
 # When started as the menu entry starts it, the help index comes from the shipped help file
 # copied into ~/QuizDrill.
 export HOME="$scratch/home"

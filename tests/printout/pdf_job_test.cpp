@@ -100,6 +100,19 @@ TEST(PdfJob, InjectedFaultsInThePdfsStepsShowTheErrorAndARepeatPrints) {
   EXPECT_EQ(Printouts().size(), 1u) << "the repeat made the PDF:" << Listing();
 }
 
+TEST(PdfJob, EjectPageFromTheCodeMenuMakesNoPdf) {
+  test::ScopedTempDir dir;
+  test::WriteFile("QUIZDRIL.PRN", "Epson\r\nEject Page,12\r\n");
+  // Utilitys > Printer > "Eject Page", then the printer is left idle long enough.
+  const std::string keys = "<F10> <Right> <Right> <Enter> <Down> <Enter> <Enter> <wait 5> <Esc>";
+  ASSERT_EQ(test::RunBinary("--headless --printer pdf --printer-out out.prn --keys '" + keys +
+                            "' > paths.txt"),
+            0);
+  EXPECT_EQ(test::ReadFile("out.prn"), "\f") << "the form feed went to the printer";
+  EXPECT_TRUE(Printouts().empty()) << Listing();
+  EXPECT_EQ(test::ReadFile("paths.txt"), "");
+}
+
 TEST(PdfJob, TheInstalledPclA4PrinterGivesA4Pages) {
   test::ScopedTempDir dir;
   test::WriteFile("QUIZDRIL.PRN",

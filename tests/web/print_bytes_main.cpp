@@ -33,9 +33,10 @@ int main(int argc, char** argv) {
   }
   printout::PdfPrinterOptions desktop_options;
   desktop_options.paper = paper.paper;
+  desktop_options.system_paper_for_tests = Paper::Letter;  // the browser's paper without codes
   auto desktop = printout::MakePdfPrinter(desktop_options);
   bool layout_written = false;
-  auto browser = web::MakeWebPrinter(paper.paper.value_or(Paper::Letter), [&](const web::PrintJob& job) {
+  auto browser = web::MakeWebPrinter(paper.paper, [&](const web::PrintJob& job) {
     std::ofstream("layout.json", std::ios::binary) << job.layout_json;
     layout_written = true;
     return true;

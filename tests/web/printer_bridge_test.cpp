@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,45 @@ TEST_F(WebPrinterJobs, AJobThePageDidNotTakeFailsTheNextWriteOnce) {
   EXPECT_EQ(port->Write("x"), 25) << "PRINTER NOT READY";
   accept = true;
   EXPECT_EQ(port->Write("x"), 0) << "the printer works again after the fault was shown";
+}
+
+TEST_F(WebPrinterJobs, AMarkedPrintIsOneJobNamedForWhatItHolds) {
+  PrinterPortHooks hooks;
+  hooks.now = [] { return printout::JobStamp{"12-21-2026", 9 * 3600 + 31 * 60 + 5}; };
+  port->SetHooks(hooks);
+  port->BeginJob();
+  ASSERT_EQ(port->Write("  12\r\n+  3\r\n\f"), 0);
+  port->Tick(100.0);
+  ASSERT_EQ(port->Write("ANSWER SHEET\f"), 0);
+  port->Tick(200.0);
+  EXPECT_TRUE(jobs.empty()) << "a marked print waits for its end, however long";
+  EXPECT_EQ(port->EndJob({PrintJobKind::Worksheet, 1, 478}), 0);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_TRUE(
+      jobs[0].layout_json.starts_with(R"({"name":"2026-12-21 09.31 Addition worksheet 478.pdf",)"))
+      << jobs[0].layout_json;
+}
+
+TEST(WebPrinter, PagesComeOnThePaperTheCodesChoseUnlessAPaperIsGiven) {
+  // PCL page size 26 (A4) before the first page, 2 (Letter) before the second.
+  const std::string bytes = "\x1b&l26Aone\r\f\x1b&l2Atwo\r\f";
+  struct Case {
+    std::optional<Paper> given;
+    const char* first;
+    const char* second;
+  };
+  for (const Case& c : {Case{std::nullopt, "a4", "letter"}, Case{Paper::A4, "a4", "a4"}}) {
+    std::string layout;
+    auto port = MakeWebPrinter(c.given, [&](const PrintJob& job) {
+      layout = job.layout_json;
+      return true;
+    });
+    ASSERT_EQ(port->Write(bytes), 0);
+    port->Finish();
+    const std::string want = std::string(R"(\{"paper":")") + c.first + R"(".*"one".*\{"paper":")" +
+                             c.second + R"(".*"two")";
+    EXPECT_TRUE(std::regex_search(layout, std::regex(want))) << layout;
+  }
 }
 
 }  // namespace

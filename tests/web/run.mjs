@@ -91,6 +91,9 @@ function expectSamePrintout(browserPdf, desktopPdf) {
 
 // --- The page's printer on a fixed byte stream, in a page of its own.
 
+// A layout as the printer gives it for a job it has no name for.
+const unnamed = (layout) => JSON.stringify({ ...JSON.parse(layout), name: undefined });
+
 async function printerChecks(browser, origin, consoleErrors) {
   for (const paper of ['letter', 'a4']) {
     await check(`printer: a fixed byte stream on ${paper} paper reads as the desktop's PDF`, async () => {
@@ -109,7 +112,8 @@ async function printerChecks(browser, origin, consoleErrors) {
         return a && { href: a.href, name: a.download, className: a.className, listed: !!a.closest('#printouts') };
       }, { layout: job.layout, bytes: [...kSampleJob] });
       if (!link) throw new Error('no printout listed');
-      expectEqual(`${link.className} ${link.name} ${link.listed}`, 'printout quizdrill-0001.pdf true', 'the link');
+      expectEqual(`${link.className} ${link.name} ${link.listed}`,
+                  `printout ${JSON.parse(job.layout).name} true`, 'the link, named as the printer names the job');
       const browserPdf = await pdfOfLink(page, link);
       expectSamePrintout(browserPdf, job.pdfPath);
       const fonts = pdfFonts(browserPdf).map((f) => `${f.name.replace(/^[A-Z]{6}\+/, '')}` +
@@ -130,7 +134,7 @@ async function printerChecks(browser, origin, consoleErrors) {
     const print = () => page.evaluate(async (layout) => {
       const { printJob } = await import('/print/printouts.js');
       return (await printJob(layout, new Uint8Array([65, 12]))).download;
-    }, desktop.printedPdf(Buffer.from('A\f'), 'letter').layout);
+    }, unnamed(desktop.printedPdf(Buffer.from('A\f'), 'letter').layout));
     await page.goto(`${origin}print_check.html`);
     await print();
     await print();
@@ -166,8 +170,8 @@ async function programChecks(browser, origin, build, consoleErrors) {
   const context = await browser.newContext({ acceptDownloads: true });
   watchConsole(context, consoleErrors);
   const page = await context.newPage();
-  const open = async () => {
-    const booted = await bootPage(page, origin);
+  const open = async (query = '') => {
+    const booted = await bootPage(page, origin + query);
     if (booted.build !== build) throw new Error(`the page runs the ${booted.build} build, not ${build}`);
   };
 
@@ -201,14 +205,20 @@ async function programChecks(browser, origin, build, consoleErrors) {
     await expectCanvasEqualsShot(page, shots, 'the setup table after the reload');
   });
 
-  await check(`${build}: a printed worksheet reads as the desktop's PDF of its printer bytes`, async () => {
-    await open();
+  // The Worker build prints on the paper of the codes (Letter without any), the Asyncify build on
+  // the paper the page's address asks for.
+  const paper = build === 'worker' ? 'letter' : 'a4';
+  await check(`${build}: a worksheet printed on ${paper} reads as the desktop's PDF of its printer bytes`, async () => {
+    await open(paper === 'a4' ? '?paper=a4' : '');
     await pressKeys(page, kWorksheet);
     await waitIdle(page);
     const link = await waitForPrintout(page);
+    if (!/^\d{4}-\d\d-\d\d \d\d\.\d\d Addition worksheet \d{3}\.pdf$/.test(link.name)) {
+      throw new Error(`the printout is named "${link.name}", not for the worksheet it holds`);
+    }
     const bytes = Buffer.from(link.printerBytes);
     if (bytes.length < 500) throw new Error(`a worksheet of only ${bytes.length} printer bytes`);
-    const job = desktop.printedPdf(bytes, 'letter');
+    const job = desktop.printedPdf(bytes, paper);
     const browserPdf = await pdfOfLink(page, link);
     expectSamePrintout(browserPdf, job.pdfPath);
     const pages = pdfInfo(browserPdf).pages;

@@ -1,18 +1,20 @@
 // The window front end's pure parts: its options, key translation, key repeat, the speaker's
-// wave and the 4:3 picture placement. No display needed.
+// wave, the 4:3 picture placement and the message line. No display needed.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
+#include "console/font.h"
 #include "console/key_buffer.h"
 #include "host/headless/headless_options.h"
 #include "host/options_table.h"
 #include "host/sdl/key_translation.h"
+#include "host/sdl/notice_line.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/square_wave.h"
-#include "host/typematic.h"
 #include "host/sdl/window_options.h"
+#include "host/typematic.h"
 
 namespace qd {
 namespace {
@@ -276,6 +278,42 @@ TEST(PictureRect, GivenAWindowSizeThenThePictureIsTheLargestCentred43Rectangle) 
     EXPECT_EQ((std::array{r.x, r.y, r.w, r.h}),
               (std::array{c.expected.x, c.expected.y, c.expected.w, c.expected.h}))
         << c.w << "x" << c.h;
+  }
+}
+
+// --- The message line ---------------------------------------------------------------------
+
+TEST(NoticeLine, GivenAPrintThenItSaysWhereForAFewSecondsInThe80Columns) {
+  NoticeLine line;
+  EXPECT_FALSE(line.ShownAt(0).has_value()) << "nothing to say at first";
+  line.Say("Printed: printouts/Zoë.pdf", 10);
+  EXPECT_EQ(line.ShownAt(10), "Printed: printouts/Zo\x89.pdf");
+  EXPECT_EQ(line.ShownAt(10 + kNoticeSeconds - 0.01), "Printed: printouts/Zo\x89.pdf");
+  EXPECT_EQ(line.EndsAt(12), 10 + kNoticeSeconds) << "the window wakes then";
+  EXPECT_FALSE(line.ShownAt(10 + kNoticeSeconds).has_value());
+  EXPECT_FALSE(line.EndsAt(10 + kNoticeSeconds).has_value());
+
+  line.Say(std::string(100, 'x') + "\x1b\xe4\xb8\xad", 20);
+  const std::string shown = *line.ShownAt(20);
+  EXPECT_EQ(shown.size(), 80u);
+  EXPECT_TRUE(shown.ends_with("xxx...")) << shown;
+  line.Say("a\x1b\xe4\xb8\xad", 30);
+  EXPECT_EQ(line.ShownAt(30), "a??") << "control codes and characters the PC lacks show as ?";
+}
+
+TEST(NoticeLine, GivenAPictureThenTheLineCoversOnlyTheBottomRowInWhiteOnADarkBand) {
+  std::vector<uint32_t> argb(kScreenWidth * kScreenHeight, 0xFF0000AA);
+  DrawNotice(argb, "A");
+  const int top = kScreenHeight - 14;
+  EXPECT_EQ(argb[(top - 1) * kScreenWidth + 4], 0xFF0000AAu) << "the row above is the program's";
+  EXPECT_EQ(argb[(top + 2) * kScreenWidth + 300], 0xFF202020u) << "the band runs the whole width";
+  const auto& glyph = FontGlyph('A');
+  for (int row = 0; row < 14; ++row) {
+    for (int bit = 0; bit < 8; ++bit) {
+      const bool ink = (glyph[row] >> (7 - bit)) & 1;
+      EXPECT_EQ(argb[(top + row) * kScreenWidth + bit], ink ? 0xFFFFFFFFu : 0xFF202020u)
+          << "row " << row << " bit " << bit;
+    }
   }
 }
 

@@ -213,6 +213,62 @@ TEST_F(RealWindowProgram, GivenAHangUpWhileAPrintJobIsOpenThenTheJobIsFinishedAn
   EXPECT_NE(pdfs[0].find("%%EOF"), std::string::npos) << "the PDF was finished";
 }
 
+TEST_F(RealWindowProgram, GivenAPrintThenTheMessageLineSaysWhereAndF12OpensIt) {
+  // A stand-in for the desktop's viewer that records what it was asked to open.
+  const fs::path tools =
+      fs::temp_directory_path() / ("quizdrill-viewer-" + std::to_string(getpid()));
+  fs::create_directories(tools);
+  {
+    std::ofstream(tools / "xdg-open")
+        << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + (tools / "opened.txt").string() + "\"\n";
+  }
+  fs::permissions(tools / "xdg-open", fs::perms::owner_all);
+  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (tools.string() + ":" + old_path).c_str(), 1);
+  ASSERT_NO_FATAL_FAILURE(StartAtMainScreen({"--mute", "--printer", "pdf"}));
+  setenv("PATH", old_path.c_str(), 1);
+
+  // Print > Addition, prepare, print, and the answer sheet.
+  probe.Focus(*window);
+  for (const char* key : {"F10", "Right", "Return", "a", "Return", "p", "p"}) {
+    probe.TypeKey(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  // The message line: a dark band over the bottom row (screen y 336..349) the program never draws.
+  ASSERT_TRUE(WaitForPixel(probe, *window, 636, 340, (Pixel{0x20, 0x20, 0x20}), 10))
+      << "no message line after the print; stderr: " << Stderr();
+  probe.TypeKey("F12");
+  const double give_up = xprobe::NowSeconds() + 10;
+  while (!fs::exists(tools / "opened.txt") && xprobe::NowSeconds() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::ifstream opened(tools / "opened.txt");
+  std::string line;
+  std::getline(opened, line);
+  EXPECT_TRUE(line.starts_with("printouts/") && line.ends_with(".pdf") &&
+              line.find(" Addition worksheet ") != std::string::npos)
+      << "xdg-open got \"" << line << "\"";
+  probe.RequestClose(*window);
+  EXPECT_TRUE(app->WaitExit(10));
+  std::error_code ignored;
+  fs::remove_all(tools, ignored);
+}
+
+TEST_F(RealWindowProgram, GivenAKillWhileAPrintJobIsOpenThenNoEmptyOrCutPdfIsLeft) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainScreen({"--mute", "--printer", "pdf"}));
+  // Print > Addition, prepare, print: the worksheet is printed and the job stays open at the
+  // answer-sheet prompt.
+  probe.Focus(*window);
+  for (const char* key : {"F10", "Right", "Return", "a", "Return", "p"}) {
+    probe.TypeKey(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  app->Signal(SIGKILL);
+  ASSERT_TRUE(app->WaitExit(10));
+  EXPECT_TRUE(app->Printouts().empty()) << "a PDF is written only when its print is over";
+}
+
 TEST_F(RealWindowProgram, GivenNoDisplayThenTheProgramSaysSoAndEndsInsteadOfWaitingUnseen) {
   Program program({"--mute"}, /*without_display=*/true);
   std::optional<int> code = program.WaitExit(10);

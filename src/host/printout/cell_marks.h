@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host/printer_port.h"
@@ -19,6 +20,16 @@ struct PaperSize {
   double height_pt = 792;
 };
 PaperSize SizeOf(Paper paper);
+
+// Which paper each page comes on: `forced` (the --paper option) when given, else the paper the
+// printer codes chose for the page, else `fallback` (the system's paper).
+struct PaperChoice {
+  std::optional<Paper> forced;
+  Paper fallback = Paper::Letter;
+  Paper For(const PrintedPage& page) const {
+    return forced ? *forced : page.paper.value_or(fallback);
+  }
+};
 
 // The top-left corner of the 8 x 11 inch print area, centred on the paper.
 struct PrintOrigin {

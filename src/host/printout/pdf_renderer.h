@@ -13,16 +13,6 @@
 
 namespace qd::printout {
 
-// Which paper each page comes on: `forced` (the --paper option) when given, else the paper the
-// printer codes chose for the page, else `fallback` (the system's paper).
-struct PaperChoice {
-  std::optional<Paper> forced;
-  Paper fallback = Paper::Letter;
-  Paper For(const PrintedPage& page) const {
-    return forced ? *forced : page.paper.value_or(fallback);
-  }
-};
-
 // Draws `pages` as a PDF into `pdf`, one PDF page each, the 8 x 11 inch print area centred on
 // the paper. False (with cairo's reason in `error`) when cairo failed; nothing touches a file.
 bool RenderPdf(const std::vector<PrintedPage>& pages, const PaperChoice& paper, std::string& pdf,

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/safe_file.h"
 #include "host/printout/printout_names.h"
 
 namespace qd::printout {
@@ -17,18 +18,13 @@ namespace {
 
 constexpr int kMaxNameTries = 9999;
 constexpr int kMaxTempTries = 100;
+constexpr size_t kChunkBytes = 64 * 1024;
 
 std::string Reason(const std::string& what, int error_number) {
   return what + ": " + std::strerror(error_number);
 }
 
 int Check(const StepCheck& check, FileStep step) { return check ? check(step) : 0; }
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // The temporary file of one printout, removed again unless it was placed.
 class TempFile {
@@ -53,10 +49,9 @@ class TempFile {
     return "cannot create a file in " + folder + ": every temporary name is taken";
   }
   std::string WriteAll(std::string_view bytes, const StepCheck& check) {
-    constexpr size_t kChunk = 64 * 1024;
     while (!bytes.empty()) {
       if (Check(check, FileStep::Write)) return "cannot write " + path_;
-      const ssize_t n = ::write(fd_, bytes.data(), std::min(bytes.size(), kChunk));
+      const ssize_t n = ::write(fd_, bytes.data(), std::min(bytes.size(), kChunkBytes));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return Reason("cannot write the printout", n < 0 ? errno : ENOSPC);
       bytes.remove_prefix(static_cast<size_t>(n));
@@ -137,17 +132,22 @@ PlacedFile PlaceNewPrintout(const std::string& folder, const std::string& stem,
 
 PlacedFile ReplaceWithPrintout(const std::string& path, std::string_view bytes,
                                const StepCheck& check) {
-  const std::string folder = FolderOf(path);
-  TempFile temp;
-  if (std::string error = WriteTemp(temp, folder, bytes, check); !error.empty()) {
-    return {{}, error};
+  // Replacing is what SafeFile does; the steps are asked the same way as for a new printout.
+  SafeFile file;
+  if (Check(check, FileStep::Create)) return {{}, "cannot write " + path};
+  if (int error = file.Create(path); error != 0) return {{}, Reason("cannot write " + path, error)};
+  for (std::string_view rest = bytes; !rest.empty();) {
+    const std::string_view chunk = rest.substr(0, kChunkBytes);
+    rest.remove_prefix(chunk.size());
+    if (Check(check, FileStep::Write)) return {{}, "cannot write " + path};
+    if (int error = file.Write(chunk); error != 0) {
+      return {{}, Reason("cannot write " + path, error)};
+    }
   }
-  if (Check(check, FileStep::Place)) return {{}, "cannot write " + path};
-  if (::rename(temp.path().c_str(), path.c_str()) != 0) {
-    return {{}, Reason("cannot write " + path, errno)};
+  if (Check(check, FileStep::Sync) || Check(check, FileStep::Place)) {
+    return {{}, "cannot write " + path};
   }
-  temp.Placed();
-  SyncFolder(folder);
+  if (int error = file.Commit(); error != 0) return {{}, Reason("cannot write " + path, error)};
   return {path, {}};
 }
 

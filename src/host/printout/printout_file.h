@@ -27,7 +27,8 @@ PlacedFile PlaceNewPrintout(const std::string& folder, const std::string& stem,
                             std::string_view bytes, const StepCheck& check = {});
 
 // Writes `bytes` as the file `path`, replacing what was there (the link itself, never the file a
-// link points to).
+// link points to), through SafeFile (console/safe_file.h). A new printout does not use it, as it
+// must never replace a file of the same name that another copy of the program just made.
 PlacedFile ReplaceWithPrintout(const std::string& path, std::string_view bytes,
                                const StepCheck& check = {});
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "console/screen.h"
+#include "host/sdl/notice_line.h"
 
 namespace qd {
 namespace {
@@ -85,7 +86,8 @@ void ScreenView::Release() {
   window_ = nullptr;
 }
 
-void ScreenView::Show(const Frame& frame, bool cursor_on) {
+void ScreenView::Show(const Frame& frame, bool cursor_on,
+                      const std::optional<std::string>& notice) {
   std::array<uint32_t, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = Argb(frame.palette[i]);
   for (std::size_t i = 0; i < argb_.size(); ++i) argb_[i] = colours[frame.pixels[i] & 15];
@@ -98,6 +100,7 @@ void ScreenView::Show(const Frame& frame, bool cursor_on) {
       for (int x = x0; x < x0 + kCellWidth; ++x) argb_[y * kScreenWidth + x] = colour;
     }
   }
+  if (notice) DrawNotice(argb_, *notice);
   SDL_UpdateTexture(texture_, nullptr, argb_.data(), kScreenWidth * sizeof(uint32_t));
   Present();
 }

@@ -6,6 +6,7 @@
 #include <SDL_video.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ class ScreenView {
   ScreenView(const ScreenView&) = delete;
   ScreenView& operator=(const ScreenView&) = delete;
 
-  // Draws `frame` (with the text cursor's block when `cursor_on`) and presents it.
-  void Show(const Frame& frame, bool cursor_on);
+  // Draws `frame` (with the text cursor's block when `cursor_on`, and the window's message line
+  // `notice` over its bottom row when given) and presents it.
+  void Show(const Frame& frame, bool cursor_on, const std::optional<std::string>& notice = {});
   // Presents the last picture again (the window was exposed or resized).
   void Redraw();
   void ToggleFullscreen();

@@ -103,7 +103,8 @@ int RunProgramInWindow(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SdlVideo video;
   SdlHost host(options);
-  RunProgramOn(host, MakePrinterPort(options.printer));
+  RunProgramOn(host, MakePrinterPort(options.printer), {},
+               [&host](const PrintoutReport& report) { host.Printed(report); });
   return 0;
 }
 

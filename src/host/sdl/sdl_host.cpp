@@ -1,13 +1,22 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "console/console.h"
 #include "console/key_buffer.h"
+#include "host/results_log.h"
 #include "host/sdl/key_translation.h"
+
+extern char** environ;
 
 namespace qd {
 namespace {
@@ -22,7 +31,7 @@ constexpr double kCursorHalfPeriodS = 16.0 / 60.0;
 }  // namespace
 
 SdlHost::SdlHost(const WindowOptions& options)
-    : view_(options.scale, options.fullscreen), speaker_(options.mute) {
+    : view_(options.scale, options.fullscreen), speaker_(options.mute), pupil_(options.pupil) {
   // The program has no use for the mouse; its events would only wake a waiting screen.
   for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
     SDL_EventState(type, SDL_IGNORE);
@@ -35,9 +44,11 @@ SdlHost::~SdlHost() { SDL_StopTextInput(); }
 void SdlHost::Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) {
   double now = MonotonicSeconds();
   speaker_.Tick(now);
+  ReapViewers();
   ShowIfChanged(frame);
   if (pending_keys_.empty()) {
     double until = std::min(wake_at_s, now + clock_.UntilNextTick() + kPastTheTickS);
+    if (auto notice_ends = notice_.EndsAt(now)) until = std::min(until, *notice_ends);
     if (auto repeat = typematic_.NextDue()) until = std::min(until, *repeat);
     if (auto toggle = NextCursorToggle(frame, now)) until = std::min(until, *toggle);
     PumpEvents(until);
@@ -62,12 +73,15 @@ void SdlHost::Sound(const Frame& frame, double frequency_hz, double duration_tic
 void SdlHost::ShowIfChanged(const Frame& frame) {
   double now = MonotonicSeconds();
   bool cursor_on = frame.text_mode && frame.cursor_visible && CursorPhaseOn(now);
-  if (shown_once_ && frame.generation == shown_generation_ && cursor_on == shown_cursor_on_) {
+  std::optional<std::string> notice = notice_.ShownAt(now);
+  if (shown_once_ && frame.generation == shown_generation_ && cursor_on == shown_cursor_on_ &&
+      notice == shown_notice_) {
     return;
   }
-  view_.Show(frame, cursor_on);
+  view_.Show(frame, cursor_on, notice);
   shown_generation_ = frame.generation;
   shown_cursor_on_ = cursor_on;
+  shown_notice_ = std::move(notice);
   shown_once_ = true;
 }
 
@@ -133,6 +147,10 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
     view_.ToggleFullscreen();
     return;
   }
+  if (key.keysym.sym == SDLK_F12) {
+    OpenLastPrintout();
+    return;
+  }
   std::optional<std::string> pc_key = KeyStringFor(key.keysym.sym, key.keysym.mod);
   if (pc_key) AddKey(*pc_key);
   typematic_.Press(key.keysym.scancode, pc_key.value_or(""), MonotonicSeconds());
@@ -151,6 +169,50 @@ void SdlHost::HandleText(const char* utf8) {
 void SdlHost::AddKey(std::string key) {
   // Keys the program has not fetched yet wait here, no more than its buffer could hold.
   if (pending_keys_.size() < KeyBuffer::kCapacity) pending_keys_.push_back(std::move(key));
+}
+
+void SdlHost::DrillResultReady(const DrillResult& result) {
+  const std::string row =
+      ResultRow(result, pupil_.utf8, clock_.Date(), clock_.SecondsSinceMidnight());
+  if (std::string failure = AppendResultRow(row); !failure.empty()) {
+    std::fprintf(stderr, "quizdrill: %s\n", failure.c_str());
+    notice_.Say("Not recorded: " + failure, MonotonicSeconds());
+  }
+}
+
+void SdlHost::Printed(const PrintoutReport& report) {
+  if (!report.ok) std::fprintf(stderr, "quizdrill: %s\n", report.message.c_str());
+  notice_.Say(report.message, MonotonicSeconds());
+  if (!report.path.empty()) last_printout_ = report.path;
+}
+
+void SdlHost::OpenLastPrintout() {
+  if (last_printout_.empty()) {
+    notice_.Say("No printout yet", MonotonicSeconds());
+    return;
+  }
+  std::string viewer = "xdg-open";
+  std::vector<char*> argv{viewer.data(), last_printout_.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, viewer.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
+    notice_.Say("Cannot open " + last_printout_ + ": no xdg-open (" + std::strerror(error) + ")",
+                MonotonicSeconds());
+    return;
+  }
+  viewers_.push_back(pid);
+  notice_.Say("Opening " + last_printout_, MonotonicSeconds());
+}
+
+void SdlHost::ReapViewers() {
+  std::erase_if(viewers_, [](int pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) != 0;
+  });
 }
 
 }  // namespace qd

@@ -1,6 +1,10 @@
 // The Host of a real window: shows frames in a ScreenView, turns SDL key events into PC key
 // strings (with the PC's own key repeat), plays notes on the Speaker and tells the real time.
 // Closing the window throws HostQuit from whichever call is running.
+//
+// Its own message line says for a few seconds where each print went (or what failed, a record
+// of results that could not be written too); F12, a key the program has no use for, opens the
+// last printout with the desktop's viewer (xdg-open). Finished results go to RESULTS.CSV.
 #pragma once
 
 #include <SDL_events.h>
@@ -8,12 +12,16 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/host.h"
+#include "host/printer_port.h"
+#include "host/pupil_name.h"
+#include "host/sdl/notice_line.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/speaker.h"
-#include "host/typematic.h"
 #include "host/sdl/window_options.h"
+#include "host/typematic.h"
 #include "host/wall_clock.h"
 
 namespace qd {
@@ -31,8 +39,17 @@ class SdlHost final : public Host {
   double SecondsSinceMidnight() override { return clock_.SecondsSinceMidnight(); }
   std::string Date() override { return clock_.Date(); }
   void Sound(const Frame& frame, double frequency_hz, double duration_ticks) override;
+  void DrillResultReady(const DrillResult& result) override;
+  std::string PupilName() override { return pupil_.cp437; }
+
+  // A print is over: the message line says it, and a PDF becomes what F12 opens.
+  void Printed(const PrintoutReport& report);
 
  private:
+  // Opens the last printout with the desktop's viewer, without waiting for it.
+  void OpenLastPrintout();
+  // Collects the viewers that have ended.
+  void ReapViewers();
   void ShowIfChanged(const Frame& frame);
   bool CursorPhaseOn(double now_s) const;
   std::optional<double> NextCursorToggle(const Frame& frame, double now_s) const;
@@ -53,6 +70,11 @@ class SdlHost final : public Host {
   uint64_t shown_generation_ = 0;
   bool shown_once_ = false;
   bool shown_cursor_on_ = false;
+  ::qd::PupilName pupil_;
+  NoticeLine notice_;
+  std::optional<std::string> shown_notice_;
+  std::string last_printout_;
+  std::vector<int> viewers_;  // process ids of xdg-open not yet collected
 };
 
 }  // namespace qd

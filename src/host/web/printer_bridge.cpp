@@ -7,6 +7,7 @@
 #include "host/printout/cell_marks.h"
 #include "host/printout/cp437_unicode.h"
 #include "host/printout/job_printer.h"
+#include "host/printout/printout_names.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -112,17 +113,21 @@ class PageWriter {
 
 class WebPrinter final : public printout::JobPrinter {
  public:
-  WebPrinter(Paper paper, PrintJobSink sink) : paper_(paper), sink_(std::move(sink)) {}
+  WebPrinter(std::optional<Paper> paper, PrintJobSink sink) : sink_(std::move(sink)) {
+    paper_.forced = paper;
+  }
   ~WebPrinter() override { Finish(); }
 
  private:
   bool CanStartJob() override { return true; }
   bool DeliverJob(const printout::FinishedJob& job, std::string_view bytes) override {
     if (job.pages.empty()) return true;  // only codes or blanks: nothing to show
-    return sink_({LayoutJson(job.pages, paper_), std::string(bytes)});
+    const auto paper_of = [this](const PrintedPage& page) { return paper_.For(page); };
+    const std::string name = printout::CandidateName(printout::PrintoutStem(job.job, job.begun), 1);
+    return sink_({LayoutJson(job.pages, paper_of, name), std::string(bytes)});
   }
 
-  Paper paper_;
+  printout::PaperChoice paper_;  // without --paper: the codes' paper, else Letter
   PrintJobSink sink_;
 };
 
@@ -167,7 +172,7 @@ std::string LayoutJson(const std::vector<PrintedPage>& pages, Paper paper) {
   return LayoutJson(pages, [paper](const PrintedPage&) { return paper; });
 }
 
-std::unique_ptr<PrinterPort> MakeWebPrinter(Paper paper, PrintJobSink sink) {
+std::unique_ptr<PrinterPort> MakeWebPrinter(std::optional<Paper> paper, PrintJobSink sink) {
   return std::make_unique<WebPrinter>(paper, std::move(sink));
 }
 
@@ -189,7 +194,7 @@ EM_JS(int, qd_post_print_job, (const char* layout, const uint8_t* bytes, size_t 
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> MakeWebPrinter(Paper paper) {
+std::unique_ptr<PrinterPort> MakeWebPrinter(std::optional<Paper> paper) {
   return MakeWebPrinter(paper, [](const PrintJob& job) {
     return qd_post_print_job(job.layout_json.c_str(),
                              reinterpret_cast<const uint8_t*>(job.bytes.data()),

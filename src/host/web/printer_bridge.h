@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,15 +47,16 @@ std::string LayoutJson(const std::vector<printout::PrintedPage>& pages, const Pa
 // The same with every page on `paper`.
 std::string LayoutJson(const std::vector<printout::PrintedPage>& pages, Paper paper);
 
-// A printer port whose jobs that show anything go to `sink`; jobs of only codes or blanks vanish
-// as on the desktop.
-std::unique_ptr<PrinterPort> MakeWebPrinter(Paper paper, PrintJobSink sink);
+// A printer port whose jobs that show anything go to `sink`, named as the desktop names their
+// printouts; jobs of only codes or blanks vanish as on the desktop. Every page comes on `paper`
+// when given, else on the paper the printer codes chose for it, else on Letter.
+std::unique_ptr<PrinterPort> MakeWebPrinter(std::optional<Paper> paper, PrintJobSink sink);
 
 #ifdef __EMSCRIPTEN__
 // The same, handing each job to the page's JavaScript: Module.onPrintJob(layoutJson, bytes) with
 // the bytes as a Uint8Array of their own, called on the thread that runs the program. Without a
 // Module.onPrintJob the job fails ("PRINTER NOT READY"), as a printer that is not there would.
-std::unique_ptr<PrinterPort> MakeWebPrinter(Paper paper);
+std::unique_ptr<PrinterPort> MakeWebPrinter(std::optional<Paper> paper);
 #endif
 
 }  // namespace qd::web

@@ -8,4 +8,7 @@ class Screen;
 
 void ShowPleaseWaitBar(Screen& screen);
 
+// The bar with the cursor hidden, as the printing screens show it.
+void PleaseWait(Screen& screen);
+
 }  // namespace qd

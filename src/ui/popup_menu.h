@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/boxes.h"
+#include "ui/boxes.h"
 
 namespace qd {
 

@@ -1,11 +1,11 @@
-#include "menus/boxes.h"
+#include "ui/boxes.h"
 
 #include <string>
 
 #include "console/palette.h"
 #include "errors/error_handling.h"
-#include "menus/text_cells.h"
 #include "program/context.h"
+#include "ui/text_cells.h"
 
 namespace qd {
 namespace {

@@ -1,5 +1,5 @@
 // The framed box with its shadow and the rectangle fill.
-#include "menus/boxes.h"
+#include "ui/boxes.h"
 
 #include <gtest/gtest.h>
 

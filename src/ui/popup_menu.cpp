@@ -1,12 +1,12 @@
-#include "menus/popup_menu.h"
+#include "ui/popup_menu.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "errors/error_handling.h"
-#include "menus/text_cells.h"
 #include "program/context.h"
+#include "ui/text_cells.h"
 
 namespace qd {
 namespace {

@@ -1,4 +1,4 @@
-#include "menus/text_cells.h"
+#include "ui/text_cells.h"
 
 #include <algorithm>
 
@@ -24,6 +24,12 @@ void PrintAt(Screen& screen, int row, int column, std::string_view text, int for
              int background) {
   screen.SetColor(foreground, background);
   PrintAt(screen, row, column, text);
+}
+
+void KeyLine(Screen& screen, std::string_view text, int foreground, int background) {
+  std::string line(text.substr(0, kTextColumns));
+  line.resize(kTextColumns, ' ');
+  PrintAt(screen, kTextRows, 1, line, foreground, background);
 }
 
 }  // namespace qd

@@ -1,4 +1,4 @@
-#include "errors/please_wait_bar.h"
+#include "ui/please_wait_bar.h"
 
 #include "console/palette.h"
 #include "console/screen.h"
@@ -11,6 +11,11 @@ void ShowPleaseWaitBar(Screen& screen) {
   screen.Blanks(34);
   screen.Print("PLEASE WAIT");
   screen.Blanks(35);
+}
+
+void PleaseWait(Screen& screen) {
+  screen.ShowCursor(false);
+  ShowPleaseWaitBar(screen);
 }
 
 }  // namespace qd

@@ -1,8 +1,11 @@
-// Small drawing helpers of the text screens, kept inside the menus and setup modules.
+// Text cells of the text screens: a character of code page 437, text printed at a place, the
+// key line of row 25.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "console/palette.h"
 
 namespace qd {
 
@@ -19,5 +22,9 @@ void PrintAt(Screen& screen, int row, int column, std::string_view text);
 // Prints `text` at (row, column) in `foreground` on `background`.
 void PrintAt(Screen& screen, int row, int column, std::string_view text, int foreground,
              int background);
+
+// Row 25 in `foreground` on `background`, cursor hidden, filled with blanks to 80 columns.
+void KeyLine(Screen& screen, std::string_view text, int foreground = kLightGrey,
+             int background = kBlue);
 
 }  // namespace qd

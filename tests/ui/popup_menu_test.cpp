@@ -1,5 +1,5 @@
 // The popup menu: hot keys, separator, selection bar and its wrap-around, menu and list mode.
-#include "menus/popup_menu.h"
+#include "ui/popup_menu.h"
 
 #include <gtest/gtest.h>
 
