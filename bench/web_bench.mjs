@@ -40,27 +40,36 @@ async function firstFrames(browser, origin) {
   return times;
 }
 
-// Key to canvas: each Down's keydown time stamp to the next frame put on the canvas.
+// Key to canvas: from a key's keydown time stamp to the first frame put on the canvas after it,
+// for Down and Up keys that move the setup table's bar. Keys that brought no frame within 2 s
+// are counted apart.
 async function keyToCanvas(page, keys = 40) {
   await pressKeys(page, '<F10> <Enter>');
   await page.evaluate(() => {
-    const screen = document.getElementById('screen');
-    window.benchKeyDown = 0;
-    window.benchLatencies = [];
+    window.benchKeyDown = null;
     window.addEventListener('keydown', (e) => { window.benchKeyDown = e.timeStamp; }, true);
-    screen.addEventListener('quizdrill-frame', () => {
-      if (window.benchKeyDown) window.benchLatencies.push(performance.now() - window.benchKeyDown);
-      window.benchKeyDown = 0;
-    });
   });
+  const latencies = [];
+  let missed = 0;
   for (let i = 0; i < keys; i++) {
+    await page.evaluate(() => {
+      window.benchFrame = new Promise((resolve) => {
+        const screen = document.getElementById('screen');
+        const timer = setTimeout(() => resolve(null), 2000);
+        screen.addEventListener('quizdrill-frame', () => {
+          clearTimeout(timer);
+          resolve(performance.now() - window.benchKeyDown);
+        }, { once: true });
+      });
+    });
     await page.keyboard.press(i % 10 < 5 ? 'ArrowDown' : 'ArrowUp');
+    const latency = await page.evaluate(() => window.benchFrame);
+    if (latency === null) missed++;
+    else latencies.push(latency);
     await waitIdle(page);
-    await page.waitForTimeout(30);
   }
-  const latencies = await page.evaluate(() => window.benchLatencies);
   await pressKeys(page, '<Esc>');
-  return latencies;
+  return { latencies, missed };
 }
 
 // Main-thread CPU share over `seconds` from Chromium's TaskDuration (main-thread task time).
@@ -87,8 +96,9 @@ async function measure(browser, origin, build) {
   await bootPage(page, origin);
   await page.waitForTimeout(1000);
   console.log(`${build}: main-thread CPU at the main screen: ${(await mainThreadCpu(page)).toFixed(2)} %`);
-  const latencies = await keyToCanvas(page);
-  console.log(`${build}: key to canvas: median ${ms(median(latencies))}, worst ${ms(Math.max(...latencies))} (${latencies.length} keys)`);
+  const { latencies, missed } = await keyToCanvas(page);
+  console.log(`${build}: key to canvas: median ${ms(median(latencies))}, worst ${ms(Math.max(...latencies))} ` +
+              `(${latencies.length} keys${missed ? `, ${missed} without a frame` : ''})`);
   await pressKeys(page, '<F10> <Enter>');
   await page.waitForTimeout(1000);
   console.log(`${build}: main-thread CPU at the setup table: ${(await mainThreadCpu(page)).toFixed(2)} %`);
