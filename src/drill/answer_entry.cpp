@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/key_buffer.h"
-#include "console/palette.h"
 #include "console/number_format.h"
+#include "console/palette.h"
 #include "drill/answer_places.h"
 #include "drill/confirm_quit.h"
 #include "drill/effects.h"
@@ -73,7 +73,7 @@ class AnswerTry {
     typed_ += digit;
     const int shown = static_cast<int>(typed_.size());
     DrawAnswerNumber(ctx_, std::stoi(typed_), shown, kind_, PaintMode::Typing);
-    if (!(ctx_.drill.timer_mode == 3 && retest_)) ctx_.console.TimerOn();
+    if (!(ctx_.drill.timer_mode == QuizMode::kSpeedTest && retest_)) ctx_.console.TimerOn();
     timer_.Stop();
     ResumeClock();
     if (first_x_ + shown * kCursorStep <= last_x_) {
@@ -92,8 +92,10 @@ class AnswerTry {
   // The clock runs while the pupil types in a count-down, and in a speed test but for its
   // retest passes.
   void ResumeClock() {
-    const int16_t mode = ctx_.drill.timer_mode;
-    if (mode == 2 || (mode == 3 && !retest_)) ctx_.console.TimerOn();
+    const QuizMode mode = ctx_.drill.timer_mode;
+    if (mode == QuizMode::kCountDown || (mode == QuizMode::kSpeedTest && !retest_)) {
+      ctx_.console.TimerOn();
+    }
   }
 
  private:
@@ -127,7 +129,9 @@ bool Pause(Context& ctx) {
 }
 
 bool CanPause(const Context& ctx, bool retest) {
-  return (ctx.drill.key1 == 2 || ctx.drill.key1 == 3) && !retest;
+  return (ctx.drill.quiz_mode == QuizMode::kCountDown ||
+          ctx.drill.quiz_mode == QuizMode::kSpeedTest) &&
+         !retest;
 }
 
 void PrintTriesLine(Screen& screen, int tries_left) {
@@ -192,7 +196,7 @@ void EnterAnswer(Context& ctx, int16_t& k, bool retest) {
           return;
         }
       }
-      if (ctx.drill.timer_mode != 3 && ctx.drill.time_up) {
+      if (ctx.drill.timer_mode != QuizMode::kSpeedTest && ctx.drill.time_up) {
         ctx.console.timer_event().Off();
         return;
       }
@@ -206,17 +210,17 @@ void EnterAnswer(Context& ctx, int16_t& k, bool retest) {
   answer.EraseCursor();
 }
 
-void AnswerProblem(Context& ctx, int16_t& k, int trys, int16_t key1, bool retest) {
+void AnswerProblem(Context& ctx, int16_t& k, int trys, QuizMode quiz_mode, bool retest) {
   PutInForce(ctx, ErrorProfile::Drill);
   DrillState& drill = ctx.drill;
   Console& console = ctx.console;
   const bool face = SondHas(drill.sond, sond::kFace);
   const bool tones = SondHas(drill.sond, sond::kRightWrongTone);
-  const bool speed_clock = key1 == 3 && !retest;
+  const bool speed_clock = quiz_mode == QuizMode::kSpeedTest && !retest;
   drill.typed_answer = 0;
   drill.wrong_tries = 0;
   int wrong = 0;
-  if (key1 == 2 || speed_clock) console.TimerOn();
+  if (quiz_mode == QuizMode::kCountDown || speed_clock) console.TimerOn();
 
   bool ran_out = false;
   while (wrong < trys && !drill.time_up) {
@@ -227,7 +231,7 @@ void AnswerProblem(Context& ctx, int16_t& k, int trys, int16_t key1, bool retest
     }
     if (k == kind::kQuit) return;
     if (drill.typed_answer == drill.correct_answer) {
-      if (key1 != 3) {
+      if (quiz_mode != QuizMode::kSpeedTest) {
         console.timer_event().Off();
         if (face) ShowFace(ctx, FaceKind::Smile);
       }
@@ -236,20 +240,20 @@ void AnswerProblem(Context& ctx, int16_t& k, int trys, int16_t key1, bool retest
       drill.wrong_tries = static_cast<int16_t>(wrong);
       return;
     }
-    if (key1 != 3) {
+    if (quiz_mode != QuizMode::kSpeedTest) {
       DrawAnswerNumber(ctx, drill.typed_answer, DigitCount(drill.correct_answer), k,
                        PaintMode::Wrong);
       if (face) ShowFace(ctx, FaceKind::Frown);
     }
     if (tones) PlayEffect(ctx, Effect::Wrong);
-    if (key1 == 2 || speed_clock) console.TimerOn();
+    if (quiz_mode == QuizMode::kCountDown || speed_clock) console.TimerOn();
     ++wrong;
-    if (key1 != 3) PrintTriesLine(ctx.screen(), trys - wrong);
+    if (quiz_mode != QuizMode::kSpeedTest) PrintTriesLine(ctx.screen(), trys - wrong);
   }
 
   if (!ran_out && wrong >= trys) {
     // No try left. A speed test lets a wrong answer go by, but for its retest passes.
-    if (key1 == 3) {
+    if (quiz_mode == QuizMode::kSpeedTest) {
       if (retest) {
         ShowCorrectAnswer(ctx, k);
         if (!WaitForSpacebar(ctx)) {

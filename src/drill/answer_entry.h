@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "setup/setup_record.h"
+
 namespace qd {
 
 struct Context;
@@ -17,7 +19,7 @@ std::string TriesLine(int tries_left);
 // All tries at the problem on screen, whose answer is the drill's CorrectAnswer. `kind` comes
 // back as kind::kQuit when the pupil quit; otherwise the drill's WrongTries holds the wrong tries
 // (1 when the count-down ran out) and TypedAnswer the last typed answer.
-void AnswerProblem(Context& ctx, int16_t& kind, int trys, int16_t key1, bool retest);
+void AnswerProblem(Context& ctx, int16_t& kind, int trys, QuizMode quiz_mode, bool retest);
 
 // One try: sets TypedAnswer to an answer of exactly as many digits as the correct one (never
 // with a leading zero). `kind` comes back as kind::kQuit on quit; nothing is typed when the

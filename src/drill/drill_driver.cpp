@@ -54,8 +54,10 @@ void KeepWithinList(SetupRecord& s) {
 
 void ClearPanelRows(Context& ctx, bool with_row_2) {
   Screen& screen = ctx.screen();
-  const int16_t key1 = ctx.drill.key1;
-  const int last_row = key1 == 3 ? 7 : key1 == 2 ? 6 : 5;
+  const QuizMode quiz_mode = ctx.drill.quiz_mode;
+  const int last_row = quiz_mode == QuizMode::kSpeedTest   ? 7
+                       : quiz_mode == QuizMode::kCountDown ? 6
+                                                           : 5;
   for (int row = with_row_2 ? 2 : 3; row <= last_row; ++row) {
     screen.Locate(row, kPanelColumn);
     screen.Blanks(kPanelWidth);
@@ -76,7 +78,7 @@ void ShowSummary(Context& ctx, const SetupRecord& s) {
   PrintPanelLine(screen, 3, "Probs/set =", s.prbs);
   PrintPanelLine(screen, 4, "Total     =", s.sets * s.prbs);
   PrintPanelLine(screen, 5, "Trys      =", s.trys);
-  if (s.key1 == 2) PrintPanelLine(screen, 6, "Time      =", s.time, "sec");
+  if (s.quiz_mode == QuizMode::kCountDown) PrintPanelLine(screen, 6, "Time      =", s.time, "sec");
 }
 
 // Loads the setup and the problems. False when the setup line could not be read.
@@ -96,12 +98,12 @@ bool Prepare(Context& ctx, DrillRun& run) {
   SetupRecord& s = run.setup;
   KeepWithinList(s);
   DrillState& drill = ctx.drill;
-  drill.key1 = s.key1;
+  drill.quiz_mode = s.quiz_mode;
   drill.sond = s.sond;
   drill.pause_count = 0;
-  drill.timer_mode = s.key1;
-  if (s.key1 == 3) s.trys = 1;
-  drill.seconds_count = s.key1 == 3 ? int16_t{0} : s.time;
+  drill.timer_mode = s.quiz_mode;
+  if (s.quiz_mode == QuizMode::kSpeedTest) s.trys = 1;
+  drill.seconds_count = s.quiz_mode == QuizMode::kSpeedTest ? int16_t{0} : s.time;
   GenerateProblems(ctx, run.selection, s.sets * s.prbs, s.Ranges(), run.problems);
   screen.Locate(kWaitRow, kWaitColumn);
   screen.Blanks(static_cast<int>(std::string_view(kPreparing).size()));
@@ -112,15 +114,16 @@ bool Prepare(Context& ctx, DrillRun& run) {
 bool ShowStart(Context& ctx, const DrillRun& run) {
   Screen& screen = ctx.screen();
   const SetupRecord& s = run.setup;
-  DrawDrillFrame(ctx, s.key1);
+  DrawDrillFrame(ctx, s.quiz_mode);
   ShowSummary(ctx, s);
-  if (s.key1 == 3) {
+  if (s.quiz_mode == QuizMode::kSpeedTest) {
     ctx.drill.time_up = 0;
     ShowTimerPanel(ctx, 0);
-  } else if (s.key1 == 2) {
+  } else if (s.quiz_mode == QuizMode::kCountDown) {
     ShowTimerPanel(ctx, s.time);
   }
-  if (s.key1 != 3 && SondHas(s.sond, sond::kFace)) ShowFace(ctx, FaceKind::Draw);
+  if (s.quiz_mode != QuizMode::kSpeedTest && SondHas(s.sond, sond::kFace))
+    ShowFace(ctx, FaceKind::Draw);
   ShowAt(screen, kMessageRow, 23, "PRESS ANY KEY TO BEGIN");
   const auto any_key = [](const std::string&) { return true; };
   return !WaitForKey(ctx, KeyLineContext::DrillSummary, any_key).empty();
@@ -137,22 +140,22 @@ bool RunProblem(Context& ctx, DrillRun& run, int p, int k, int count, const std:
   Screen& screen = ctx.screen();
   Console& console = ctx.console;
   const SetupRecord& s = run.setup;
-  if (s.key1 != 3) {
+  if (s.quiz_mode != QuizMode::kSpeedTest) {
     screen.Locate(kTriesRow, kPanelColumn);
     screen.Blanks(14);
   }
-  if (s.key1 == 3 && k > 1) console.timer_event().Stop();
+  if (s.quiz_mode == QuizMode::kSpeedTest && k > 1) console.timer_event().Stop();
   ShowAt(screen, 2, kPanelColumn, label);
   screen.Locate(3, kPanelColumn);
   screen.Print("Problem");
   screen.PrintNumber(k);
   screen.Print("of");
   screen.PrintNumber(count);
-  if (s.key1 == 3 && !retest && k > 1) console.TimerOn();
-  if (s.key1 == 2) {
+  if (s.quiz_mode == QuizMode::kSpeedTest && !retest && k > 1) console.TimerOn();
+  if (s.quiz_mode == QuizMode::kCountDown) {
     ctx.drill.time_up = 0;
     ctx.drill.seconds_count = s.time;
-    ctx.drill.timer_mode = s.key1;
+    ctx.drill.timer_mode = s.quiz_mode;
     ShowTimerPanel(ctx, s.time);
   }
   Problem& problem = run.problems[p];
@@ -163,13 +166,13 @@ bool RunProblem(Context& ctx, DrillRun& run, int p, int k, int count, const std:
   if (k > 1) console.timer_event().Stop();
   DrawProblem(ctx, problem.upper, problem.lower, k_kind);
   ctx.drill.wrong_tries = 0;
-  AnswerProblem(ctx, k_kind, s.trys, s.key1, retest);
+  AnswerProblem(ctx, k_kind, s.trys, s.quiz_mode, retest);
   if (k_kind == kind::kQuit) {
     console.timer_event().Off();
     return false;
   }
   if (ctx.drill.wrong_tries > 0) run.missed.push_back(p);
-  if (s.key1 != 3) console.timer_event().Off();
+  if (s.quiz_mode != QuizMode::kSpeedTest) console.timer_event().Off();
   return true;
 }
 

@@ -67,12 +67,15 @@ void DrawPanel(Context& ctx, int x, int y, int h, int w, PanelStyle style) {
   if (style == PanelStyle::PauseKey) DrawPauseLabel(screen, x, y);
 }
 
-void DrawDrillFrame(Context& ctx, int16_t key1) {
+void DrawDrillFrame(Context& ctx, QuizMode quiz_mode) {
   Draw(ctx, kEscKey, PanelStyle::EscKey);
   Draw(ctx, kMessageBar, PanelStyle::Plain);
-  const int mode = key1 >= 1 && key1 <= 3 ? key1 : 1;
+  const int number = static_cast<int>(quiz_mode);
+  const int mode = number >= 1 && number <= 3 ? number : 1;  // a number from a file outside 1-3
   Draw(ctx, kInfoPanel[mode - 1], PanelStyle::Plain);
-  Draw(ctx, kSecondKey, key1 == 2 || key1 == 3 ? PanelStyle::PauseKey : PanelStyle::Plain);
+  Draw(ctx, kSecondKey,
+       quiz_mode == QuizMode::kCountDown || quiz_mode == QuizMode::kSpeedTest ? PanelStyle::PauseKey
+                                                                              : PanelStyle::Plain);
 }
 
 }  // namespace qd

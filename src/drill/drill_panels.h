@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "setup/setup_record.h"
+
 namespace qd {
 
 struct Context;
@@ -18,8 +20,8 @@ enum class PanelStyle : int {
 // scale 3: an outer and an inner rectangle joined at the corners, the four bevels grey and white.
 void DrawPanel(Context& ctx, int x, int y, int height, int width, PanelStyle style);
 
-// The frame of a drill of quiz mode `key1`: the Esc key cap, the message bar, the information
+// The frame of a drill of `quiz_mode`: the Esc key cap, the message bar, the information
 // panel sized for the mode and the second key cap (the pause key in the timed modes).
-void DrawDrillFrame(Context& ctx, int16_t key1);
+void DrawDrillFrame(Context& ctx, QuizMode quiz_mode);
 
 }  // namespace qd

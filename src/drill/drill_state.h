@@ -3,12 +3,14 @@
 
 #include <cstdint>
 
+#include "setup/setup_record.h"
+
 namespace qd {
 
 struct DrillState {
-  int16_t key1 = 0;        // quiz mode of the drill's setup line
-  int16_t sond = 0;        // sound setting of the drill's setup line
-  int16_t timer_mode = 0;  // 2 counts down, 3 counts up
+  QuizMode quiz_mode{};   // of the drill's setup line
+  int16_t sond = 0;       // sound setting of the drill's setup line
+  QuizMode timer_mode{};  // what the one-second event does: count down or up
   int16_t seconds_count = 0;
   int16_t time_up = 0;
   int16_t correct_answer = 0;

@@ -23,7 +23,7 @@ void PrintResults(Context& ctx, int16_t selection, int sets, int sheet_number) {
   facts.date = ctx.console.Date();
   facts.sheet_number = sheet_number;
   // The drill's own quiz mode: the same as the line's, and still known when the line is not.
-  facts.key1 = ctx.drill.key1;
+  facts.quiz_mode = ctx.drill.quiz_mode;
   facts.tally = &ctx.drill_screen.tally;
   facts.sets = sets;
   facts.total_seconds = ctx.drill.seconds_count;

@@ -6,8 +6,6 @@
 namespace qd {
 namespace {
 
-constexpr int kSpeedTest = 3;
-
 // "7+5=12 9-3=6": the missed problems from `from` on, each with its answer.
 std::string MissedText(const ProblemList& problems, const std::vector<int>& missed, size_t from) {
   std::string text;
@@ -26,11 +24,11 @@ void RecordFinishedSet(Context& ctx, int16_t selection, const SetupRecord& setup
                        const ProblemList& problems, const std::vector<int>& missed,
                        int missed_before, int set) {
   Host& host = ctx.console.host();
-  const bool speed_test = setup.key1 == kSpeedTest;
+  const bool speed_test = setup.quiz_mode == QuizMode::kSpeedTest;
   const int seconds_now = ctx.drill.seconds_count;
   DrillResult result;
   result.operation = selection;
-  result.quiz_mode = setup.key1;
+  result.quiz_mode = static_cast<int16_t>(setup.quiz_mode);  // the stored number
   result.set = set;
   result.problems = setup.prbs;
   result.right = setup.prbs - (static_cast<int>(missed.size()) - missed_before);

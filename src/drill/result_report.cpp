@@ -10,13 +10,13 @@ constexpr int kLeftColumn = 10;
 constexpr int kRightColumn = 45;
 constexpr const char* kSetScore = "Score     = ###.# %";
 
-const char* TestModeText(int key1) {
-  switch (key1) {
-    case 1:
+const char* TestModeText(QuizMode quiz_mode) {
+  switch (quiz_mode) {
+    case QuizMode::kUntimed:
       return "Number of trys";
-    case 2:
+    case QuizMode::kCountDown:
       return "Number of trys and time";
-    case 3:
+    case QuizMode::kSpeedTest:
       return "Speed test - timed";
     default:
       return "";
@@ -90,9 +90,11 @@ void AddSetup(Report& report, const ReportFacts& f) {
   report.At(kLeftColumn, "Number of Sets   = " + Num(s.sets));
   report.At(kLeftColumn, "Problems per Set = " + Num(s.prbs));
   report.At(kLeftColumn, "Total problems   = " + Num(s.sets * s.prbs));
-  report.At(kLeftColumn, std::string("Test mode        =  ") + TestModeText(f.key1));
-  if (f.key1 == 1 || f.key1 == 2) report.At(kLeftColumn, "Number of trys   = " + Num(s.trys));
-  if (f.key1 == 2) report.At(kLeftColumn, "Time allowed     = " + Num(s.time));
+  report.At(kLeftColumn, std::string("Test mode        =  ") + TestModeText(f.quiz_mode));
+  if (f.quiz_mode == QuizMode::kUntimed || f.quiz_mode == QuizMode::kCountDown)
+    report.At(kLeftColumn, "Number of trys   = " + Num(s.trys));
+  if (f.quiz_mode == QuizMode::kCountDown)
+    report.At(kLeftColumn, "Time allowed     = " + Num(s.time));
   if (s.type == "Variety") {
     report.At(kLeftColumn, std::string("Variety mix      =  ") + VarietyMixText(s.key2));
   }
@@ -110,7 +112,8 @@ std::vector<std::string> SetBlock(const ReportFacts& f, int set) {
       "Correct   = " + Num(t.CorrectIn(set)),
       FormatUsing(kSetScore, ScorePercent(t.CorrectIn(set), t.Problems(set))),
   };
-  if (f.key1 == 3) lines.push_back("Time      = " + Num(t.SecondsIn(set)) + "secs");
+  if (f.quiz_mode == QuizMode::kSpeedTest)
+    lines.push_back("Time      = " + Num(t.SecondsIn(set)) + "secs");
   return lines;
 }
 
@@ -136,9 +139,10 @@ void AddTotals(Report& report, const ReportFacts& f) {
   report.At(kLeftColumn, "Problems  = " + Num(problems));
   report.At(kLeftColumn, "Correct   = " + Num(correct));
   report.At(kLeftColumn, FormatUsing(kSetScore, ScorePercent(correct, problems)));
-  if (f.key1 == 3) report.At(kLeftColumn, "Time      = " + Num(f.total_seconds) + "secs");
+  if (f.quiz_mode == QuizMode::kSpeedTest)
+    report.At(kLeftColumn, "Time      = " + Num(f.total_seconds) + "secs");
   // The pauses line of the timed modes is the one line that ends without a line end.
-  if (f.key1 == 2 || f.key1 == 3) {
+  if (f.quiz_mode == QuizMode::kCountDown || f.quiz_mode == QuizMode::kSpeedTest) {
     report.At(kLeftColumn, "Pauses    = " + Num(f.pauses));
     report.EndWithoutLineEnd();
   }

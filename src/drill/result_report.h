@@ -25,7 +25,7 @@ struct ReportFacts {
   std::string date;          // "MM-DD-YYYY"
   std::string pupil;         // the pupil's name (code page 437), or empty for the blank line
   int sheet_number = 0;
-  int16_t key1 = 1;  // the drill's quiz mode
+  QuizMode quiz_mode = QuizMode::kUntimed;
   const SetTally* tally = nullptr;
   int sets = 0;  // sets to report
   int16_t total_seconds = 0;

@@ -60,7 +60,7 @@ void ShowSet(Context& ctx, int set) {
   screen.Locate(2, kPanelColumn);
   screen.PrintLine("SET" + NumberText(set) + std::string(14, ' '));
   ShowCounts(screen, tally.Problems(set), tally.CorrectIn(set));
-  if (ctx.drill.timer_mode == 3) {
+  if (ctx.drill.timer_mode == QuizMode::kSpeedTest) {
     ShowAt(screen, 6, kPanelColumn, "Time                ");
     ShowSeconds(screen, 6, tally.SecondsIn(set));
   }
@@ -71,10 +71,10 @@ void ShowTotals(Context& ctx, int sets) {
   const SetTally& tally = ctx.drill_screen.tally;
   ShowLineAt(screen, 2, kPanelColumn, "TOTALS ");
   ShowCounts(screen, tally.TotalProblems(sets), tally.TotalCorrect(sets));
-  if (ctx.drill.timer_mode == 3) {
+  if (ctx.drill.timer_mode == QuizMode::kSpeedTest) {
     ShowSeconds(screen, 6, ctx.drill.seconds_count);
     ShowPauses(screen, 7, ctx.drill.pause_count);
-  } else if (ctx.drill.timer_mode == 2) {
+  } else if (ctx.drill.timer_mode == QuizMode::kCountDown) {
     ShowPauses(screen, 6, ctx.drill.pause_count);
   }
 }
@@ -139,7 +139,7 @@ void ShowSetResults(Context& ctx, int16_t selection, int16_t problems, int16_t m
 
   if (tally.MissedIn(set) == 0) {
     if (SondHas(ctx.drill.sond, sond::kTune)) PlayEffect(ctx, Effect::Tune);
-    if (ctx.drill.timer_mode != 3 && SondHas(ctx.drill.sond, sond::kFace)) {
+    if (ctx.drill.timer_mode != QuizMode::kSpeedTest && SondHas(ctx.drill.sond, sond::kFace)) {
       ShowFace(ctx, FaceKind::Flash);
     }
   }

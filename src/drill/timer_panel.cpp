@@ -40,16 +40,17 @@ void ShowTimerPanel(Context& ctx, int count) {
 void TimerTick(Context& ctx) {
   DrillState& drill = ctx.drill;
   Screen& screen = ctx.screen();
-  if (drill.timer_mode == 2) --drill.seconds_count;
+  if (drill.timer_mode == QuizMode::kCountDown) --drill.seconds_count;
   // A speed test that runs for more than nine hours stops its clock at the largest count.
-  if (drill.timer_mode == 3 && drill.seconds_count < std::numeric_limits<int16_t>::max()) {
+  if (drill.timer_mode == QuizMode::kSpeedTest &&
+      drill.seconds_count < std::numeric_limits<int16_t>::max()) {
     ++drill.seconds_count;
   }
   const int digits = DigitCount(drill.seconds_count);
   int& column = ctx.drill_screen.count_column;
   column = CountColumn(digits, column);
 
-  if (drill.seconds_count > 0 || drill.timer_mode == 3) {
+  if (drill.seconds_count > 0 || drill.timer_mode == QuizMode::kSpeedTest) {
     if (SondHas(drill.sond, sond::kClockTick)) {
       PlayEffect(ctx, Effect::Tick);
       ctx.console.TimerOn();
@@ -60,12 +61,12 @@ void TimerTick(Context& ctx) {
     drill.time_up = 1;
   }
 
-  if (drill.timer_mode == 2 && digits == 1) {
+  if (drill.timer_mode == QuizMode::kCountDown && digits == 1) {
     screen.Locate(kCountRow, kTensColumn);
     screen.Blanks(1);
   }
   // A hand-edited count-down of 0 seconds runs out below 0: it is over all the same.
-  if (drill.timer_mode == 2 && drill.seconds_count <= 0) {
+  if (drill.timer_mode == QuizMode::kCountDown && drill.seconds_count <= 0) {
     screen.Locate(kCountRow, kCountClearColumn);
     screen.PrintLine("Time's up");
     screen.Locate(kTriesRow, kTriesColumn);

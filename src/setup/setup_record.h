@@ -23,15 +23,20 @@ inline constexpr int kSetupValues = 12;
 
 using SetupValues = std::array<int16_t, kSetupValues>;
 
+// The quiz mode of a drill (Key1): tries only, tries against a count-down, or a speed test timed
+// from the first problem. A record read from a file may hold any other number, which keeps its
+// value (it counts as neither timed mode).
+enum class QuizMode : int16_t { kUntimed = 1, kCountDown = 2, kSpeedTest = 3 };
+
 struct SetupRecord {
   std::string type;  // "Add", "Subtract", "Multiply", "Divide", "Variety", or "Color"
   int16_t sets = 0;  // on the colour line: the colour number 1-8
   int16_t prbs = 0;
   int16_t trys = 0;
   int16_t time = 0;
-  int16_t key1 = 0;  // quiz mode 1-3
-  int16_t key2 = 0;  // variety mixture 1-4 (Variety line), 0 elsewhere
-  int16_t sond = 0;  // sound switches: the digits 1-4 it holds
+  QuizMode quiz_mode{};  // Key1
+  int16_t key2 = 0;      // variety mixture 1-4 (Variety line), 0 elsewhere
+  int16_t sond = 0;      // sound switches: the digits 1-4 it holds
   int16_t min_l = 0;
   int16_t max_l = 0;
   int16_t min_u = 0;

@@ -115,7 +115,7 @@ TEST(AnswerEntry, TheCountDownShowsEachSecondAndThenTimesUp) {
   // Given quiz mode 2 with 5 seconds, when the pupil types nothing
   HeadlessSession s("<wait 2.5> <text two.txt> <wait 4> <text up.txt> <Space>");
   ProblemOnScreen p;
-  p.key1 = 2;
+  p.quiz_mode = QuizMode::kCountDown;
   ASSERT_TRUE(s.Run([&](Context& ctx) { AnswerOnScreen(ctx, p); }));
   EXPECT_EQ(DumpText(s, "two.txt", 10, 64, 9), "    3    ");
   // Then the count ends with "Time's up", the tries line goes and the problem is missed
@@ -132,7 +132,7 @@ TEST(AnswerEntry, TheCountDownShowsEachSecondAndThenTimesUp) {
 TEST(AnswerEntry, AHandEditedCountDownOfNoSecondsRunsOutAtTheFirstTick) {
   HeadlessSession s("<wait 1.5> <text up.txt> <Space>");
   ProblemOnScreen p;
-  p.key1 = 2;
+  p.quiz_mode = QuizMode::kCountDown;
   p.time = 0;
   ASSERT_TRUE(s.Run([&](Context& ctx) { AnswerOnScreen(ctx, p); }));
   EXPECT_EQ(DumpText(s, "up.txt", 10, 64, 9), "Time's up");
@@ -142,7 +142,7 @@ TEST(AnswerEntry, AHandEditedCountDownOfNoSecondsRunsOutAtTheFirstTick) {
 TEST(AnswerEntry, ACountFallingBelowTenLosesItsTensDigit) {
   HeadlessSession s("<wait 1.5>");
   ProblemOnScreen p;
-  p.key1 = 2;
+  p.quiz_mode = QuizMode::kCountDown;
   p.time = 10;
   s.Run([&](Context& ctx) { AnswerOnScreen(ctx, p); });
   EXPECT_EQ(s.Text(10, 66, 4), "  9 ");
@@ -151,7 +151,7 @@ TEST(AnswerEntry, ACountFallingBelowTenLosesItsTensDigit) {
 TEST(AnswerEntry, TheSpeedClockCountsUpPast99FromColumn67) {
   HeadlessSession s("<wait 2.5>");
   ProblemOnScreen p;
-  p.key1 = 3;
+  p.quiz_mode = QuizMode::kSpeedTest;
   p.trys = 1;
   p.time = 98;
   s.Run([&](Context& ctx) { AnswerOnScreen(ctx, p); });
@@ -162,7 +162,7 @@ TEST(AnswerEntry, TheSpeedClockCountsUpPast99FromColumn67) {
 
 TEST(AnswerEntry, ASpeedTestLetsAWrongAnswerGoByButItsRetestShowsTheAnswer) {
   ProblemOnScreen p;
-  p.key1 = 3;
+  p.quiz_mode = QuizMode::kSpeedTest;
   p.trys = 1;
   p.time = 0;
   HeadlessSession timed("1 3");
@@ -183,7 +183,7 @@ TEST(AnswerEntry, ASpeedTestLetsAWrongAnswerGoByButItsRetestShowsTheAnswer) {
 
 TEST(AnswerEntry, PPausesTheCountDownButNotAnUntimedDrillNorARetest) {
   ProblemOnScreen p;
-  p.key1 = 2;
+  p.quiz_mode = QuizMode::kCountDown;
   HeadlessSession paused("P <wait 3> <text p.txt> x <wait 1.2>");
   paused.Run([&](Context& ctx) { AnswerOnScreen(ctx, p); });
   EXPECT_EQ(DumpText(paused, "p.txt", 2, 15, 28), "PAUSED - Any key to continue");
@@ -194,7 +194,7 @@ TEST(AnswerEntry, PPausesTheCountDownButNotAnUntimedDrillNorARetest) {
 
   for (bool retest : {false, true}) {
     ProblemOnScreen q;
-    q.key1 = retest ? 2 : 1;
+    q.quiz_mode = retest ? QuizMode::kCountDown : QuizMode::kUntimed;
     q.retest = retest;
     HeadlessSession s("P <text p.txt> 1 2");
     ASSERT_TRUE(s.Run([&](Context& ctx) { AnswerOnScreen(ctx, q); }));
@@ -220,7 +220,7 @@ TEST(AnswerEntry, TheSondDigitsSwitchTonesTicksAndTheFace) {
   for (const Case& c : cases) {
     // Given quiz mode 2, the pupil waits two and a half seconds, answers wrong, then right
     ProblemOnScreen p;
-    p.key1 = 2;
+    p.quiz_mode = QuizMode::kCountDown;
     p.time = 9;
     p.sond = c.sond;
     HeadlessSession s("<wait 2.5> 1 3 <wait 0.6> 1 2");

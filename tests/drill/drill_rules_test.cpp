@@ -156,7 +156,7 @@ SetupRecord SpeedTestSetup() {
   s.prbs = 4;
   s.trys = 1;
   s.time = 5;
-  s.key1 = 3;
+  s.quiz_mode = QuizMode::kSpeedTest;
   s.sond = 1234;
   s.min_l = 0;
   s.max_l = 9;
@@ -175,7 +175,7 @@ TEST(ResultReport, ASpeedTestPrintsItsSetupSetsInPairsAndTotals) {
   facts.setup = SpeedTestSetup();
   facts.date = "01-02-2026";
   facts.sheet_number = 345;
-  facts.key1 = 3;
+  facts.quiz_mode = QuizMode::kSpeedTest;
   facts.tally = &tally;
   facts.sets = 3;
   facts.total_seconds = 61;
@@ -189,10 +189,10 @@ TEST(ResultReport, TheSetupBlockFollowsTheQuizModeAndTheVarietyMix) {
   ReportFacts facts;
   facts.setup = SpeedTestSetup();
   facts.setup.type = "Variety";
-  facts.setup.key1 = 2;
+  facts.setup.quiz_mode = QuizMode::kCountDown;
   facts.setup.key2 = 3;
   facts.setup.trys = 3;
-  facts.key1 = 2;
+  facts.quiz_mode = QuizMode::kCountDown;
   facts.tally = &tally;
   facts.sets = 1;
   facts.pauses = 0;
@@ -213,7 +213,7 @@ TEST(ResultReport, AnUnreadableSetupLeavesANoteAndStillTheResults) {
   tally.Record(1, 5, 0, 0);
   ReportFacts facts;
   facts.setup_loaded = false;
-  facts.key1 = 1;
+  facts.quiz_mode = QuizMode::kUntimed;
   facts.tally = &tally;
   facts.sets = 1;
   const std::string report = Joined(ResultReportLines(facts));

@@ -110,7 +110,7 @@ TEST(DrillPanels, TheFrameOfEachModeHasItsKeyCapsAndInformationPanel) {
     HeadlessSession s;
     s.Run([&](Context& ctx) {
       ctx.screen().SetMode(ScreenMode::Graphics);
-      DrawDrillFrame(ctx, c.key1);
+      DrawDrillFrame(ctx, static_cast<QuizMode>(c.key1));
     });
     // The Esc key cap's face is filled cyan; the second key cap's face only for the pause key
     EXPECT_GT(CountPixels(s, 10, 8, 40, 30, 3), 200) << "Key1 " << c.key1;

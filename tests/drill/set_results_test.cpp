@@ -16,10 +16,10 @@ namespace {
 
 constexpr int kPanel = 59;
 
-// The drill screen of a drill in quiz mode `key1` whose sets have just been answered.
-void PrepareResults(Context& ctx, int16_t key1, int16_t sond) {
+// The drill screen of a drill in `quiz_mode` whose sets have just been answered.
+void PrepareResults(Context& ctx, QuizMode quiz_mode, int16_t sond) {
   ProblemOnScreen p;
-  p.key1 = key1;
+  p.quiz_mode = quiz_mode;
   p.sond = sond;
   p.time = 0;
   ShowProblemScreen(ctx, p);
@@ -38,7 +38,7 @@ TEST(SetResults, ASingleSetShowsItsScoreThenTheTotalsAtOnce) {
   HeadlessSession s("<text r.txt> <Space>");
   int16_t quit = 0;
   ASSERT_TRUE(s.Run([&](Context& ctx) {
-    PrepareResults(ctx, 1, 1234);
+    PrepareResults(ctx, QuizMode::kUntimed, 1234);
     ShowSetResults(ctx, 1, 10, 1, quit, 1, 1, 345);
   }));
   // Then the totals stand in the panel with no "<Spacebar> - Totals" wait before them
@@ -59,7 +59,7 @@ TEST(SetResults, SetsWithoutAMissPlayTheTuneAndTheLastOneLeadsToTheMenu) {
       "<text s1.txt> <Space> <Space> <text t.txt> <Space> <text tot.txt> <Esc> "
       "<text esc.txt> <Space>");
   ASSERT_TRUE(s.Run([&](Context& ctx) {
-    PrepareResults(ctx, 1, 1234);
+    PrepareResults(ctx, QuizMode::kUntimed, 1234);
     for (int set = 1; set <= 3; ++set) {
       int16_t quit = 0;
       ShowSetResults(ctx, 1, 5, 0, quit, set, 3, 345);
@@ -85,7 +85,7 @@ TEST(SetResults, SetsWithoutAMissPlayTheTuneAndTheLastOneLeadsToTheMenu) {
 TEST(SetResults, PBeforeTheLastSetPrintsNothing) {
   HeadlessSession s("P <Space>");
   ASSERT_TRUE(s.Run([&](Context& ctx) {
-    PrepareResults(ctx, 1, 0);
+    PrepareResults(ctx, QuizMode::kUntimed, 0);
     int16_t quit = 0;
     ShowSetResults(ctx, 1, 5, 2, quit, 1, 3, 345);
   }));
@@ -107,7 +107,7 @@ TEST(SetResults, EscAndYQuitFromEveryResultsPrompt) {
     HeadlessSession s(c.keys);
     int16_t quit = 0;
     ASSERT_TRUE(s.Run([&](Context& ctx) {
-      PrepareResults(ctx, 2, 0);
+      PrepareResults(ctx, QuizMode::kCountDown, 0);
       ShowSetResults(ctx, 1, 5, static_cast<int16_t>(c.missed), quit, c.set, c.sets, 345);
     })) << c.keys;
     EXPECT_EQ(DumpText(s, "n.txt", 2, 15, 19), c.key_line) << c.keys;
@@ -134,7 +134,7 @@ TEST(SetResults, ASpeedTestShowsSecondsAndPrintsTheReportByteForByte) {
   s.WriteFile("QUIZDRIL.DAT", SetupFileWith(3, setup));
   int16_t quit = 0;
   ASSERT_TRUE(s.Run([&](Context& ctx) {
-    PrepareResults(ctx, 3, 0);
+    PrepareResults(ctx, QuizMode::kSpeedTest, 0);
     ctx.drill_screen.tally.Record(1, 4, 1, 20);
     ctx.drill_screen.tally.Record(2, 4, 1, 35);
     ctx.drill.seconds_count = 61;
@@ -156,7 +156,7 @@ TEST(SetResults, AReportWhoseSetupCannotBeReadStillPrintsTheResults) {
   HeadlessSession s("<disk-fault 72> P <text e.txt> <Esc> <disk-ok> <Space>");
   int16_t quit = 0;
   ASSERT_TRUE(s.Run([&](Context& ctx) {
-    PrepareResults(ctx, 1, 0);
+    PrepareResults(ctx, QuizMode::kUntimed, 0);
     ShowSetResults(ctx, 1, 5, 1, quit, 1, 1, 345);
   }));
   EXPECT_EQ(DumpText(s, "e.txt", 2, 15, 16), "DISK MEDIA ERROR");
@@ -177,7 +177,7 @@ TEST(SetResults, APrinterFailureGivenUpStopsTheReportAtOnce) {
     HeadlessSession s(std::string(c.fault) + " P <text e.txt> x <Esc> <text after.txt> <Space>");
     int16_t quit = 0;
     ASSERT_TRUE(s.Run([&](Context& ctx) {
-      PrepareResults(ctx, 1, 0);
+      PrepareResults(ctx, QuizMode::kUntimed, 0);
       ShowSetResults(ctx, 1, 5, 1, quit, 1, 1, 345);
     })) << c.fault;
     EXPECT_EQ(DumpText(s, "e.txt", 2, 15, 39), "PRINTER NOT READY     <Esc>-to continue")

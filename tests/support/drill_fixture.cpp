@@ -56,13 +56,16 @@ void ShowProblemScreen(Context& ctx, const ProblemOnScreen& p) {
   ctx.glyphs.Load();
   ctx.drill_screen.glyph_paint = GlyphPaintFor(5);
   DrillState& drill = ctx.drill;
-  drill.key1 = p.key1;
+  drill.quiz_mode = p.quiz_mode;
   drill.sond = p.sond;
-  drill.timer_mode = p.key1;
+  drill.timer_mode = p.quiz_mode;
   drill.seconds_count = static_cast<int16_t>(p.time);
-  DrawDrillFrame(ctx, p.key1);
-  if (p.key1 == 2 || p.key1 == 3) ShowTimerPanel(ctx, p.time);
-  if (p.key1 != 3 && SondHas(p.sond, sond::kFace)) ShowFace(ctx, FaceKind::Draw);
+  DrawDrillFrame(ctx, p.quiz_mode);
+  const bool timed = p.quiz_mode == QuizMode::kCountDown || p.quiz_mode == QuizMode::kSpeedTest;
+  if (timed) ShowTimerPanel(ctx, p.time);
+  if (p.quiz_mode != QuizMode::kSpeedTest && SondHas(p.sond, sond::kFace)) {
+    ShowFace(ctx, FaceKind::Draw);
+  }
   screen.SetColor(1, 11);
   Problem problem{static_cast<int16_t>(p.first), static_cast<int16_t>(p.second),
                   std::string(1, "?+-x/"[p.kind]), 0};
@@ -73,7 +76,7 @@ void ShowProblemScreen(Context& ctx, const ProblemOnScreen& p) {
 int16_t AnswerOnScreen(Context& ctx, const ProblemOnScreen& p) {
   ShowProblemScreen(ctx, p);
   int16_t k = p.kind;
-  AnswerProblem(ctx, k, p.trys, p.key1, p.retest);
+  AnswerProblem(ctx, k, p.trys, p.quiz_mode, p.retest);
   return k;
 }
 

@@ -26,7 +26,7 @@ struct ProblemOnScreen {
   int first = 7, second = 5;
   int16_t kind = 1;
   int trys = 3;
-  int16_t key1 = 1;
+  QuizMode quiz_mode = QuizMode::kUntimed;
   int16_t sond = 1234;
   int time = 5;  // the count-down's start; the speed clock's start in quiz mode 3
   bool retest = false;
