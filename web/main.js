@@ -33,9 +33,11 @@ window.quizdrill = {
     });
   },
   files: () => storagePromise.then((s) => s.all()),
+  keysHanded: 0,  // keys the program was handed by the last idle() (key repeats included)
 };
 
-function programIdle(taken) {
+function programIdle(taken, keysHanded) {
+  window.quizdrill.keysHanded = keysHanded;
   for (let i = idleWaiters.length - 1; i >= 0; i--) {
     if (idleWaiters[i].needed <= taken) idleWaiters.splice(i, 1)[0].resolve();
   }
@@ -145,7 +147,7 @@ function startWorker(worker, early, started) {
         break;
       case 'frame': show(new Uint8Array(data.pixels), data.cursor); break;
       case 'tone': speaker.tone(data.frequencyHz, data.seconds); break;
-      case 'idle': programIdle(data.taken); break;
+      case 'idle': programIdle(data.taken, data.keysHanded); break;
       case 'printjob': printJob(data.layout, data.bytes); break;
       case 'store': {
         const result = await storeFile(data.name, data.bytes);
@@ -166,7 +168,6 @@ function startWorker(worker, early, started) {
 
 async function startHere(boot, started) {
   const { startInPage } = await import('./page_program.js');
-  let idleTaken = 0;
   const inPage = await startInPage({
     wasm: boot.wasm,
     files: startingFiles(keptFiles(), boot.shipped),
@@ -174,11 +175,10 @@ async function startHere(boot, started) {
     show,
     tone: (frequencyHz, seconds) => speaker.tone(frequencyHz, seconds),
     // As in the worker: an answer once the program settled (five empty polls in a row).
-    idle: (taken, emptyPolls) => {
-      idleTaken = taken;
+    idle: (taken, emptyPolls, keysHanded) => {
       if (!idleWaiters.length) return false;
       if (emptyPolls < 5) return true;
-      programIdle(taken);
+      programIdle(taken, keysHanded);
       return idleWaiters.length > 0;
     },
     storeFile,
@@ -191,7 +191,6 @@ async function startHere(boot, started) {
     written: inPage.written,
     wantIdle: inPage.nudge,
     upload: async (name, bytes) => inPage.upload(name, bytes),
-    idleTaken: () => idleTaken,
   });
 }
 

@@ -35,7 +35,7 @@ export async function startInPage({ wasm, files, args, show, tone, idle, storeFi
       return e ?? null;
     },
     tone,
-    idle(emptyPolls) { return idle(taken, emptyPolls); },
+    idle(emptyPolls, keysHanded) { return idle(taken, emptyPolls, keysHanded); },
     takeStorageFull() {
       const full = storageFull;
       storageFull = false;

@@ -8,7 +8,8 @@ export const kFolder = '/quizdrill';
 // The shipped files come with the page, fresh at every start; they are never stored.
 export const kShippedFiles = ['QUIZDRIL.HLP', 'QUIZDRIL.PDB'];
 
-const kNoSpace = 28;  // ENOSPC
+// The module's error numbers (WASI's, not Linux's).
+const kNoSpace = 51;  // ENOSPC
 const kIoError = 29;  // EIO
 
 // The name of a file directly in the program's folder that the browser keeps, or null (other

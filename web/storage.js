@@ -21,11 +21,21 @@ class DbStorage {
     this.persistent = true;
   }
 
+  // Resolves once the reading transaction is over: a worker that blocks right after must not
+  // hold it open, or every store of the page would wait behind it.
   async all() {
-    const store = this.db.transaction(kStoreName).objectStore(kStoreName);
+    const tx = this.db.transaction(kStoreName);
+    const store = tx.objectStore(kStoreName);
+    const over = new Promise((resolve, reject) => {
+      tx.oncomplete = resolve;
+      tx.onabort = tx.onerror = () => reject(tx.error);
+    });
     const [names, values] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
+    await over;
     return Object.fromEntries(names.map((name, i) => [name, new Uint8Array(values[i])]));
   }
+
+  close() { this.db.close(); }
 
   // Resolves to 'stored', 'full' (the browser's quota) or 'failed'; never rejects.
   put(name, bytes) {
@@ -61,6 +71,7 @@ class MemoryStorage {
     return 'stored';
   }
   async remove(name) { delete this.files[name]; }
+  close() {}
 }
 
 export async function openStorage() {

@@ -47,12 +47,12 @@ const page = {
   // Answers the page's idle() once the program has polled kSettledPolls times in a row with every
   // key taken (as the headless host hands over a key), so that a key sent next is not eaten by
   // a flush on the way into the program's wait. True while an answer is still due.
-  idle(emptyPolls) {
+  idle(emptyPolls, keysHanded) {
     const wanted = Atomics.load(ring.words, IDLE_WANTED);
     if (wanted === idleAnswered) return false;
     if (emptyPolls < kSettledPolls) return true;
     idleAnswered = wanted;
-    postMessage({ type: 'idle', taken: ring.taken() });
+    postMessage({ type: 'idle', taken: ring.taken(), keysHanded });
     return false;
   },
   takeStorageFull() { return false; },  // a refused store fails the file's own close or rename
@@ -81,7 +81,13 @@ const ready = createQuizDrill({
 // The program starts as soon as it and its files are here; the page only needs the ring.
 ring = new Ring();
 postMessage({ type: 'ring', buffer: ring.buffer });
-const files = startingFiles(openStorage().then((storage) => storage.all()));
+// The worker only reads the kept files; the page stores them (this worker blocks while it runs).
+const kept = openStorage().then(async (storage) => {
+  const files = await storage.all();
+  storage.close();
+  return files;
+});
+const files = startingFiles(kept);
 const args = new URLSearchParams(location.search).get('paper') === 'a4' ? ['--paper=a4'] : [];
 Promise.all([ready, files]).then(([Module, startFiles]) => {
   FS = Module.FS;

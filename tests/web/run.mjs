@@ -19,6 +19,7 @@ import { serve } from './static_server.mjs';
 import { expectCanvasEqualsShot } from './screen_compare.mjs';
 import { bootPage, pressKeys, waitIdle, waitForPrintout } from './page_driver.mjs';
 import { kSampleJob } from './sample_job.mjs';
+import { frontEndChecks } from './front_end_checks.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webDir = resolve(repo, process.env.QD_WEB_DIR ?? 'build/web');
@@ -241,6 +242,9 @@ async function main() {
     if (existsSync(join(webDir, 'index.html'))) {
       await programChecks(browser, isolated.url, 'worker', consoleErrors);
       await programChecks(browser, plain.url, 'asyncify', consoleErrors);
+      for (const [origin, build] of [[isolated.url, 'worker'], [plain.url, 'asyncify']]) {
+        await frontEndChecks({ browser, origin, build, check, watchConsole, consoleErrors, desktop });
+      }
     } else {
       await check('the page is built', () => { throw new Error(`no ${webDir}/index.html: run scripts/web.sh`); });
     }

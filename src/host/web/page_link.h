@@ -19,9 +19,10 @@ int qd_page_next_event(int32_t* event);
 // Plays a square wave of `frequency_hz` (0 = a rest) for `seconds` after the notes before it.
 void qd_page_tone(double frequency_hz, double seconds);
 // The program is at an empty poll with every key taken, the `empty_polls`-th in a row since it
-// was last handed a key. Returns non-zero while the page waits for the program to settle (its
-// idle() hook): the host then polls again at once instead of sleeping.
-int qd_page_idle(int empty_polls);
+// was last handed a key, `keys_handed` keys so far (repeats included). Returns non-zero while
+// the page waits for the program to settle (its idle() hook): the host then polls again at once
+// instead of sleeping.
+int qd_page_idle(int empty_polls, int keys_handed);
 // Non-zero when the browser refused to store a file for lack of space since the last call (the
 // Asyncify build; the Worker build fails the file's close or rename itself).
 int qd_page_take_storage_full();

@@ -52,7 +52,7 @@ void WebHost::Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) {
   ShowIfChanged(frame);
   TakeEvents();
   if (pending_keys_.empty()) {
-    const bool settling = qd_page_idle(++empty_polls_) != 0;
+    const bool settling = qd_page_idle(++empty_polls_, keys_handed_) != 0;
     double now = MonotonicSeconds();
     double until = std::min(wake_at_s, now + clock_.UntilNextTick() + kPastTheTickS);
     if (auto repeat = typematic_.NextDue()) until = std::min(until, *repeat);
@@ -63,6 +63,7 @@ void WebHost::Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) {
   for (std::string& key : typematic_.TakeDue(MonotonicSeconds())) AddKey(std::move(key));
   if (!pending_keys_.empty()) empty_polls_ = 0;
   while (!pending_keys_.empty()) {
+    ++keys_handed_;
     keys.Push(std::move(pending_keys_.front()));  // a full buffer drops the key, as on a PC
     pending_keys_.pop_front();
   }

@@ -45,6 +45,7 @@ class WebHost final : public Host {
   std::deque<std::string> pending_keys_;  // arrived, not yet handed to the program
   std::vector<uint32_t> rgba_;
   int empty_polls_ = 0;  // since a key was last handed to the program
+  int keys_handed_ = 0;
   uint64_t shown_generation_ = 0;
   bool shown_once_ = false;
 };

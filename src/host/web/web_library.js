@@ -21,6 +21,8 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
   qd_page_tone: function (frequencyHz, seconds) { Module.qdPage.tone(frequencyHz, seconds); },
-  qd_page_idle: function (emptyPolls) { return Module.qdPage.idle(emptyPolls) ? 1 : 0; },
+  qd_page_idle: function (emptyPolls, keysHanded) {
+    return Module.qdPage.idle(emptyPolls, keysHanded) ? 1 : 0;
+  },
   qd_page_take_storage_full: function () { return Module.qdPage.takeStorageFull() ? 1 : 0; },
 });

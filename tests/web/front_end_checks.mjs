@@ -1,0 +1,133 @@
+// The browser front end's own behaviour, in one build: the PC's key repeat, the browser's actions
+// for the program's keys prevented, the files panel (upload and download), a browser out of room
+// for files (DISK FULL, the stored file kept) and a browser that keeps no files at all.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { expectCanvasEqualsShot } from './screen_compare.mjs';
+import { bootPage, pressKeys, waitIdle } from './page_driver.mjs';
+
+const kSaveSetupLine = '<F10> <Enter> <Down> <Enter> 7 <Enter>';  // Subtract: 7 sets
+
+const keysHanded = (page) => page.evaluate(() => window.quizdrill.keysHanded);
+const storedFile = (page, name) => page.evaluate(async (n) => {
+  const file = (await window.quizdrill.files())[n];
+  return file ? [...file] : null;
+}, name);
+
+function expect(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+export async function frontEndChecks({ browser, origin, build, check, watchConsole, consoleErrors, desktop }) {
+  const freshPage = async (initScript) => {
+    const context = await browser.newContext();
+    watchConsole(context, consoleErrors);
+    if (initScript) await context.addInitScript(initScript);
+    const page = await context.newPage();
+    const booted = await bootPage(page, origin);
+    expect(booted.build === build, `the page runs the ${booted.build} build, not ${build}`);
+    return { context, page };
+  };
+
+  await check(`${build}: a held key repeats as the PC's does; the browser's own repeats do not count`, async () => {
+    const { context, page } = await freshPage();
+    await waitIdle(page);
+    const before = await keysHanded(page);
+    await pressKeys(page, '<Down>');
+    expect(await keysHanded(page) === before + 1, 'one press, one key');
+    await page.keyboard.down('ArrowDown');
+    await page.keyboard.down('ArrowDown');  // the browser's own repeat of a held key
+    await page.waitForTimeout(200);
+    await waitIdle(page);
+    const early = await keysHanded(page) - before;
+    expect(early === 2, `${early - 1} keys for a key held 0.2 s (the PC repeats after 0.5 s)`);
+    await page.waitForTimeout(1000);
+    await page.keyboard.up('ArrowDown');
+    await waitIdle(page);
+    const held = await keysHanded(page) - before - 1;
+    // 1.2 s held: the press, then about 11 a second after the first half second.
+    expect(held >= 6 && held <= 11, `${held} keys for a key held 1.2 s`);
+    await context.close();
+  });
+
+  await check(`${build}: the browser's own actions for the program's keys are prevented, its shortcuts not`, async () => {
+    const { context, page } = await freshPage();
+    const prevented = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const keys = [['F1', 'F1'], ['F10', 'F10'], ['Tab', 'Tab'], ['Backspace', 'Backspace'],
+                    [' ', 'Space'], ['/', 'Slash'], ['r', 'KeyR', { ctrlKey: true }], ['F5', 'F5']];
+      return keys.map(([key, code, mods]) => {
+        const down = new KeyboardEvent('keydown', { key, code, cancelable: true, bubbles: true, ...mods });
+        canvas.dispatchEvent(down);
+        canvas.dispatchEvent(new KeyboardEvent('keyup', { key, code, bubbles: true, ...mods }));
+        return `${mods ? 'Ctrl+' : ''}${key}:${down.defaultPrevented}`;
+      }).join(' ');
+    });
+    expect(prevented === 'F1:true F10:true Tab:true Backspace:true  :true /:true Ctrl+r:false F5:false',
+           `prevented: ${prevented}`);
+    expect(await page.evaluate(() => document.activeElement?.id) === 'screen', 'the canvas has the focus');
+    await context.close();
+  });
+
+  await check(`${build}: a setup file uploaded in the files panel is the program's, and downloads again`, async () => {
+    const dir = desktop.workingFolder();
+    desktop.headless(dir, kSaveSetupLine);
+    const setup = readFileSync(join(dir, 'QUIZDRIL.DAT'));
+    const shots = desktop.shots(dir, '<F10> <Enter>');
+    const { context, page } = await freshPage();
+    await page.setInputFiles('#upload', { name: 'NOTES.TXT', mimeType: 'text/plain', buffer: Buffer.from('x') });
+    await page.waitForFunction(() => /not one of the program's files/.test(document.getElementById('file-message').textContent));
+    expect(await storedFile(page, 'NOTES.TXT') === null, 'a file of another name is not taken');
+    await page.setInputFiles('#upload', { name: 'quizdril.dat', mimeType: 'application/octet-stream', buffer: setup });
+    await page.waitForFunction(() => /QUIZDRIL.DAT taken/.test(document.getElementById('file-message').textContent));
+    expect(Buffer.from(await storedFile(page, 'QUIZDRIL.DAT')).equals(setup), 'the uploaded file is stored as it came');
+    await page.focus('#screen');
+    await pressKeys(page, '<F10> <Enter>');
+    await waitIdle(page);
+    await expectCanvasEqualsShot(page, shots, 'the setup table of the uploaded file');
+    const downloaded = await page.evaluate(async () => {
+      const link = document.querySelector('a.file[download="QUIZDRIL.DAT"]');
+      return [...new Uint8Array(await (await fetch(link.href)).arrayBuffer())];
+    });
+    expect(Buffer.from(downloaded).equals(setup), 'the panel downloads the file as stored');
+    await context.close();
+  });
+
+  await check(`${build}: a browser out of room for files shows DISK FULL and keeps the file it had`, async () => {
+    // The setup line saved, then saved again at the Y/N question with the disk full.
+    const shots = build === 'worker' && desktop.shots(desktop.workingFolder(), `${kSaveSetupLine} <disk-fault 61> Y`);
+    const { context, page } = await freshPage();
+    await pressKeys(page, kSaveSetupLine);
+    await waitIdle(page);
+    await page.waitForFunction(async () => !!(await window.quizdrill.files())['QUIZDRIL.DAT']);
+    const saved = await storedFile(page, 'QUIZDRIL.DAT');
+    await page.evaluate(() => {
+      IDBObjectStore.prototype.put = function refuse() {
+        throw new DOMException('the quota is used up', 'QuotaExceededError');
+      };
+    });
+    await pressKeys(page, 'Y');
+    await waitIdle(page);
+    // The Worker build holds the program until the file is stored, so the save itself fails as
+    // on a full disk; the Asyncify build cannot wait and fails the program's next file step.
+    if (build === 'worker') await expectCanvasEqualsShot(page, shots, 'the setup table with the disk full');
+    await page.waitForFunction(() => /DISK IS FULL/.test(document.getElementById('note').textContent));
+    expect(JSON.stringify(await storedFile(page, 'QUIZDRIL.DAT')) === JSON.stringify(saved),
+           'the stored setup file is the one saved before');
+    await context.close();
+  });
+
+  await check(`${build}: without IndexedDB the files live in memory and the page says so`, async () => {
+    const { context, page } = await freshPage(() => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined });
+    });
+    const note = await page.locator('#note');
+    expect(await note.isVisible(), 'a line beside the screen says the files are not kept');
+    expect(/does not let the page keep files/.test(await note.textContent()), await note.textContent());
+    await pressKeys(page, kSaveSetupLine);
+    await waitIdle(page);
+    await page.waitForFunction(async () => !!(await window.quizdrill.files())['QUIZDRIL.DAT']);
+    await context.close();
+  });
+}
