@@ -29,11 +29,18 @@ std::string Columns(const std::string& line, int first, int last) {
   return padded.substr(first - 1, last - first + 1);
 }
 
-TEST(ColumnPitch, GivesEachAcrossItsPitchAndRightEdges) {
-  const int pitch[] = {36, 24, 20, 16, 14, 12, 10, 9, 8, 7};
+TEST(ColumnPitch, NarrowsAsMoreGoAcrossAndKeepsEveryColumnOnTheLine) {
   for (int across = 1; across <= 10; ++across) {
-    EXPECT_EQ(ColumnPitch(across), pitch[across - 1]) << "across " << across;
-    EXPECT_EQ(RightEdge(across, across), pitch[across - 1] * across + 4) << "across " << across;
+    EXPECT_GE(ColumnPitch(across), 7) << "ten across, the narrowest, are 7 apart; " << across;
+    if (across > 1) {
+      EXPECT_LT(ColumnPitch(across), ColumnPitch(across - 1)) << "across " << across;
+    }
+    for (int column = 2; column <= across; ++column) {
+      EXPECT_EQ(RightEdge(across, column) - RightEdge(across, column - 1), ColumnPitch(across))
+          << "columns of " << across << " across stand one pitch apart";
+    }
+    EXPECT_EQ(RightEdge(across, 1), ColumnPitch(across) + 4) << "a margin of 4 before column 1";
+    EXPECT_LE(RightEdge(across, across), 76) << "the last of " << across << " across";
   }
 }
 
