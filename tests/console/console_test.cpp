@@ -11,7 +11,7 @@
 namespace qd {
 namespace {
 
-using testing::FakeHost;
+using test::FakeHost;
 
 class ConsoleTest : public ::testing::Test {
  protected:

@@ -44,8 +44,8 @@ class OtherCopy {
 
 class DiskLockTest : public ::testing::Test {
  protected:
-  testing::TempCurrentDir dir;
-  testing::FakeHost host;
+  test::ScopedTempDir dir;
+  test::FakeHost host;
   Disk disk{host};
 };
 

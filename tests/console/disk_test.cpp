@@ -17,10 +17,10 @@ namespace qd {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeHost;
-using testing::FileBytes;
-using testing::TempCurrentDir;
-using testing::WriteFileBytes;
+using test::FakeHost;
+using test::FileBytes;
+using test::ScopedTempDir;
+using test::WriteFileBytes;
 
 class DiskTest : public ::testing::Test {
  protected:
@@ -37,7 +37,7 @@ class DiskTest : public ::testing::Test {
     return values;
   }
 
-  TempCurrentDir dir;
+  ScopedTempDir dir;
   FakeHost host;
   Disk disk{host};
 };

@@ -20,10 +20,10 @@ namespace qd {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeHost;
-using testing::FileBytes;
-using testing::TempCurrentDir;
-using testing::WriteFileBytes;
+using test::FakeHost;
+using test::FileBytes;
+using test::ScopedTempDir;
+using test::WriteFileBytes;
 
 // Runs `body` in a child process that is killed after `seconds`; its exit code, or -1 when it
 // had to be killed (it hung), or -2 when it died otherwise.
@@ -47,7 +47,7 @@ class HostileFilesTest : public ::testing::Test {
     WriteFileBytes("../precious.txt", "precious");
   }
 
-  TempCurrentDir dir;
+  ScopedTempDir dir;
   FakeHost host;
   Disk disk{host};
 };

@@ -17,9 +17,9 @@ namespace qd {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FileBytes;
-using testing::TempCurrentDir;
-using testing::WriteFileBytes;
+using test::FileBytes;
+using test::ScopedTempDir;
+using test::WriteFileBytes;
 
 std::set<std::string> Entries(const fs::path& folder) {
   std::set<std::string> names;
@@ -31,7 +31,7 @@ std::set<std::string> Entries(const fs::path& folder) {
 
 class SafeFileTest : public ::testing::Test {
  protected:
-  TempCurrentDir dir;
+  ScopedTempDir dir;
 };
 
 TEST_F(SafeFileTest, CommitReplacesTheTargetWholeAndLeavesNoTemporaryFile) {

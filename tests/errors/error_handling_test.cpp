@@ -14,7 +14,7 @@
 namespace qd {
 namespace {
 
-using testing::FakeConsoleSession;
+using test::FakeConsoleSession;
 
 const std::string kEsc(1, keys::kEsc);
 

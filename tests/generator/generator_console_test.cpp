@@ -12,7 +12,7 @@
 namespace qd {
 namespace {
 
-using testing::FakeConsoleSession;
+using test::FakeConsoleSession;
 
 TEST(CountUniqueOnScreen, ShowsThePleaseWaitBarWhileItCounts) {
   FakeConsoleSession s;

@@ -17,8 +17,8 @@ namespace qd {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FileBytes;
-using testing::TempCurrentDir;
+using test::FileBytes;
+using test::ScopedTempDir;
 
 TEST(ResultsLog, QuotesFieldsAsRfc4180Says) {
   struct Case {
@@ -45,15 +45,15 @@ TEST(ResultsLog, ARowHasTheDateTimePupilAndResult) {
 }
 
 TEST(ResultsLog, TheHeaderRowComesOnceWhenTheFileIsMade) {
-  TempCurrentDir dir;
+  ScopedTempDir dir;
   ASSERT_EQ(AppendResultRow("row 1\r\n"), "");
   ASSERT_EQ(AppendResultRow("row 2\r\n"), "");
   EXPECT_EQ(FileBytes(kResultsFile), ResultsHeader() + "row 1\r\nrow 2\r\n");
 }
 
 TEST(ResultsLog, RefusesLinksAndSpecialFilesWithoutWaiting) {
-  TempCurrentDir dir;
-  testing::WriteFileBytes("precious.txt", "precious");
+  ScopedTempDir dir;
+  test::WriteFileBytes("precious.txt", "precious");
   fs::create_symlink("precious.txt", kResultsFile);
   EXPECT_NE(AppendResultRow("row\r\n"), "");
   EXPECT_EQ(FileBytes("precious.txt"), "precious") << "a link is never followed";

@@ -180,8 +180,8 @@ TEST(ActiveHeader, ReturnsTheFirstHeaderWithTodaysDate) {
 }
 
 TEST(ActiveHeader, LeavesTheTextAsItWasWhenTheFileCannotBeRead) {
-  qd::testing::TempCurrentDir dir;
-  qd::testing::FakeHost host;
+  qd::test::ScopedTempDir dir;
+  qd::test::FakeHost host;
   Console console(host);
   Context ctx(console);
   host.SetFault(Device::Disk, 71);

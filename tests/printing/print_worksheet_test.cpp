@@ -188,7 +188,7 @@ TEST(PrintWorksheet, AGiveUpWhileSendingSetPageStopsBeforeTheHeading) {
 TEST(PrintWorksheet, RecoversFromAPrinterFaultAtEveryStep) {
   auto problems = Additions(5);
   auto run = [&](int fail_at, std::string& bytes, int& errors_seen) {
-    qd::testing::FakeConsoleSession s;
+    qd::test::FakeConsoleSession s;
     bool fault_on = fail_at > 0;
     if (fault_on) s.host.SetFault(Device::Printer, 27, fail_at - 1);
     errors_seen = 0;

@@ -14,8 +14,8 @@ namespace qd::printout {
 namespace {
 
 namespace fs = std::filesystem;
-using qd::testing::FileBytes;
-using qd::testing::TempCurrentDir;
+using qd::test::FileBytes;
+using qd::test::ScopedTempDir;
 
 int PageCount(const std::string& pdf) {
   std::smatch m;
@@ -78,7 +78,7 @@ void PrintSheetAndAnswers(Port& port) {
 }
 
 TEST(PdfPrinter, AMarkedJobIsOnePdfNamedForWhatItHoldsMadeOnlyAtItsEnd) {
-  TempCurrentDir dir;
+  ScopedTempDir dir;
   Port port;
   port->BeginJob();
   PrintSheetAndAnswers(port);
@@ -97,9 +97,9 @@ TEST(PdfPrinter, AMarkedJobIsOnePdfNamedForWhatItHoldsMadeOnlyAtItsEnd) {
 }
 
 TEST(PdfPrinter, ATakenNameGetsANumberAndNothingIsReplaced) {
-  TempCurrentDir dir;
+  ScopedTempDir dir;
   fs::create_directory("printouts");
-  qd::testing::WriteFileBytes("printouts/2026-12-21 09.31 Headers.pdf", "the teacher's own");
+  qd::test::WriteFileBytes("printouts/2026-12-21 09.31 Headers.pdf", "the teacher's own");
   Port port;
   for (int copy = 0; copy < 2; ++copy) {
     port->BeginJob();
@@ -125,7 +125,7 @@ TEST(PdfPrinter, JobsThatShowNothingMakeNoPdf) {
       {"a print of codes, blanks and form feeds", true, "\x1b&l26A   \r\n\f\f"},
   };
   for (const Case& c : cases) {
-    TempCurrentDir dir;
+    ScopedTempDir dir;
     Port port;
     if (c.marked) port->BeginJob();
     ASSERT_EQ(port->Write(c.bytes), 0) << c.name;
@@ -141,7 +141,7 @@ TEST(PdfPrinter, JobsThatShowNothingMakeNoPdf) {
 }
 
 TEST(PdfPrinter, BytesOutsideAJobEndAfterIdleTimeOrWhenAJobBegins) {
-  TempCurrentDir dir;
+  ScopedTempDir dir;
   Port port;
   ASSERT_EQ(port->Write("loose text\r\n\f"), 0);
   port->Tick(10);
@@ -191,7 +191,7 @@ TEST(PdfPrinter, PaperComesFromTheOptionThenTheCodesThenTheSystemThenLetter) {
       {"A4 codes between the pages", {}, {}, "page 1\f" + pcl_a4, {kLetterBox, kA4BoxStart}},
   };
   for (const Case& c : cases) {
-    TempCurrentDir dir;
+    ScopedTempDir dir;
     PdfPrinterOptions options;
     options.paper = c.option;
     options.system_paper_for_tests = c.system.value_or(Paper::Letter);
@@ -214,7 +214,7 @@ TEST(PdfPrinter, PaperComesFromTheOptionThenTheCodesThenTheSystemThenLetter) {
 }
 
 TEST(PdfPrinter, TheCodesPaperStaysChosenForLaterJobsAsOnAPrinter) {
-  TempCurrentDir dir;
+  ScopedTempDir dir;
   Port port;
   ASSERT_EQ(port->Write("\x1b&l26A"), 0);  // "Set Page" sent from the code menu
   port->BeginJob();
@@ -229,7 +229,7 @@ TEST(PdfPrinter, EveryFailedFileStepLeavesNoFileReportsNotReadyAndARepeatMakesTh
   // The fault-free job's file steps: create, write(s), sync, name.
   long steps_of_a_job = 0;
   {
-    TempCurrentDir dir;
+    ScopedTempDir dir;
     Port port;
     port->BeginJob();
     PrintSheetAndAnswers(port);
@@ -238,7 +238,7 @@ TEST(PdfPrinter, EveryFailedFileStepLeavesNoFileReportsNotReadyAndARepeatMakesTh
   }
   ASSERT_GE(steps_of_a_job, 4);
   for (long k = 1; k <= steps_of_a_job; ++k) {
-    TempCurrentDir dir;
+    ScopedTempDir dir;
     Port port;
     port.fail_from = k;
     port->BeginJob();
@@ -260,7 +260,7 @@ TEST(PdfPrinter, EveryFailedFileStepLeavesNoFileReportsNotReadyAndARepeatMakesTh
 }
 
 TEST(PdfPrinter, AGivenUpPrintIsDroppedAtTheNextPrint) {
-  TempCurrentDir dir;
+  ScopedTempDir dir;
   Port port;
   port.fail_from = 1;
   port->BeginJob();
@@ -274,8 +274,8 @@ TEST(PdfPrinter, AGivenUpPrintIsDroppedAtTheNextPrint) {
 }
 
 TEST(PdfPrinter, ReportsAnUnwritableFolderAsNotReadyAndRecovers) {
-  TempCurrentDir dir;
-  qd::testing::WriteFileBytes("printouts", "a file where the folder should be");
+  ScopedTempDir dir;
+  qd::test::WriteFileBytes("printouts", "a file where the folder should be");
   Port port;
   port->BeginJob();
   EXPECT_EQ(port->Write("page\f"), 25);
@@ -286,7 +286,7 @@ TEST(PdfPrinter, ReportsAnUnwritableFolderAsNotReadyAndRecovers) {
 }
 
 TEST(PdfPrinter, ARefusingQueueFailsTheJobsEndAndKeepsThePdf) {
-  TempCurrentDir dir;
+  ScopedTempDir dir;
   PdfPrinterOptions refusing;
   refusing.hand_to_lp = true;
   refusing.lp_command = "false";
@@ -309,9 +309,9 @@ TEST(PdfPrinter, ARefusingQueueFailsTheJobsEndAndKeepsThePdf) {
 }
 
 TEST(PdfPrinter, HandsTheFinishedFileToTheQueueAsOneArgument) {
-  TempCurrentDir dir;
+  ScopedTempDir dir;
   // A stand-in for lp that records its arguments.
-  qd::testing::WriteFileBytes("fake-lp", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > lp-args\n");
+  qd::test::WriteFileBytes("fake-lp", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > lp-args\n");
   fs::permissions("fake-lp", fs::perms::owner_all);
   PdfPrinterOptions lp;
   lp.hand_to_lp = true;

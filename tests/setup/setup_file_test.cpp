@@ -14,9 +14,9 @@
 namespace qd {
 namespace {
 
-using testing::FakeConsoleSession;
-using testing::FileBytes;
-using testing::WriteFileBytes;
+using test::FakeConsoleSession;
+using test::FileBytes;
+using test::WriteFileBytes;
 
 const std::string kEsc(1, keys::kEsc);
 

@@ -17,7 +17,7 @@
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
 
-namespace qd::testing {
+namespace qd::test {
 
 // A screen row as it stood: its text and each cell's colours.
 struct RowSnapshot {
@@ -85,7 +85,7 @@ class FakeConsoleSession {
     screen.Locate(r, c);
   }
 
-  TempCurrentDir dir;
+  ScopedTempDir dir;
   PeekingHost host;
   Console console{host};
   Context ctx{console};
@@ -96,4 +96,4 @@ class FakeConsoleSession {
   std::function<void()> on_wait;
 };
 
-}  // namespace qd::testing
+}  // namespace qd::test

@@ -22,7 +22,7 @@
 #include "console/host.h"
 #include "console/key_buffer.h"
 
-namespace qd::testing {
+namespace qd::test {
 
 struct LoggedNote {
   double frequency_hz = 0;
@@ -147,4 +147,4 @@ class FakeHost : public Host {
   Fault printer_fault_;
 };
 
-}  // namespace qd::testing
+}  // namespace qd::test

@@ -26,19 +26,6 @@ std::vector<ScriptStep> ParsedOrFail(std::string_view script) {
 
 }  // namespace
 
-ScopedTempDir::ScopedTempDir() : old_cwd_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quizdrill-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-  dir_ = pattern;
-  std::filesystem::current_path(dir_);
-}
-
-ScopedTempDir::~ScopedTempDir() {
-  std::error_code ignored;
-  std::filesystem::current_path(old_cwd_, ignored);
-  std::filesystem::remove_all(dir_, ignored);
-}
-
 void WriteFile(const std::filesystem::path& name, std::string_view bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

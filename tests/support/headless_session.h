@@ -22,23 +22,9 @@
 #include "console/console.h"
 #include "host/headless/headless_host.h"
 #include "program/context.h"
+#include "support/temp_dir.h"
 
 namespace qd::test {
-
-// A fresh temporary directory made the current directory for the object's lifetime; the old
-// current directory comes back and the temporary one is removed afterwards.
-class ScopedTempDir {
- public:
-  ScopedTempDir();
-  ~ScopedTempDir();
-  ScopedTempDir(const ScopedTempDir&) = delete;
-  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path old_cwd_;
-  std::filesystem::path dir_;
-};
 
 // Writes or reads a whole file (binary) relative to the current directory.
 void WriteFile(const std::filesystem::path& name, std::string_view bytes);

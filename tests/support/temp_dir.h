@@ -1,5 +1,6 @@
-// A fresh temporary directory made the current directory for one test, and the old current
-// directory restored (and the temporary one removed) afterwards.
+// A fresh temporary directory made the current directory for the object's lifetime; the old
+// current directory comes back and the temporary one is removed afterwards, even when a test
+// took away its permissions to make the program's file operations fail.
 #pragma once
 
 #include <unistd.h>
@@ -8,27 +9,30 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
-namespace qd::testing {
+namespace qd::test {
 
-class TempCurrentDir {
+class ScopedTempDir {
  public:
-  TempCurrentDir() : old_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qd-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  ScopedTempDir() : old_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quizdrill-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("cannot make a temporary directory");
+    }
     path_ = pattern;
     std::filesystem::current_path(path_);
   }
-  ~TempCurrentDir() {
+  ~ScopedTempDir() {
     std::error_code ignored;
     std::filesystem::current_path(old_, ignored);
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
     std::filesystem::remove_all(path_, ignored);
   }
-  TempCurrentDir(const TempCurrentDir&) = delete;
-  TempCurrentDir& operator=(const TempCurrentDir&) = delete;
+  ScopedTempDir(const ScopedTempDir&) = delete;
+  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
 
@@ -37,7 +41,8 @@ class TempCurrentDir {
   std::filesystem::path path_;
 };
 
-// The whole content of a file as bytes, or "<missing>".
+// The whole content of a file as bytes, or "<missing>" (so that a missing file and an empty one
+// read differently in a failure message).
 inline std::string FileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return "<missing>";
@@ -48,4 +53,4 @@ inline void WriteFileBytes(const std::filesystem::path& path, const std::string&
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-}  // namespace qd::testing
+}  // namespace qd::test
