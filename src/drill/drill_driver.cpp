@@ -104,7 +104,8 @@ bool Prepare(Context& ctx, DrillRun& run) {
   drill.timer_mode = s.quiz_mode;
   if (s.quiz_mode == QuizMode::kSpeedTest) s.trys = 1;
   drill.seconds_count = s.quiz_mode == QuizMode::kSpeedTest ? int16_t{0} : s.time;
-  GenerateProblems(ctx, run.selection, s.sets * s.prbs, s.Ranges(), run.problems);
+  GenerateProblems(ctx, OperationNumbered(run.selection), s.sets * s.prbs, s.Ranges(),
+                   run.problems);
   screen.Locate(kWaitRow, kWaitColumn);
   screen.Blanks(static_cast<int>(std::string_view(kPreparing).size()));
   return true;

@@ -118,7 +118,7 @@ bool PrepareProblems(Context& ctx, Worksheet& w) {
   KeyLine(screen, std::string(24, ' ') + "PLEASE WAIT - PREPARING PROBLEMS", 1, 3);
   ProblemRanges ranges = w.setup.Ranges();
   ranges.key2 = WorksheetKey2(ranges.key2);
-  GenerateProblems(ctx, w.operation, w.count, ranges, w.problems);
+  GenerateProblems(ctx, OperationNumbered(w.operation), w.count, ranges, w.problems);
   PutInForce(ctx, ErrorProfile::Options);
   w.line_type = kLineDash;
   w.division_line_type = kDivisionLineDefault;

@@ -100,7 +100,7 @@ bool PrintFreshSheet(Context& ctx, ClassSetHost& host, Sheet& sheet,
   for (int attempt = 0; attempt < kTriesPerSheet; ++attempt) {
     host.PassTicks(1);  // a new seed for the problems and the sheet number
     ProblemList list{};
-    GenerateProblems(ctx, sheet.operation, sheet.count, sheet.ranges, list);
+    GenerateProblems(ctx, OperationNumbered(sheet.operation), sheet.count, sheet.ranges, list);
     sheet.problems = WorksheetProblemsOf(list, sheet.count);
     const bool printed = PrintPages(ctx, sheet);
     bytes = host.TakeBytes();
