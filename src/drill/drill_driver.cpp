@@ -219,8 +219,9 @@ void PrintMissed(Context& ctx, const DrillRun& run) {
     sheet.push_back({p.upper, p.lower, p.sign.empty() ? '+' : p.sign[0], p.answer});
   }
   const int16_t line_type = run.selection == 4 ? kDivisionLineDefault : kLineDash;
-  PrintWorksheet(ctx, run.selection, sheet, 10, 10, static_cast<int16_t>(run.sheet_number),
-                 static_cast<int16_t>(sheet.size()), line_type, PrintMode::Missed);
+  PrintWorksheet(ctx, OperationNumbered(run.selection), sheet, 10, 10,
+                 static_cast<int16_t>(run.sheet_number), static_cast<int16_t>(sheet.size()),
+                 line_type, PrintMode::Missed);
 }
 
 // "<P>-print missed": as many copies as the pupil asks for. False on quit.
