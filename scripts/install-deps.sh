@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages QUIZ DRILL needs, when any is missing.
 #
-#   scripts/install-deps.sh run    what building and running the program needs (scripts/run.sh)
-#   scripts/install-deps.sh        that and what the tests, fuzzers and benchmarks need
+#   scripts/install-deps.sh run      what building and running the program needs (scripts/run.sh)
+#   scripts/install-deps.sh          that and what the tests, fuzzers and benchmarks need
+#   scripts/install-deps.sh package  what building the program needs and the Debian packaging tools
+#   scripts/install-deps.sh web      the browser build and its tests (scripts/web.sh)
 set -euo pipefail
 
 run_packages=(
@@ -17,12 +19,26 @@ test_packages=(
   clang-14 libclang-rt-14-dev                           # fuzzers
   xvfb                                                  # the virtual display of the window tests
   libx11-dev libxtst-dev                                # the window probe of those tests
+  poppler-utils                                         # PDFs read by the browser and package tests
 )
+package_packages=(
+  dpkg-dev file lintian desktop-file-utils appstream    # cpack's shlibdeps and the checks
+)
+web_packages=(
+  emscripten                                            # the program compiled to WebAssembly
+  g++ cmake ninja-build zlib1g-dev                      # the font and help tools of that build
+  console-data console-setup-linux fonts-dejavu-core    # the PC font and the printouts' font
+  chromium                                              # the browser tests
+)
+# Any Node.js with npm will do for the page's packages; Debian's when there is none.
+command -v node >/dev/null && command -v npm >/dev/null || web_packages+=(nodejs npm)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: scripts/install-deps.sh [run|test]" >&2; exit 2 ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [run|test|package|web]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -11,21 +11,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
-install_missing() {
-  local wanted=(emscripten chromium g++ cmake ninja-build zlib1g-dev console-data console-setup-linux
-                fonts-dejavu-core)
-  command -v node >/dev/null && command -v npm >/dev/null || wanted+=(nodejs npm)
-  local missing=()
-  for p in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
-}
-
 # The PC font and the help file, made by the build machine's own tools as for the desktop.
 build_tools() {
   local tools=build/web-tools
@@ -62,7 +47,7 @@ assemble() {
   web/print/build.sh "$out"
 }
 
-install_missing
+scripts/install-deps.sh web
 [ -f web/package-lock.json ] && { npm ls --prefix web --depth=0 >/dev/null 2>&1 ||
   npm ci --prefix web --no-audit --no-fund --loglevel=error; }
 build_tools

@@ -104,7 +104,8 @@ bool Prepare(Context& ctx, DrillRun& run) {
   drill.timer_mode = s.quiz_mode;
   if (s.quiz_mode == QuizMode::kSpeedTest) s.trys = 1;
   drill.seconds_count = s.quiz_mode == QuizMode::kSpeedTest ? int16_t{0} : s.time;
-  GenerateProblems(ctx, run.selection, s.sets * s.prbs, s.Ranges(), run.problems);
+  GenerateProblems(ctx, OperationNumbered(run.selection), s.sets * s.prbs, s.Ranges(),
+                   run.problems);
   screen.Locate(kWaitRow, kWaitColumn);
   screen.Blanks(static_cast<int>(std::string_view(kPreparing).size()));
   return true;
@@ -218,8 +219,9 @@ void PrintMissed(Context& ctx, const DrillRun& run) {
     sheet.push_back({p.upper, p.lower, p.sign.empty() ? '+' : p.sign[0], p.answer});
   }
   const int16_t line_type = run.selection == 4 ? kDivisionLineDefault : kLineDash;
-  PrintWorksheet(ctx, run.selection, sheet, 10, 10, static_cast<int16_t>(run.sheet_number),
-                 static_cast<int16_t>(sheet.size()), line_type, PrintMode::Missed);
+  PrintWorksheet(ctx, OperationNumbered(run.selection), sheet, 10, 10,
+                 static_cast<int16_t>(run.sheet_number), static_cast<int16_t>(sheet.size()),
+                 line_type, PrintMode::Missed);
 }
 
 // "<P>-print missed": as many copies as the pupil asks for. False on quit.

@@ -34,33 +34,33 @@ int DrawIn(DrawSource& source, int low, int high) {
 bool DividesEvenly(int upper, int lower) { return lower != 0 && upper % lower == 0; }
 
 // Whether operation `operation` allows the pair drawn in random mode.
-bool AllowedDraw(int operation, int upper, int lower) {
+bool AllowedDraw(Operation operation, int upper, int lower) {
   switch (operation) {
-    case 2:
+    case Operation::kSubtract:
       return upper >= lower;
-    case 3:
+    case Operation::kMultiply:
       return DigitCount(lower) <= DigitCount(upper);
-    case 4:
+    case Operation::kDivide:
       return upper >= lower && DividesEvenly(upper, lower);
     default:
       return true;
   }
 }
 
-const char* SignOf(int operation) {
+const char* SignOf(Operation operation) {
   switch (operation) {
-    case 2:
+    case Operation::kSubtract:
       return "-";
-    case 3:
+    case Operation::kMultiply:
       return "x";
-    case 4:
+    case Operation::kDivide:
       return "/";
     default:
       return "+";
   }
 }
 
-void DrawAtRandom(DrawSource& source, int operation, int count, const ProblemRanges& r,
+void DrawAtRandom(DrawSource& source, Operation operation, int count, const ProblemRanges& r,
                   ProblemList& list) {
   source.Seed();
   for (int m = 1; m <= count; ++m) {
@@ -79,7 +79,7 @@ void DrawAtRandom(DrawSource& source, int operation, int count, const ProblemRan
 
 // Lists every allowed problem once into entries 1.. and returns how many (P). Add and Variety
 // stop at 500; the others may reach 501, one past the limit, which the list still holds.
-int ListPool(int operation, const ProblemRanges& r, ProblemList& list) {
+int ListPool(Operation operation, const ProblemRanges& r, ProblemList& list) {
   int p = 0;
   auto add = [&](int upper, int lower) {
     ++p;
@@ -87,7 +87,7 @@ int ListPool(int operation, const ProblemRanges& r, ProblemList& list) {
     list[p].lower = static_cast<int16_t>(lower);
     list[p].sign = SignOf(operation);
   };
-  if (operation == 1 || operation == 5) {
+  if (operation == Operation::kAdd || operation == Operation::kVariety) {
     for (int u = r.min_u; u <= r.max_u; ++u) {
       for (int l = r.min_l; l <= r.max_l; ++l) {
         if (p >= kMaxProblems) return p;
@@ -98,13 +98,13 @@ int ListPool(int operation, const ProblemRanges& r, ProblemList& list) {
   }
   for (int u = r.max_u; u >= r.min_u; --u) {
     for (int l = r.min_l; l <= r.max_l; ++l) {
-      if (operation != 3 && l > u) break;
-      if (operation == 3 && DigitCount(l) > DigitCount(u)) continue;
-      if (operation == 4 && !DividesEvenly(u, l)) continue;
+      if (operation != Operation::kMultiply && l > u) break;
+      if (operation == Operation::kMultiply && DigitCount(l) > DigitCount(u)) continue;
+      if (operation == Operation::kDivide && !DividesEvenly(u, l)) continue;
       add(u, l);
       if (p > kMaxProblems) return p;
     }
-    if (operation != 3 && p >= kMaxProblems) return p;
+    if (operation != Operation::kMultiply && p >= kMaxProblems) return p;
   }
   return p;
 }
@@ -115,7 +115,7 @@ void SwapNumbers(ProblemList& list, int k, int j) {
   std::swap(list[k].lower, list[j].lower);
 }
 
-void FromPool(DrawSource& source, int operation, int count, const ProblemRanges& r,
+void FromPool(DrawSource& source, Operation operation, int count, const ProblemRanges& r,
               ProblemList& list) {
   const int p = ListPool(operation, r, list);
   for (int pass = 0; pass < 2; ++pass) {
@@ -137,7 +137,7 @@ struct MixRange {
   int first = 0, last = 0;
 };
 
-// The operations a variety mixture draws from; none (first 0) for an unknown key.
+// The operation numbers a variety mixture draws from; none (first 0) for an unknown key.
 MixRange MixOf(int key2) {
   switch (key2) {
     case 1:
@@ -156,18 +156,18 @@ MixRange MixOf(int key2) {
 }
 
 // The sign of a variety problem drawn as `drawn`, after the one before it got `prev`.
-std::string MixedSign(int drawn, int key2, int u, int l, const std::string& prev) {
+std::string MixedSign(Operation drawn, int key2, int u, int l, const std::string& prev) {
   const bool division_fits = l != 0 && DigitCount(l) == 1 && u % l == 0;
   std::string sign;
   switch (drawn) {
-    case 1:
-    case 2:
-      sign = drawn == 1 ? "+" : "-";
-      if (drawn == 1 && u - l > 0 && prev != "-") sign = "-";
-      if (drawn == 2 && u - l < 0) sign = "+";
+    case Operation::kAdd:
+    case Operation::kSubtract:
+      sign = drawn == Operation::kAdd ? "+" : "-";
+      if (drawn == Operation::kAdd && u - l > 0 && prev != "-") sign = "-";
+      if (drawn == Operation::kSubtract && u - l < 0) sign = "+";
       if (key2 == 4 && prev != "/" && division_fits) sign = "/";
       return sign;
-    case 3:
+    case Operation::kMultiply:
       // A worksheet of "Multiply + Divide" (key 55) multiplies whatever the digits: an addition
       // there would not be what its options screen says.
       sign = "x";
@@ -186,26 +186,26 @@ void MixVariety(DrawSource& source, int count, int key2, ProblemList& list) {
   if (mix.first == 0) return;
   source.Seed();
   for (int m = 1; m <= count; ++m) {
-    const int drawn = DrawIn(source, mix.first, mix.last);
+    const Operation drawn = OperationNumbered(DrawIn(source, mix.first, mix.last));
     list[m].sign = MixedSign(drawn, key2, list[m].upper, list[m].lower, list[m - 1].sign);
   }
 }
 
 }  // namespace
 
-void GenerateProblems(DrawSource& source, int operation, int count, const ProblemRanges& ranges,
-                      ProblemList& list) {
-  if (operation < 1 || operation > 5) return;
+void GenerateProblems(DrawSource& source, Operation operation, int count,
+                      const ProblemRanges& ranges, ProblemList& list) {
+  if (!IsOperationNumber(NumberOf(operation))) return;
   count = std::min(count, kMaxProblems);
   if (ranges.unique > kMaxProblems) {
     DrawAtRandom(source, operation, count, ranges, list);
   } else {
     FromPool(source, operation, count, ranges, list);
   }
-  if (operation == 5) MixVariety(source, count, ranges.key2, list);
+  if (operation == Operation::kVariety) MixVariety(source, count, ranges.key2, list);
 }
 
-void GenerateProblems(Context& ctx, int operation, int count, const ProblemRanges& ranges,
+void GenerateProblems(Context& ctx, Operation operation, int count, const ProblemRanges& ranges,
                       ProblemList& list) {
   PutInForce(ctx, ErrorProfile::Options);
   ConsoleDraws source(ctx.console);

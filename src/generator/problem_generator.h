@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "generator/operation.h"
 #include "generator/problem.h"
 
 namespace qd {
@@ -28,19 +29,18 @@ class DrawSource {
   virtual float Draw() = 0;
 };
 
-// Fills entries 1 to `count` of `list` for `operation` (1 Add, 2 Subtract, 3 Multiply, 4 Divide,
-// 5 Variety). With more than 500 distinct problems (ranges.unique) each problem is drawn at
-// random within the ranges; otherwise every allowed problem is listed once, shuffled, and the
-// shuffled pool repeated (its repeats shuffled among themselves) when more are wanted, so no
-// problem shows twice before all have shown. Variety then turns each problem into one of the
-// operations its Key2 names, keeping answers whole and non-negative. `count` is capped at 500.
-// Puts the Options error profile in force; prints nothing. Draws through ctx.console.Random,
-// seeded from the console's clock.
-void GenerateProblems(Context& ctx, int operation, int count, const ProblemRanges& ranges,
+// Fills entries 1 to `count` of `list` for `operation` (nothing for a number outside 1-5). With
+// more than 500 distinct problems (ranges.unique) each problem is drawn at random within the
+// ranges; otherwise every allowed problem is listed once, shuffled, and the shuffled pool repeated
+// (its repeats shuffled among themselves) when more are wanted, so no problem shows twice before
+// all have shown. Variety then turns each problem into one of the operations its Key2 names,
+// keeping answers whole and non-negative. `count` is capped at 500. Puts the Options error profile
+// in force; prints nothing. Draws through ctx.console.Random, seeded from the console's clock.
+void GenerateProblems(Context& ctx, Operation operation, int count, const ProblemRanges& ranges,
                       ProblemList& list);
 
 // The same, drawing from `source`.
-void GenerateProblems(DrawSource& source, int operation, int count, const ProblemRanges& ranges,
-                      ProblemList& list);
+void GenerateProblems(DrawSource& source, Operation operation, int count,
+                      const ProblemRanges& ranges, ProblemList& list);
 
 }  // namespace qd

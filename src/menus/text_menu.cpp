@@ -61,11 +61,11 @@ Leave OpenSetup(Context& ctx) {
   return Leave::Stay;
 }
 
-void OpenWorksheet1(Context& ctx) { WorksheetOptions(ctx, 1); }
-void OpenWorksheet2(Context& ctx) { WorksheetOptions(ctx, 2); }
-void OpenWorksheet3(Context& ctx) { WorksheetOptions(ctx, 3); }
-void OpenWorksheet4(Context& ctx) { WorksheetOptions(ctx, 4); }
-void OpenWorksheet5(Context& ctx) { WorksheetOptions(ctx, 5); }
+void OpenWorksheet1(Context& ctx) { WorksheetOptions(ctx, Operation::kAdd); }
+void OpenWorksheet2(Context& ctx) { WorksheetOptions(ctx, Operation::kSubtract); }
+void OpenWorksheet3(Context& ctx) { WorksheetOptions(ctx, Operation::kMultiply); }
+void OpenWorksheet4(Context& ctx) { WorksheetOptions(ctx, Operation::kDivide); }
+void OpenWorksheet5(Context& ctx) { WorksheetOptions(ctx, Operation::kVariety); }
 
 void OpenHeaders(Context& ctx) {
   std::string unused;

@@ -7,17 +7,16 @@
 namespace qd {
 namespace {
 
-constexpr int kDivision = 4;
 constexpr int kMaxPages = 5;
 constexpr int kMaxAcross = 10;
 
 }  // namespace
 
-int PageCapacity(int operation) { return operation == kDivision ? 120 : 100; }
+int PageCapacity(Operation operation) { return operation == Operation::kDivide ? 120 : 100; }
 
-int MaxDown(int operation) { return operation == kDivision ? 12 : 10; }
+int MaxDown(Operation operation) { return operation == Operation::kDivide ? 12 : 10; }
 
-PageLayout ProposeLayout(int count, int operation) {
+PageLayout ProposeLayout(int count, Operation operation) {
   const int capacity = PageCapacity(operation);
   const int max_down = MaxDown(operation);
   count = std::max(count, 1);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "generator/operation.h"
+
 namespace qd {
 
 struct PageLayout {
@@ -12,12 +14,12 @@ struct PageLayout {
 };
 
 // Problems that fit on one page, and the most rows a page takes: division has 12 rows of 10.
-int PageCapacity(int operation);
-int MaxDown(int operation);
+int PageCapacity(Operation operation);
+int MaxDown(Operation operation);
 
 // The layout first proposed for `count` problems (1..500) of `operation`: the fewest pages (at
 // most 5), then a near-square grid that holds a page's share, preferring an exact fit.
-PageLayout ProposeLayout(int count, int operation);
+PageLayout ProposeLayout(int count, Operation operation);
 
 // Pages needed for `count` problems when `across` x `down` go on a page.
 int PagesFor(int count, int across, int down);

@@ -21,7 +21,6 @@
 namespace qd {
 namespace {
 
-constexpr int kDivision = 4;
 constexpr int kMissedPages = 5;
 constexpr int kHeadingWorksheet = 1;
 constexpr int kHeadingAnswers = 2;
@@ -32,8 +31,9 @@ constexpr std::array<const char*, 6> kTitles{
 // The title box and the key line while worksheets and answer sheets print.
 constexpr int kBoxTop = 18, kBoxLeft = 6, kBoxWidth = 20, kBoxHeight = 4;
 
-std::string_view TitleOf(int operation) {
-  return kTitles[operation >= 1 && operation <= 5 ? operation : 0];
+std::string_view TitleOf(Operation operation) {
+  const int number = NumberOf(operation);
+  return kTitles[IsOperationNumber(number) ? number : 0];
 }
 
 bool GaveUp(const Context& ctx) { return ctx.errors.error_outcome == outcome::kAbandoned; }
@@ -97,17 +97,20 @@ WorksheetRow MakeRow(std::span<const WorksheetProblem> problems, const RowRange&
           with_answers};
 }
 
-std::vector<std::string> ProblemRowLines(PrintRun& run, int operation, const WorksheetRow& row) {
-  return operation == kDivision ? DivisionRowLines(run.position(), row)
-                                : VerticalRowLines(run.position(), row);
+std::vector<std::string> ProblemRowLines(PrintRun& run, Operation operation,
+                                         const WorksheetRow& row) {
+  return operation == Operation::kDivide ? DivisionRowLines(run.position(), row)
+                                         : VerticalRowLines(run.position(), row);
 }
 
-int RowGapOf(int operation, int down) { return RowGap(down) + (operation == kDivision ? 1 : 0); }
+int RowGapOf(Operation operation, int down) {
+  return RowGap(down) + (operation == Operation::kDivide ? 1 : 0);
+}
 
 // The rows of one page; true when it printed the last problem. `stopped` reports a give-up.
-bool PrintProblemRows(PrintRun& run, int operation, std::span<const WorksheetProblem> problems,
-                      int page, int across, int down, int count, int16_t line_type,
-                      bool with_answers, bool& stopped) {
+bool PrintProblemRows(PrintRun& run, Operation operation,
+                      std::span<const WorksheetProblem> problems, int page, int across, int down,
+                      int count, int16_t line_type, bool with_answers, bool& stopped) {
   for (int r = 1; r <= down; ++r) {
     RowRange range = RowOf(page, r, across, down, count);
     if (range.size == 0) return true;
@@ -133,7 +136,7 @@ void AnswerSheetPrompt(Context& ctx) {
 }
 
 // The answer blocks of every page and the one form feed at the end; false on a give-up.
-bool PrintAnswerSheet(Context& ctx, PrintRun& run, int operation,
+bool PrintAnswerSheet(Context& ctx, PrintRun& run, Operation operation,
                       std::span<const WorksheetProblem> problems, int across, int down, int pages,
                       int count) {
   for (int p = 1; p <= pages; ++p) {
@@ -155,7 +158,7 @@ bool PrintAnswerSheet(Context& ctx, PrintRun& run, int operation,
 }
 
 // The worksheet pages, from the "Set Page" codes to the last form feed; false when stopped.
-bool PrintSheetPages(Context& ctx, PrintRun& run, int operation,
+bool PrintSheetPages(Context& ctx, PrintRun& run, Operation operation,
                      std::span<const WorksheetProblem> problems, int across, int down, int pages,
                      int count, int16_t line_type) {
   ctx.errors.error_outcome = outcome::kGoOn;
@@ -178,10 +181,10 @@ bool PrintSheetPages(Context& ctx, PrintRun& run, int operation,
   return true;
 }
 
-void PrintWorksheetPages(Context& ctx, int operation, std::span<const WorksheetProblem> problems,
-                         int across, int down, int pages, int count, int16_t line_type) {
-  PrintJobScope job(ctx.console.printer,
-                    {PrintJobKind::Worksheet, static_cast<int16_t>(operation), 0});
+void PrintWorksheetPages(Context& ctx, Operation operation,
+                         std::span<const WorksheetProblem> problems, int across, int down,
+                         int pages, int count, int16_t line_type) {
+  PrintJobScope job(ctx.console.printer, {PrintJobKind::Worksheet, NumberOf(operation), 0});
   PrintRun run(ctx);
   const bool printed =
       PrintSheetPages(ctx, run, operation, problems, across, down, pages, count, line_type);
@@ -199,12 +202,11 @@ void PrintWorksheetPages(Context& ctx, int operation, std::span<const WorksheetP
   }
 }
 
-void PrintMissedPages(Context& ctx, int operation, std::span<const WorksheetProblem> problems,
+void PrintMissedPages(Context& ctx, Operation operation, std::span<const WorksheetProblem> problems,
                       int across, int down, int sheet_number, int count, int16_t line_type) {
   PutInForce(ctx, ErrorProfile::PrintGraphic);
-  PrintJobScope job(ctx.console.printer,
-                    {PrintJobKind::MissedProblems, static_cast<int16_t>(operation),
-                     static_cast<int16_t>(sheet_number)});
+  PrintJobScope job(ctx.console.printer, {PrintJobKind::MissedProblems, NumberOf(operation),
+                                          static_cast<int16_t>(sheet_number)});
   PrintRun run(ctx);
   const std::string heading = std::string(7, ' ') + "#" + std::to_string(sheet_number) +
                               "  MISSED PROBLEMS   " + ctx.console.Date();
@@ -224,9 +226,9 @@ void PrintMissedPages(Context& ctx, int operation, std::span<const WorksheetProb
 struct Clamped {
   int across = 1, down = 1, count = 0;
 };
-Clamped ClampedInputs(int operation, std::span<const WorksheetProblem> problems, int across,
+Clamped ClampedInputs(Operation operation, std::span<const WorksheetProblem> problems, int across,
                       int down, int count) {
-  const int max_down = operation == kDivision ? 12 : 10;
+  const int max_down = operation == Operation::kDivide ? 12 : 10;
   return {std::clamp(across, 1, 10), std::clamp(down, 1, max_down),
           std::clamp(count, 0, static_cast<int>(problems.size()))};
 }
@@ -278,7 +280,7 @@ std::vector<WorksheetProblem> WorksheetProblemsOf(const ProblemList& list, int c
   return problems;
 }
 
-void PrintWorksheet(Context& ctx, int16_t operation, std::span<const WorksheetProblem> problems,
+void PrintWorksheet(Context& ctx, Operation operation, std::span<const WorksheetProblem> problems,
                     int16_t across, int16_t down, int16_t pages, int16_t count, int16_t line_type,
                     PrintMode mode) {
   const Clamped c = ClampedInputs(operation, problems, across, down, count);
@@ -289,13 +291,13 @@ void PrintWorksheet(Context& ctx, int16_t operation, std::span<const WorksheetPr
   }
 }
 
-void PrintWorksheet(Context& ctx, int16_t operation, const ProblemList& problems, int16_t across,
+void PrintWorksheet(Context& ctx, Operation operation, const ProblemList& problems, int16_t across,
                     int16_t down, int16_t pages, int16_t count, int16_t line_type, PrintMode mode) {
   std::vector<WorksheetProblem> printed = WorksheetProblemsOf(problems, count);
   PrintWorksheet(ctx, operation, printed, across, down, pages, count, line_type, mode);
 }
 
-bool PrintWorksheetPagesOnly(Context& ctx, int16_t operation,
+bool PrintWorksheetPagesOnly(Context& ctx, Operation operation,
                              std::span<const WorksheetProblem> problems, int16_t across,
                              int16_t down, int16_t pages, int16_t count, int16_t line_type) {
   const Clamped c = ClampedInputs(operation, problems, across, down, count);
@@ -304,7 +306,7 @@ bool PrintWorksheetPagesOnly(Context& ctx, int16_t operation,
                          line_type);
 }
 
-bool PrintAnswerSheetOnly(Context& ctx, int16_t operation,
+bool PrintAnswerSheetOnly(Context& ctx, Operation operation,
                           std::span<const WorksheetProblem> problems, int16_t across, int16_t down,
                           int16_t pages, int16_t count) {
   const Clamped c = ClampedInputs(operation, problems, across, down, count);

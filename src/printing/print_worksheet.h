@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/operation.h"
 #include "generator/problem.h"
 
 namespace qd {
@@ -52,23 +53,23 @@ inline constexpr int16_t kDivisionLineDefault = 5;
 //
 // A give-up on an error screen stops the print at once (no form feed follows). ErrorOutcome is
 // left as the last step set it; callers need not read it.
-void PrintWorksheet(Context& ctx, int16_t operation, std::span<const WorksheetProblem> problems,
+void PrintWorksheet(Context& ctx, Operation operation, std::span<const WorksheetProblem> problems,
                     int16_t across, int16_t down, int16_t pages, int16_t count, int16_t line_type,
                     PrintMode mode);
 
 // The same for the problems of a ProblemList (entries 1..count, as the generator fills them); the
 // answers are worked out from each problem's sign.
-void PrintWorksheet(Context& ctx, int16_t operation, const ProblemList& problems, int16_t across,
+void PrintWorksheet(Context& ctx, Operation operation, const ProblemList& problems, int16_t across,
                     int16_t down, int16_t pages, int16_t count, int16_t line_type, PrintMode mode);
 
 // A class set's pieces, each exactly as print mode 1 prints it but without the answer-sheet
 // prompt and without marking a print job: one sheet's worksheet pages ("Set Page" codes first;
 // the sheet number drawn is left in ctx.printing.sheet_number), and later its answer sheet under
 // the sheet number in ctx.printing.sheet_number. False when the user gave up on an error screen.
-bool PrintWorksheetPagesOnly(Context& ctx, int16_t operation,
+bool PrintWorksheetPagesOnly(Context& ctx, Operation operation,
                              std::span<const WorksheetProblem> problems, int16_t across,
                              int16_t down, int16_t pages, int16_t count, int16_t line_type);
-bool PrintAnswerSheetOnly(Context& ctx, int16_t operation,
+bool PrintAnswerSheetOnly(Context& ctx, Operation operation,
                           std::span<const WorksheetProblem> problems, int16_t across, int16_t down,
                           int16_t pages, int16_t count);
 

@@ -15,7 +15,6 @@
 namespace qd {
 namespace {
 
-constexpr int kDivision = 4;
 constexpr int kMenuTop = 4, kMenuLeft = 45;
 constexpr int kInputTop = 13, kInputLeft = 20, kInputWidth = 55;
 constexpr int kPromptRow = 14, kPromptColumn = 22;
@@ -87,17 +86,17 @@ void DivisionLineTypeMenu(Context& ctx, int16_t& line_type) {
   FillTextRect(ctx, 4, 45, 13, 25, 0, 7);
 }
 
-void LayoutInput(Context& ctx, int16_t& across, int16_t& down, int16_t operation) {
+void LayoutInput(Context& ctx, int16_t& across, int16_t& down, Operation operation) {
   Screen& screen = ctx.screen();
   KeyLine(screen, "   <Esc> - exit" + std::string(17, ' ') + "<0-9> - modify" +
                       std::string(17, ' ') + "<Enter> - save");
   FramedBox(ctx, kInputTop, kInputLeft, kInputWidth, 2, 1, 3);
-  const int max_down = operation == kDivision ? 12 : 10;
+  const int max_down = operation == Operation::kDivide ? 12 : 10;
   bool done =
       AskLayoutValue(ctx, "Input number of problems across page (1 to 10):", 10, false, across) &&
       AskLayoutValue(
           ctx, "  Input number of problems down page (1 to" + NumberText(max_down) + "):", max_down,
-          operation == kDivision, down);
+          operation == Operation::kDivide, down);
   if (!done) across = kLayoutInputLeft;
   FillTextRect(ctx, 13, 20, 3, 56, 0, 7);
 }

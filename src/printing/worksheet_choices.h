@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "generator/operation.h"
+
 namespace qd {
 
 struct Context;
@@ -18,7 +20,7 @@ void DivisionLineTypeMenu(Context& ctx, int16_t& line_type);
 
 // Asks for problems across (1..10) and down (1..10, division 1..12) in a box at row 13. Esc puts
 // 99 in `across`, and the caller keeps its layout.
-void LayoutInput(Context& ctx, int16_t& across, int16_t& down, int16_t operation);
+void LayoutInput(Context& ctx, int16_t& across, int16_t& down, Operation operation);
 
 inline constexpr int16_t kLayoutInputLeft = 99;
 

@@ -22,9 +22,6 @@
 namespace qd {
 namespace {
 
-constexpr int kDivision = 4;
-constexpr int kVariety = 5;
-
 constexpr std::array<const char*, 6> kSignTexts{"", "+", "-", "x", ")", "?"};
 
 // Screen places.
@@ -50,7 +47,7 @@ std::string MixText(int key2) {
 }
 
 struct Worksheet {
-  int16_t operation = 1;
+  Operation operation = Operation::kAdd;
   SetupRecord setup;
   int count = 0;
   PageLayout layout;
@@ -65,10 +62,10 @@ void DrawSampleBox(Context& ctx, const Worksheet& w) {
   const int lu = Digits(s.min_u) + Digits(s.max_u);
   const int ll = Digits(s.min_l) + Digits(s.max_l);
   const int k = std::max(lu, ll);
-  const int box_width = (w.operation == kDivision ? 19 : 12) + k;
+  const int box_width = (w.operation == Operation::kDivide ? 19 : 12) + k;
   FramedBox(ctx, kSampleTop, kSampleLeft, box_width, 4, 1, 3);
-  const std::string sign = kSignTexts[w.operation];
-  if (w.operation == kDivision) {
+  const std::string sign = kSignTexts[NumberOf(w.operation)];
+  if (w.operation == Operation::kDivide) {
     PrintAt(screen, 5, ll + 53, std::string(k + 5, '_'), 0, 3);
     PrintAt(screen, 6, 48, Range(s.min_l, s.max_l), 1, 3);
     screen.SetColor(kBlack, kCyan);
@@ -86,7 +83,7 @@ void DrawSampleBox(Context& ctx, const Worksheet& w) {
 
 void DrawInformationBox(Context& ctx, const Worksheet& w) {
   Screen& screen = ctx.screen();
-  const bool variety = w.operation == kVariety;
+  const bool variety = w.operation == Operation::kVariety;
   FramedBox(ctx, kInfoTop, kInfoLeft, kInfoWidth, variety ? 7 : 6, 1, 3);
   const std::array<std::pair<const char*, int>, 5> rows{{
       {"Unique problems =", w.setup.unique},
@@ -150,7 +147,7 @@ void ChangeLayout(Context& ctx, Worksheet& w) {
 }
 
 void Print(Context& ctx, const Worksheet& w) {
-  const int16_t line_type = w.operation == kDivision ? w.division_line_type : w.line_type;
+  const int16_t line_type = w.operation == Operation::kDivide ? w.division_line_type : w.line_type;
   PrintWorksheet(ctx, w.operation, w.problems, static_cast<int16_t>(w.layout.across),
                  static_cast<int16_t>(w.layout.down), static_cast<int16_t>(w.layout.pages),
                  static_cast<int16_t>(w.count), line_type, PrintMode::Worksheet);
@@ -164,14 +161,14 @@ int WorksheetKey2(int key2) {
   return key2;
 }
 
-void WorksheetOptions(Context& ctx, int16_t operation) {
-  if (operation < 1 || operation > 5) return;
+void WorksheetOptions(Context& ctx, Operation operation) {
+  if (!IsOperationNumber(NumberOf(operation))) return;
   PutInForce(ctx, ErrorProfile::Options);
   Screen& screen = ctx.screen();
   PleaseWait(screen);
   Worksheet w;
   w.operation = operation;
-  if (LoadSetup(ctx, operation, w.setup, kSetupContextText) == kSetupNotAvailable) return;
+  if (LoadSetup(ctx, NumberOf(operation), w.setup, kSetupContextText) == kSetupNotAvailable) return;
   PutInForce(ctx, ErrorProfile::Options);
   w.count = std::clamp(w.setup.sets * w.setup.prbs, 0, kMaxProblems);
   w.layout = ProposeLayout(w.count, operation);
@@ -190,7 +187,7 @@ void WorksheetOptions(Context& ctx, int16_t operation) {
     }
     if (key == "L") {
       ClearForChoice(ctx, "Select line type");
-      if (operation == kDivision) {
+      if (operation == Operation::kDivide) {
         DivisionLineTypeMenu(ctx, w.division_line_type);
       } else {
         LineTypeMenu(ctx, w.line_type);

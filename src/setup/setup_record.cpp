@@ -1,5 +1,7 @@
 #include "setup/setup_record.h"
 
+#include "generator/problem_generator.h"
+
 namespace qd {
 namespace {
 
@@ -29,6 +31,8 @@ constexpr std::array<ColorEntry, 8> kColors = {{{"dark blue", 1},
                                                 {"brown", 6}}};
 
 }  // namespace
+
+ProblemRanges SetupRecord::Ranges() const { return {key2, min_l, max_l, min_u, max_u, unique}; }
 
 SetupValues SetupRecord::Values() const {
   return {sets,  prbs,  trys,  time,  static_cast<int16_t>(quiz_mode), key2, sond, min_l,

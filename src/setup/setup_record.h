@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "generator/problem_generator.h"
-
 namespace qd {
+
+struct ProblemRanges;
 
 // Line numbers of the setup file; lines 1-5 are the operation numbers.
 inline constexpr int kAddLine = 1;
@@ -47,7 +47,7 @@ struct SetupRecord {
   SetupValues Values() const;
   void SetValues(const SetupValues& values);
   // What the generator needs of the line.
-  ProblemRanges Ranges() const { return {key2, min_l, max_l, min_u, max_u, unique}; }
+  ProblemRanges Ranges() const;
   friend bool operator==(const SetupRecord&, const SetupRecord&) = default;
 };
 

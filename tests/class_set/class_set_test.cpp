@@ -112,13 +112,13 @@ TEST(ClassSet, EachSheetIsWhatTheMenusPrintMakes) {
   const std::string codes = "P\r\nSet Page,27,38,108,50,54,65\r\n";
   test::HeadlessSession menu("P");
   menu.WriteFile("QUIZDRIL.PRN", codes);
-  menu.Run([&](Context& ctx) { PrintWorksheet(ctx, 2, problems, 4, 5, 2, 40, 95, PrintMode::Worksheet); });
+  menu.Run([&](Context& ctx) { PrintWorksheet(ctx, Operation::kSubtract, problems, 4, 5, 2, 40, 95, PrintMode::Worksheet); });
 
   test::HeadlessSession pieces("");
   pieces.WriteFile("QUIZDRIL.PRN", codes);
   pieces.Run([&](Context& ctx) {
-    ASSERT_TRUE(PrintWorksheetPagesOnly(ctx, 2, problems, 4, 5, 2, 40, 95));
-    ASSERT_TRUE(PrintAnswerSheetOnly(ctx, 2, problems, 4, 5, 2, 40));
+    ASSERT_TRUE(PrintWorksheetPagesOnly(ctx, Operation::kSubtract, problems, 4, 5, 2, 40, 95));
+    ASSERT_TRUE(PrintAnswerSheetOnly(ctx, Operation::kSubtract, problems, 4, 5, 2, 40));
   });
   EXPECT_EQ(pieces.PrinterBytes(), menu.PrinterBytes());
   EXPECT_NE(menu.PrinterBytes().find("ANSWER SHEET"), std::string::npos);

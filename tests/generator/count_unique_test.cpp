@@ -56,7 +56,7 @@ TEST(CountProblems, EqualsThePoolTheGeneratorLists) {
     ASSERT_LE(count, kMaxProblems) << line.type;
     ZeroDraws source;
     ProblemList list;
-    GenerateProblems(source, line.operation, kMaxProblems,
+    GenerateProblems(source, OperationNumbered(line.operation), kMaxProblems,
                      {0, line.min_l, line.max_l, line.min_u, line.max_u, count}, list);
     std::set<std::pair<int, int>> distinct;
     for (int m = 1; m <= kMaxProblems; ++m) distinct.insert({list[m].upper, list[m].lower});

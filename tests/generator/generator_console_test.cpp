@@ -37,12 +37,12 @@ TEST(GenerateOnConsole, TheSameClockGivesTheSameProblems) {
   ProblemList first, second, later;
   for (ProblemList* list : {&first, &second}) {
     FakeConsoleSession s;
-    GenerateProblems(s.ctx, 5, 100, {4, 0, 9, 0, 9, 100}, *list);
+    GenerateProblems(s.ctx, Operation::kVariety, 100, {4, 0, 9, 0, 9, 100}, *list);
   }
   {
     FakeConsoleSession s;
     s.host.Advance(7.3);
-    GenerateProblems(s.ctx, 5, 100, {4, 0, 9, 0, 9, 100}, later);
+    GenerateProblems(s.ctx, Operation::kVariety, 100, {4, 0, 9, 0, 9, 100}, later);
   }
   auto same = [](const ProblemList& a, const ProblemList& b) {
     for (int m = 1; m <= 100; ++m) {

@@ -91,7 +91,7 @@ TEST(PoolMode, ShowsEveryProblemOnceThenRepeatsTheShuffledPool) {
   // with a tail shuffle that leaves every entry in place
   ScriptedDraws source({Scrambled(1), Scrambled(2), KeepsPlace(6, 12)});
   ProblemList list;
-  GenerateProblems(source, 1, 12, Ranges(0, 4, 3, 3, 5), list);
+  GenerateProblems(source, Operation::kAdd, 12, Ranges(0, 4, 3, 3, 5), list);
 
   // Then entries 1-5 hold each of the five problems once
   EXPECT_EQ(Bag(list, 1, 5), (std::multiset<Pair>{{3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}}));
@@ -108,8 +108,8 @@ TEST(PoolMode, TailShuffleMixesOnlyTheRepeatedEntries) {
   ProblemList in_place, shuffled;
   ScriptedDraws keep({Scrambled(1), Scrambled(2), KeepsPlace(6, 12)});
   ScriptedDraws mix({Scrambled(1), Scrambled(2), Picks({12, 6, 9, 11, 7, 6, 8}, 6, 12)});
-  GenerateProblems(keep, 1, 12, Ranges(0, 4, 3, 3, 5), in_place);
-  GenerateProblems(mix, 1, 12, Ranges(0, 4, 3, 3, 5), shuffled);
+  GenerateProblems(keep, Operation::kAdd, 12, Ranges(0, 4, 3, 3, 5), in_place);
+  GenerateProblems(mix, Operation::kAdd, 12, Ranges(0, 4, 3, 3, 5), shuffled);
 
   // Then entries 1-5 are alike, and entries 6-12 hold the same problems in another order
   EXPECT_EQ(Pairs(shuffled, 1, 5), Pairs(in_place, 1, 5));
@@ -122,7 +122,7 @@ TEST(PoolMode, ListsInOrderAndSwapsNumbersButNotSigns) {
   // (2,0) (2,1) (1,0) (1,1); the first pass swaps k with 4, 1, 2, 3; the second leaves all
   ScriptedDraws source({Picks({4, 1, 2, 3}, 1, 4), Picks({1, 2, 3, 4}, 1, 4)});
   ProblemList list;
-  GenerateProblems(source, 2, 4, Ranges(0, 1, 1, 2, 4), list);
+  GenerateProblems(source, Operation::kSubtract, 4, Ranges(0, 1, 1, 2, 4), list);
 
   // k=1<->4: (1,1)(2,1)(1,0)(2,0); k=2<->1: (2,1)(1,1)(1,0)(2,0); k=3<->2: (2,1)(1,0)(1,1)(2,0);
   // k=4<->3: (2,1)(1,0)(2,0)(1,1)
@@ -150,7 +150,7 @@ TEST(PoolMode, ListsOnlyAllowedProblemsAndNoneTwice) {
   for (const PoolCase& c : cases) {
     ScriptedDraws source({Scrambled(3), Scrambled(4), Scrambled(5)});
     ProblemList list;
-    GenerateProblems(source, c.operation, c.wanted, c.ranges, list);
+    GenerateProblems(source, OperationNumbered(c.operation), c.wanted, c.ranges, list);
     std::set<Pair> seen;
     for (int m = 1; m <= c.wanted; ++m) {
       const Problem& p = list[m];
@@ -171,7 +171,7 @@ TEST(PoolMode, AnUnderstatedUniqueStopsTheListingAtTheLimit) {
   // Given Multiply with tops and bottoms 0-99 but a stored Unique of 1 (a line edited by hand)
   ScriptedDraws source({Scrambled(6), Scrambled(7), Scrambled(8)});
   ProblemList list;
-  GenerateProblems(source, 3, 500, Ranges(0, 99, 0, 99, 1), list);
+  GenerateProblems(source, Operation::kMultiply, 500, Ranges(0, 99, 0, 99, 1), list);
   // Then the pool stops one past the limit, in the last entry of the list, and holds only
   // the highest tops (listed first)
   EXPECT_EQ(list[501].sign, "x");
@@ -182,7 +182,7 @@ TEST(PoolMode, MoreThanFiveHundredWantedIsCappedAtTheList) {
   // Given a line edited by hand that asks for 900 problems
   ScriptedDraws source({Scrambled(1), Scrambled(2), Scrambled(3)});
   ProblemList list;
-  GenerateProblems(source, 1, 900, Ranges(0, 9, 0, 9, 100), list);
+  GenerateProblems(source, Operation::kAdd, 900, Ranges(0, 9, 0, 9, 100), list);
   // Then 500 are made (the list holds no more) and entry 501 is left alone
   EXPECT_EQ(list[500].sign, "+");
   EXPECT_EQ(list[501].sign, "");
@@ -194,7 +194,7 @@ TEST(RandomMode, DrawsTopThenBottomWithinTheRanges) {
     return std::vector<float>{0.5f, 0.25f, 0.999f, 0.0f}.at(static_cast<size_t>(i));
   }});
   ProblemList list;
-  GenerateProblems(source, 1, 2, Ranges(0, 99, 0, 99, 10000), list);
+  GenerateProblems(source, Operation::kAdd, 2, Ranges(0, 99, 0, 99, 10000), list);
   EXPECT_EQ(PairOf(list[1]), (Pair{50, 25}));
   EXPECT_EQ(PairOf(list[2]), (Pair{99, 0}));
   EXPECT_EQ(list[2].sign, "+");
@@ -218,7 +218,7 @@ TEST(RandomMode, RedrawsBothNumbersUntilThePairIsAllowed) {
   for (const Case& c : cases) {
     ScriptedDraws source({Picks(c.picks, 0, 99)});
     ProblemList list;
-    GenerateProblems(source, c.operation, 1, Ranges(0, 99, 0, 99, 5000), list);
+    GenerateProblems(source, OperationNumbered(c.operation), 1, Ranges(0, 99, 0, 99, 5000), list);
     EXPECT_EQ(PairOf(list[1]), c.expected) << c.what;
     EXPECT_EQ(source.draws, c.draws) << c.what;
   }
@@ -228,7 +228,7 @@ TEST(RandomMode, ALineThatAllowsNoPairDoesNotHang) {
   // Given Divide with dividends 1-9 and divisors 20-30 (nothing divides) but a Unique above 500
   ScriptedDraws source({Scrambled(9)});
   ProblemList list;
-  GenerateProblems(source, 4, 3, Ranges(20, 30, 1, 9, 600), list);
+  GenerateProblems(source, Operation::kDivide, 3, Ranges(20, 30, 1, 9, 600), list);
   // Then the generator gives up and the entries keep what they held
   EXPECT_EQ(list[1].sign, "");
 }
@@ -269,7 +269,7 @@ TEST(VarietyMixing, EachDrawnOperationFollowsItsRules) {
     const auto [low, high] = drawn_from.at(c.key2);
     ScriptedDraws source({nullptr, nullptr, nullptr, Picks({c.drawn1, c.drawn2}, low, high)});
     ProblemList list;
-    GenerateProblems(source, 5, 2, Ranges(c.l, c.l, c.u, c.u, 1, c.key2), list);
+    GenerateProblems(source, Operation::kVariety, 2, Ranges(c.l, c.l, c.u, c.u, 1, c.key2), list);
     EXPECT_EQ(list[1].sign, c.sign1) << c.what << " (first)";
     EXPECT_EQ(list[2].sign, c.sign2) << c.what << " (second)";
     EXPECT_EQ(source.seeds, 4) << c.what;
@@ -282,7 +282,7 @@ TEST(VarietyMixing, AMultiplyOnlyWorksheetMultipliesEveryProblem) {
   for (const int unique : {30, 1000}) {
     ScriptedDraws source({Scrambled(21), Scrambled(22), Scrambled(23), Scrambled(24)});
     ProblemList list;
-    GenerateProblems(source, 5, 30, Ranges(10, 12, 0, 9, unique, 55), list);
+    GenerateProblems(source, Operation::kVariety, 30, Ranges(10, 12, 0, 9, unique, 55), list);
     // Then every problem is a multiplication
     for (int m = 1; m <= 30; ++m) EXPECT_EQ(list[m].sign, "x") << "entry " << m;
   }
@@ -291,7 +291,7 @@ TEST(VarietyMixing, AMultiplyOnlyWorksheetMultipliesEveryProblem) {
 TEST(VarietyMixing, AnUnknownKeyLeavesEveryProblemAnAddition) {
   ScriptedDraws source({Scrambled(1), Scrambled(2), Scrambled(3), Scrambled(4)});
   ProblemList list;
-  GenerateProblems(source, 5, 20, Ranges(0, 9, 0, 9, 100, 7), list);
+  GenerateProblems(source, Operation::kVariety, 20, Ranges(0, 9, 0, 9, 100, 7), list);
   for (int m = 1; m <= 20; ++m) EXPECT_EQ(list[m].sign, "+") << "entry " << m;
   EXPECT_EQ(source.seeds, 3) << "no mixing, so no seeding for it";
 }
@@ -301,7 +301,7 @@ TEST(VarietyMixing, EveryAnswerIsWholeAndNotNegative) {
   for (const int unique : {100, 10000}) {
     ScriptedDraws source({Scrambled(11), Scrambled(12), Scrambled(13), Scrambled(14)});
     ProblemList list;
-    GenerateProblems(source, 5, 500, Ranges(0, 9, 0, 9, unique, 4), list);
+    GenerateProblems(source, Operation::kVariety, 500, Ranges(0, 9, 0, 9, unique, 4), list);
     std::set<std::string> signs;
     for (int m = 1; m <= 500; ++m) {
       const Problem& p = list[m];

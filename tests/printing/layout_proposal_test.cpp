@@ -17,7 +17,7 @@ class LayoutProposal : public testing::TestWithParam<ProposalCase> {};
 
 TEST_P(LayoutProposal, ProposesPagesAcrossAndDown) {
   const auto& c = GetParam();
-  PageLayout layout = ProposeLayout(c.count, c.operation);
+  PageLayout layout = ProposeLayout(c.count, OperationNumbered(c.operation));
   EXPECT_EQ(layout.pages, c.pages) << c.count << " problems of operation " << c.operation;
   EXPECT_EQ(layout.across, c.across) << c.count << " problems of operation " << c.operation;
   EXPECT_EQ(layout.down, c.down) << c.count << " problems of operation " << c.operation;
@@ -38,11 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LayoutProposal, AlwaysHoldsEveryProblemWithinTheLimits) {
   for (int operation : {1, 4}) {
     for (int count = 1; count <= 500; ++count) {
-      PageLayout l = ProposeLayout(count, operation);
+      PageLayout l = ProposeLayout(count, OperationNumbered(operation));
       ASSERT_GE(l.pages * l.across * l.down, count) << count << " problems, op " << operation;
       ASSERT_LE(l.pages, 5) << count;
       ASSERT_TRUE(l.across >= 1 && l.across <= 10) << count << " across " << l.across;
-      ASSERT_TRUE(l.down >= 1 && l.down <= MaxDown(operation)) << count << " down " << l.down;
+      ASSERT_TRUE(l.down >= 1 && l.down <= MaxDown(OperationNumbered(operation)))
+          << count << " down " << l.down;
     }
   }
 }

@@ -26,7 +26,7 @@ std::string SetupWith(int line, const std::string& text) {
 }
 
 void Options(HeadlessSession& s, int16_t operation) {
-  s.Run([operation](Context& ctx) { WorksheetOptions(ctx, operation); });
+  s.Run([operation](Context& ctx) { WorksheetOptions(ctx, OperationNumbered(operation)); });
 }
 
 // The value shown after an information-box label (row 12..17).
@@ -97,7 +97,7 @@ TEST(WorksheetOptions, EscBeforeThePreparationLeavesWithoutProblems) {
   HeadlessSession s("<Esc>");
   bool returned = false;
   s.Run([&](Context& ctx) {
-    WorksheetOptions(ctx, 1);
+    WorksheetOptions(ctx, Operation::kAdd);
     returned = true;
   });
   EXPECT_TRUE(returned);

@@ -102,7 +102,7 @@ void Drill(Context& ctx) {
 
 void AdditionWorksheet(Context& ctx) {
   InTextMode(ctx);
-  WorksheetOptions(ctx, 1);
+  WorksheetOptions(ctx, Operation::kAdd);
 }
 
 void HeaderList(Context& ctx) {

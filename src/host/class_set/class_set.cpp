@@ -44,7 +44,7 @@ struct Sheet {
 };
 
 bool PrintPages(Context& ctx, const Sheet& s) {
-  return PrintWorksheetPagesOnly(ctx, s.operation, s.problems, static_cast<int16_t>(s.layout.across),
+  return PrintWorksheetPagesOnly(ctx, OperationNumbered(s.operation), s.problems, static_cast<int16_t>(s.layout.across),
                                  static_cast<int16_t>(s.layout.down),
                                  static_cast<int16_t>(s.layout.pages),
                                  static_cast<int16_t>(s.count), s.line_type);
@@ -52,7 +52,7 @@ bool PrintPages(Context& ctx, const Sheet& s) {
 
 bool PrintAnswers(Context& ctx, const Sheet& s) {
   ctx.printing.sheet_number = s.number;
-  return PrintAnswerSheetOnly(ctx, s.operation, s.problems, static_cast<int16_t>(s.layout.across),
+  return PrintAnswerSheetOnly(ctx, OperationNumbered(s.operation), s.problems, static_cast<int16_t>(s.layout.across),
                               static_cast<int16_t>(s.layout.down),
                               static_cast<int16_t>(s.layout.pages),
                               static_cast<int16_t>(s.count));
@@ -87,7 +87,7 @@ bool PlanSheet(Context& ctx, int16_t operation, Sheet& sheet, std::string& error
     error = "the setup line of this operation asks for no problems";
     return false;
   }
-  sheet.layout = ProposeLayout(sheet.count, operation);
+  sheet.layout = ProposeLayout(sheet.count, OperationNumbered(operation));
   sheet.ranges = setup.Ranges();
   sheet.ranges.key2 = WorksheetKey2(sheet.ranges.key2);
   sheet.line_type = operation == kDivision ? kDivisionLineDefault : kLineDash;
@@ -100,7 +100,7 @@ bool PrintFreshSheet(Context& ctx, ClassSetHost& host, Sheet& sheet,
   for (int attempt = 0; attempt < kTriesPerSheet; ++attempt) {
     host.PassTicks(1);  // a new seed for the problems and the sheet number
     ProblemList list{};
-    GenerateProblems(ctx, sheet.operation, sheet.count, sheet.ranges, list);
+    GenerateProblems(ctx, OperationNumbered(sheet.operation), sheet.count, sheet.ranges, list);
     sheet.problems = WorksheetProblemsOf(list, sheet.count);
     const bool printed = PrintPages(ctx, sheet);
     bytes = host.TakeBytes();
