@@ -35,7 +35,7 @@ constexpr const char* kPreparing = "PLEASE WAIT - PREPARING PROBLEMS";
 
 // One drill run: its setup line, its problems and the problems the pupil missed.
 struct DrillRun {
-  int16_t selection = 0;
+  Operation operation{};
   SetupRecord setup;
   ProblemList problems{};
   std::vector<int> missed;  // problem numbers, in the order they were missed
@@ -87,7 +87,8 @@ bool Prepare(Context& ctx, DrillRun& run) {
   ctx.console.Randomize();
   run.sheet_number = static_cast<int>(std::floor(ctx.console.Random() * 900)) + 100;
   ShowLineAt(screen, kWaitRow, kWaitColumn, kPreparing);
-  if (LoadSetup(ctx, run.selection, run.setup, kSetupContextGraphic) == kSetupNotAvailable) {
+  if (LoadSetup(ctx, NumberOf(run.operation), run.setup, kSetupContextGraphic) ==
+      kSetupNotAvailable) {
     return false;
   }
   // A colour line that cannot be read leaves the default colour.
@@ -104,8 +105,7 @@ bool Prepare(Context& ctx, DrillRun& run) {
   drill.timer_mode = s.quiz_mode;
   if (s.quiz_mode == QuizMode::kSpeedTest) s.trys = 1;
   drill.seconds_count = s.quiz_mode == QuizMode::kSpeedTest ? int16_t{0} : s.time;
-  GenerateProblems(ctx, OperationNumbered(run.selection), s.sets * s.prbs, s.Ranges(),
-                   run.problems);
+  GenerateProblems(ctx, run.operation, s.sets * s.prbs, s.Ranges(), run.problems);
   screen.Locate(kWaitRow, kWaitColumn);
   screen.Blanks(static_cast<int>(std::string_view(kPreparing).size()));
   return true;
@@ -198,9 +198,9 @@ bool RunPass(Context& ctx, DrillRun& run, int set) {
   }
   ctx.console.timer_event().Off();
   if (retest) return true;
-  RecordFinishedSet(ctx, run.selection, s, run.problems, run.missed, missed_before, set);
+  RecordFinishedSet(ctx, run.operation, s, run.problems, run.missed, missed_before, set);
   int16_t quit = 0;
-  ShowSetResults(ctx, run.selection, s.prbs, static_cast<int16_t>(run.missed.size()), quit, set,
+  ShowSetResults(ctx, run.operation, s.prbs, static_cast<int16_t>(run.missed.size()), quit, set,
                  s.sets, run.sheet_number);
   return quit != kind::kQuit;
 }
@@ -218,10 +218,9 @@ void PrintMissed(Context& ctx, const DrillRun& run) {
     const Problem& p = run.problems[j];
     sheet.push_back({p.upper, p.lower, p.sign.empty() ? '+' : p.sign[0], p.answer});
   }
-  const int16_t line_type = run.selection == 4 ? kDivisionLineDefault : kLineDash;
-  PrintWorksheet(ctx, OperationNumbered(run.selection), sheet, 10, 10,
-                 static_cast<int16_t>(run.sheet_number), static_cast<int16_t>(sheet.size()),
-                 line_type, PrintMode::Missed);
+  const int16_t line_type = run.operation == Operation::kDivide ? kDivisionLineDefault : kLineDash;
+  PrintWorksheet(ctx, run.operation, sheet, 10, 10, static_cast<int16_t>(run.sheet_number),
+                 static_cast<int16_t>(sheet.size()), line_type, PrintMode::Missed);
 }
 
 // "<P>-print missed": as many copies as the pupil asks for. False on quit.
@@ -284,10 +283,10 @@ void RunSets(Context& ctx, DrillRun& run) {
 
 }  // namespace
 
-void RunDrill(Context& ctx, int16_t selection) {
+void RunDrill(Context& ctx, Operation operation) {
   PutInForce(ctx, ErrorProfile::Drill);
   DrillRun run;
-  run.selection = selection;
+  run.operation = operation;
   if (Prepare(ctx, run) && ShowStart(ctx, run)) RunSets(ctx, run);
   Screen& screen = ctx.screen();
   ctx.console.timer_event().Off();

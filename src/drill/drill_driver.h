@@ -3,12 +3,14 @@
 
 #include <cstdint>
 
+#include "generator/operation.h"
+
 namespace qd {
 
 struct Context;
 
-// Runs the drill of operation `selection` (1 Add .. 5 Variety). Returns when the drill has
+// Runs the drill of `operation`. Returns when the drill has
 // ended, finished, quit or not started.
-void RunDrill(Context& ctx, int16_t selection);
+void RunDrill(Context& ctx, Operation operation);
 
 }  // namespace qd

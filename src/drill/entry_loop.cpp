@@ -16,7 +16,7 @@ void RunProgram(Context& ctx) {
     if (selection == kEndProgram) return;
     ctx.screen().ResetViewport();
     ctx.screen().Clear();
-    RunDrill(ctx, selection);
+    RunDrill(ctx, OperationNumbered(selection));
   }
 }
 

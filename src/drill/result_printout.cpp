@@ -14,11 +14,11 @@ constexpr int kPrintingColumn = 30;
 
 }  // namespace
 
-void PrintResults(Context& ctx, int16_t selection, int sets, int sheet_number) {
+void PrintResults(Context& ctx, Operation operation, int sets, int sheet_number) {
   PutInForce(ctx, ErrorProfile::Drill);
   ReportFacts facts;
   const bool read =
-      LoadSetup(ctx, selection, facts.setup, kSetupContextGraphic) != kSetupNotAvailable;
+      LoadSetup(ctx, NumberOf(operation), facts.setup, kSetupContextGraphic) != kSetupNotAvailable;
   facts.setup_loaded = read && (facts.setup.sets != 0 || facts.setup.prbs != 0);
   facts.date = ctx.console.Date();
   facts.sheet_number = sheet_number;
@@ -36,8 +36,8 @@ void PrintResults(Context& ctx, int16_t selection, int sets, int sheet_number) {
 
   // Every line is a guarded step: once the pupil gives a failed line up, nothing more is sent.
   Printer& printer = ctx.console.printer;
-  PrintJobScope job(printer,
-                    {PrintJobKind::Results, selection, static_cast<int16_t>(sheet_number)});
+  PrintJobScope job(
+      printer, {PrintJobKind::Results, NumberOf(operation), static_cast<int16_t>(sheet_number)});
   for (const ReportLine& line : ResultReportLines(facts)) {
     const auto send = [&] { return printer.Print(line.text, line.line_end); };
     if (GuardedStep(ctx, ErrorGroup::Drill, send) != outcome::kGoOn) return;

@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "drill/result_report.h"
+#include "generator/operation.h"
 
 namespace qd {
 
 struct Context;
 
-// Prints the report of the first `sets` sets of the drill of `selection`, rereading its setup
+// Prints the report of the first `sets` sets of the drill of `operation`, rereading its setup
 // line. Stops at once, with no form feed, when the pupil gives up a failed printer line.
-void PrintResults(Context& ctx, int16_t selection, int sets, int sheet_number);
+void PrintResults(Context& ctx, Operation operation, int sets, int sheet_number);
 
 }  // namespace qd

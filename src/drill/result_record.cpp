@@ -20,14 +20,14 @@ std::string MissedText(const ProblemList& problems, const std::vector<int>& miss
 
 }  // namespace
 
-void RecordFinishedSet(Context& ctx, int16_t selection, const SetupRecord& setup,
+void RecordFinishedSet(Context& ctx, Operation operation, const SetupRecord& setup,
                        const ProblemList& problems, const std::vector<int>& missed,
                        int missed_before, int set) {
   Host& host = ctx.console.host();
   const bool speed_test = setup.quiz_mode == QuizMode::kSpeedTest;
   const int seconds_now = ctx.drill.seconds_count;
   DrillResult result;
-  result.operation = selection;
+  result.operation = NumberOf(operation);
   result.quiz_mode = static_cast<int16_t>(setup.quiz_mode);  // the stored number
   result.set = set;
   result.problems = setup.prbs;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "generator/operation.h"
 #include "generator/problem.h"
 #include "setup/setup_record.h"
 
@@ -12,10 +13,10 @@ namespace qd {
 
 struct Context;
 
-// Set `set` of the drill of `selection` is finished. `missed` holds the numbers (into
+// Set `set` of the drill of `operation` is finished. `missed` holds the numbers (into
 // `problems`) of every problem missed so far, `missed_before` how many of them earlier sets
 // missed.
-void RecordFinishedSet(Context& ctx, int16_t selection, const SetupRecord& setup,
+void RecordFinishedSet(Context& ctx, Operation operation, const SetupRecord& setup,
                        const ProblemList& problems, const std::vector<int>& missed,
                        int missed_before, int set);
 

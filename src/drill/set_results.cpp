@@ -129,7 +129,7 @@ PromptKey ReadPromptKey(Context& ctx, bool last_set, int missed_so_far) {
 
 }  // namespace
 
-void ShowSetResults(Context& ctx, int16_t selection, int16_t problems, int16_t missed_so_far,
+void ShowSetResults(Context& ctx, Operation operation, int16_t problems, int16_t missed_so_far,
                     int16_t& quit, int set, int sets, int sheet_number) {
   PutInForce(ctx, ErrorProfile::Drill);
   ctx.console.timer_event().Off();
@@ -164,7 +164,7 @@ void ShowSetResults(Context& ctx, int16_t selection, int16_t problems, int16_t m
       return;
     }
     if (key == PromptKey::Space) return;
-    if (last_set) PrintResults(ctx, selection, set, sheet_number);
+    if (last_set) PrintResults(ctx, operation, set, sheet_number);
   }
 }
 

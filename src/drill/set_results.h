@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "generator/operation.h"
+
 namespace qd {
 
 struct Context;
@@ -14,7 +16,7 @@ inline constexpr const char* kScreenScore = "Score    = ###.# %";
 // Shows set `set` of `sets` with `problems` problems, `missed_so_far` being the drill's missed
 // count now (earlier sets included). Returns when the pupil presses Spacebar; `quit` becomes 9
 // when the pupil quit instead.
-void ShowSetResults(Context& ctx, int16_t selection, int16_t problems, int16_t missed_so_far,
+void ShowSetResults(Context& ctx, Operation operation, int16_t problems, int16_t missed_so_far,
                     int16_t& quit, int set, int sets, int sheet_number);
 
 }  // namespace qd

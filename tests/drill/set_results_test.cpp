@@ -39,7 +39,7 @@ TEST(SetResults, ASingleSetShowsItsScoreThenTheTotalsAtOnce) {
   int16_t quit = 0;
   ASSERT_TRUE(s.Run([&](Context& ctx) {
     PrepareResults(ctx, QuizMode::kUntimed, 1234);
-    ShowSetResults(ctx, 1, 10, 1, quit, 1, 1, 345);
+    ShowSetResults(ctx, Operation::kAdd, 10, 1, quit, 1, 1, 345);
   }));
   // Then the totals stand in the panel with no "<Spacebar> - Totals" wait before them
   EXPECT_EQ(DumpText(s, "r.txt", 2, kPanel, 7), "TOTALS ");
@@ -62,7 +62,7 @@ TEST(SetResults, SetsWithoutAMissPlayTheTuneAndTheLastOneLeadsToTheMenu) {
     PrepareResults(ctx, QuizMode::kUntimed, 1234);
     for (int set = 1; set <= 3; ++set) {
       int16_t quit = 0;
-      ShowSetResults(ctx, 1, 5, 0, quit, set, 3, 345);
+      ShowSetResults(ctx, Operation::kAdd, 5, 0, quit, set, 3, 345);
       ASSERT_EQ(quit, 0);
     }
   }));
@@ -87,7 +87,7 @@ TEST(SetResults, PBeforeTheLastSetPrintsNothing) {
   ASSERT_TRUE(s.Run([&](Context& ctx) {
     PrepareResults(ctx, QuizMode::kUntimed, 0);
     int16_t quit = 0;
-    ShowSetResults(ctx, 1, 5, 2, quit, 1, 3, 345);
+    ShowSetResults(ctx, Operation::kAdd, 5, 2, quit, 1, 3, 345);
   }));
   EXPECT_EQ(s.PrinterBytes(), "");
 }
@@ -108,7 +108,7 @@ TEST(SetResults, EscAndYQuitFromEveryResultsPrompt) {
     int16_t quit = 0;
     ASSERT_TRUE(s.Run([&](Context& ctx) {
       PrepareResults(ctx, QuizMode::kCountDown, 0);
-      ShowSetResults(ctx, 1, 5, static_cast<int16_t>(c.missed), quit, c.set, c.sets, 345);
+      ShowSetResults(ctx, Operation::kAdd, 5, static_cast<int16_t>(c.missed), quit, c.set, c.sets, 345);
     })) << c.keys;
     EXPECT_EQ(DumpText(s, "n.txt", 2, 15, 19), c.key_line) << c.keys;
     EXPECT_EQ(quit, kind::kQuit) << c.keys;
@@ -140,7 +140,7 @@ TEST(SetResults, ASpeedTestShowsSecondsAndPrintsTheReportByteForByte) {
     ctx.drill.seconds_count = 61;
     ctx.drill.pause_count = 2;
     // When the third set ends with the missed list at 3, and P is pressed twice
-    ShowSetResults(ctx, 3, 4, 3, quit, 3, 3, 345);
+    ShowSetResults(ctx, Operation::kMultiply, 4, 3, quit, 3, 3, 345);
   }));
   // Then the set shows its own seconds, the totals the drill's seconds and pauses
   EXPECT_EQ(DumpText(s, "set.txt", 6, kPanel, 20), "Time     =  26 s    ");
@@ -157,7 +157,7 @@ TEST(SetResults, AReportWhoseSetupCannotBeReadStillPrintsTheResults) {
   int16_t quit = 0;
   ASSERT_TRUE(s.Run([&](Context& ctx) {
     PrepareResults(ctx, QuizMode::kUntimed, 0);
-    ShowSetResults(ctx, 1, 5, 1, quit, 1, 1, 345);
+    ShowSetResults(ctx, Operation::kAdd, 5, 1, quit, 1, 1, 345);
   }));
   EXPECT_EQ(DumpText(s, "e.txt", 2, 15, 16), "DISK MEDIA ERROR");
   const std::string& bytes = s.PrinterBytes();
@@ -178,7 +178,7 @@ TEST(SetResults, APrinterFailureGivenUpStopsTheReportAtOnce) {
     int16_t quit = 0;
     ASSERT_TRUE(s.Run([&](Context& ctx) {
       PrepareResults(ctx, QuizMode::kUntimed, 0);
-      ShowSetResults(ctx, 1, 5, 1, quit, 1, 1, 345);
+      ShowSetResults(ctx, Operation::kAdd, 5, 1, quit, 1, 1, 345);
     })) << c.fault;
     EXPECT_EQ(DumpText(s, "e.txt", 2, 15, 39), "PRINTER NOT READY     <Esc>-to continue")
         << c.fault;

@@ -97,7 +97,7 @@ void Setup(Context& ctx) {
 
 void Drill(Context& ctx) {
   ctx.screen().SetMode(ScreenMode::Graphics);
-  RunDrill(ctx, 1);
+  RunDrill(ctx, Operation::kAdd);
 }
 
 void AdditionWorksheet(Context& ctx) {
