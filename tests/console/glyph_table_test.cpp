@@ -9,19 +9,26 @@
 namespace qd {
 namespace {
 
+// Figures are joined to the commands after them ("C1 S4" + figure + "P12,1"), so every loaded
+// figure must end in exactly one blank; Clear must leave nothing behind.
 TEST(GlyphArraysTest, LoadAppendsOneBlankToEveryEntry) {
   GlyphArrays arrays;
   arrays.Load();
-  EXPECT_EQ(arrays.problem_glyphs[1], "BR7 U40 L6 U10 E5 R15 D55 L14 BE5 ");
-  EXPECT_EQ(arrays.problem_glyphs[glyph::kDivisionBracket],
-            "BD15 BL45 H15 R10 F5 U70 R135 D5 L125 D70 G9 BU2 ");
-  EXPECT_EQ(arrays.title_letters[1],
-            "U18 E7 R9 F7 D18 L6 U9 L10 D9 L7 BU13 BR7 R10 U4 H3 L5 G3 D4 BG1 ");
-  EXPECT_EQ(arrays.title_letters[19], "H8 U17 R6 D15 F6 E6 U15 R6 D17 G8 L8 BE1 ");
-  EXPECT_TRUE(arrays.title_letters[0].empty());
+  auto ends_in_one_blank = [](const std::string& figure) {
+    return figure.size() >= 2 && figure.back() == ' ' && figure[figure.size() - 2] != ' ';
+  };
+  for (int i = 0; i < kProblemGlyphCount; ++i) {
+    EXPECT_TRUE(ends_in_one_blank(arrays.problem_glyphs[static_cast<size_t>(i)]))
+        << "problem glyph " << i << ": \"" << arrays.problem_glyphs[static_cast<size_t>(i)] << '"';
+  }
+  for (int i = 1; i <= kTitleLetterCount; ++i) {
+    EXPECT_TRUE(ends_in_one_blank(arrays.title_letters[static_cast<size_t>(i)]))
+        << "title letter " << i << ": \"" << arrays.title_letters[static_cast<size_t>(i)] << '"';
+  }
+  EXPECT_TRUE(arrays.title_letters[0].empty()) << "the letters count from 1";
   arrays.Clear();
-  EXPECT_TRUE(arrays.problem_glyphs[1].empty());
-  EXPECT_TRUE(arrays.title_letters[19].empty());
+  for (const std::string& figure : arrays.problem_glyphs) EXPECT_TRUE(figure.empty());
+  for (const std::string& figure : arrays.title_letters) EXPECT_TRUE(figure.empty());
 }
 
 struct Painted {
