@@ -12,73 +12,103 @@ namespace {
 using L = ErrorLayout;
 using R = ErrorResponse;
 
-struct ProfileCase {
-  ErrorProfile profile;
-  int error;
-  L layout;
-  R response;
-  std::string message;
-  bool named;
-};
-
 const char* NameOf(ErrorProfile p) {
   static const char* const kNames[] = {"Drill",   "SetupGraphic", "SetupText",    "MenuHelp",
                                        "Options", "PrintText",    "PrintGraphic", "Quiet"};
   return kNames[static_cast<int>(p)];
 }
 
+// The program's own words for each device error it names, whatever the profile.
+std::string TextOf(int error) {
+  switch (error) {
+    case 25:
+    case 27:
+      return "PRINTER NOT READY";
+    case 53:
+      return "FILE NOT FOUND";
+    case 61:
+      return "DISK IS FULL";
+    case 64:
+      return "BAD FILE NAME";
+    case 68:
+      return "DEVICE UNAVAILABLE";
+    case 70:
+      return "DISK PROTECTED";
+    case 71:
+      return "DISK NOT READY";
+    case 72:
+      return "DISK MEDIA ERROR";
+    case 76:
+      return "PATH NOT FOUND";
+    case 99:
+      return "HELP FILE EMPTY";
+    default:
+      return "?";
+  }
+}
+
+// A message as its layout shows it: padded to 18 on the drill line (so that "<Esc>-to continue"
+// starts in one column), one blank either side on the status line.
+std::string AsShown(L layout, const std::string& text) {
+  if (layout == L::DrillLine) return text + std::string(18 - text.size(), ' ');
+  return " " + text + " ";
+}
+
+// Which errors a profile names, which it passes over in silence and some it does not expect.
+struct ProfileRule {
+  ErrorProfile profile;
+  L layout;
+  R named_response;
+  std::vector<int> named, silent, unexpected;
+};
+
 TEST(ErrorProfiles, EachProfileNamesItsErrorsAndTheRestAreUnexpected) {
   using P = ErrorProfile;
-  const std::string unexpected_status = " AN UNANTICIPATED ERROR HAS OCCURRED ";
-  const std::string unexpected_drill = "UNANTICIPATED ERROR HAS OCCURRED";
-  const std::vector<ProfileCase> cases = {
-      {P::Drill, 25, L::DrillLine, R::EscOnly, "PRINTER NOT READY ", true},
-      {P::Drill, 27, L::DrillLine, R::EscOnly, "PRINTER NOT READY ", true},
-      {P::Drill, 68, L::DrillLine, R::EscOnly, "DEVICE UNAVAILABLE", true},
-      {P::Drill, 70, L::DrillLine, R::EscOnly, unexpected_drill, false},
-      {P::SetupGraphic, 70, L::DrillLine, R::EscOnly, "DISK PROTECTED    ", true},
-      {P::SetupGraphic, 71, L::DrillLine, R::EscOnly, "DISK NOT READY    ", true},
-      {P::SetupGraphic, 72, L::DrillLine, R::EscOnly, "DISK MEDIA ERROR  ", true},
-      {P::SetupGraphic, 61, L::DrillLine, R::EscOnly, "DISK IS FULL      ", true},
-      {P::SetupGraphic, 68, L::DrillLine, R::EscOnly, "DEVICE UNAVAILABLE", true},
-      {P::SetupGraphic, 53, L::DrillLine, R::Silent, "", false},
-      {P::SetupGraphic, 64, L::DrillLine, R::Silent, "", false},
-      {P::SetupGraphic, 76, L::DrillLine, R::Silent, "", false},
-      {P::SetupGraphic, 62, L::DrillLine, R::EscOnly, unexpected_drill, false},
-      {P::SetupGraphic, 27, L::DrillLine, R::EscOnly, unexpected_drill, false},
-      {P::PrintGraphic, 27, L::DrillLine, R::EscOnly, "PRINTER NOT READY ", true},
-      {P::PrintGraphic, 24, L::DrillLine, R::EscOnly, unexpected_drill, false},
-      {P::SetupText, 70, L::StatusLine, R::Repeatable, " DISK PROTECTED ", true},
-      {P::SetupText, 71, L::StatusLine, R::Repeatable, " DISK NOT READY ", true},
-      {P::SetupText, 72, L::StatusLine, R::Repeatable, " DISK MEDIA ERROR ", true},
-      {P::SetupText, 61, L::StatusLine, R::Repeatable, " DISK IS FULL ", true},
-      {P::SetupText, 64, L::StatusLine, R::Repeatable, " BAD FILE NAME ", true},
-      {P::SetupText, 76, L::StatusLine, R::Repeatable, " PATH NOT FOUND ", true},
-      {P::SetupText, 68, L::StatusLine, R::Repeatable, " DEVICE UNAVAILABLE ", true},
-      {P::SetupText, 53, L::StatusLine, R::Silent, "", false},
-      {P::SetupText, 62, L::StatusLine, R::EscOnly, unexpected_status, false},
-      {P::MenuHelp, 53, L::StatusLine, R::Repeatable, " FILE NOT FOUND ", true},
-      {P::MenuHelp, 70, L::StatusLine, R::Repeatable, " DISK PROTECTED ", true},
-      {P::MenuHelp, 99, L::StatusLine, R::EscOnly, " HELP FILE EMPTY ", true},
-      {P::MenuHelp, 27, L::StatusLine, R::EscOnly, unexpected_status, false},
-      {P::Options, 68, L::StatusLine, R::Repeatable, " DEVICE UNAVAILABLE ", true},
-      {P::Options, 53, L::StatusLine, R::EscOnly, unexpected_status, false},
-      {P::PrintText, 25, L::StatusLine, R::Repeatable, " PRINTER NOT READY ", true},
-      {P::PrintText, 27, L::StatusLine, R::Repeatable, " PRINTER NOT READY ", true},
-      {P::PrintText, 53, L::StatusLine, R::Repeatable, " FILE NOT FOUND ", true},
-      {P::PrintText, 24, L::StatusLine, R::EscOnly, unexpected_status, false},
-      {P::PrintText, 57, L::StatusLine, R::EscOnly, unexpected_status, false},
-      {P::PrintText, 99, L::StatusLine, R::EscOnly, unexpected_status, false},
-      {P::Quiet, 27, L::None, R::QuietAbandon, "", false},
-      {P::Quiet, 53, L::None, R::QuietAbandon, "", false},
+  const std::vector<ProfileRule> rules = {
+      {P::Drill, L::DrillLine, R::EscOnly, {25, 27, 68}, {}, {70}},
+      {P::SetupGraphic, L::DrillLine, R::EscOnly, {61, 68, 70, 71, 72}, {53, 64, 76}, {27, 62}},
+      {P::PrintGraphic, L::DrillLine, R::EscOnly, {27}, {}, {24}},
+      {P::SetupText, L::StatusLine, R::Repeatable, {61, 64, 68, 70, 71, 72, 76}, {53}, {62}},
+      {P::MenuHelp, L::StatusLine, R::Repeatable, {53, 70, 99}, {}, {27}},
+      {P::Options, L::StatusLine, R::Repeatable, {68}, {}, {53}},
+      {P::PrintText, L::StatusLine, R::Repeatable, {25, 27, 53}, {}, {24, 57, 99}},
   };
-  for (const ProfileCase& c : cases) {
-    const ErrorScreen s = ScreenFor(c.profile, c.error);
-    const std::string where = std::string(NameOf(c.profile)) + " error " + std::to_string(c.error);
-    EXPECT_EQ(s.layout, c.layout) << where;
-    EXPECT_EQ(s.response, c.response) << where;
-    EXPECT_EQ(std::string(s.message), c.message) << where;
-    EXPECT_EQ(s.named, c.named) << where;
+  for (const ProfileRule& rule : rules) {
+    for (const int error : rule.named) {
+      const ErrorScreen s = ScreenFor(rule.profile, error);
+      SCOPED_TRACE(std::string(NameOf(rule.profile)) + " error " + std::to_string(error));
+      EXPECT_TRUE(s.named);
+      EXPECT_EQ(s.layout, rule.layout);
+      EXPECT_EQ(std::string(s.message), AsShown(rule.layout, TextOf(error)));
+      // An empty help file stays empty however often the user retries.
+      EXPECT_EQ(s.response, error == 99 ? R::EscOnly : rule.named_response);
+    }
+    for (const int error : rule.silent) {
+      const ErrorScreen s = ScreenFor(rule.profile, error);
+      SCOPED_TRACE(std::string(NameOf(rule.profile)) + " silent error " + std::to_string(error));
+      EXPECT_FALSE(s.named);
+      EXPECT_EQ(s.layout, rule.layout);
+      EXPECT_EQ(s.response, R::Silent);
+      EXPECT_EQ(std::string(s.message), "");
+    }
+    for (const int error : rule.unexpected) {
+      const ErrorScreen s = ScreenFor(rule.profile, error);
+      SCOPED_TRACE(std::string(NameOf(rule.profile)) + " unexpected error " +
+                   std::to_string(error));
+      EXPECT_FALSE(s.named);
+      EXPECT_EQ(s.layout, rule.layout);
+      EXPECT_EQ(s.response, R::EscOnly);
+      EXPECT_EQ(std::string(s.message), rule.layout == L::DrillLine
+                                            ? "UNANTICIPATED ERROR HAS OCCURRED"
+                                            : " AN UNANTICIPATED ERROR HAS OCCURRED ");
+    }
+  }
+  for (const int error : {27, 53}) {
+    const ErrorScreen s = ScreenFor(P::Quiet, error);
+    EXPECT_EQ(s.layout, L::None) << "quiet error " << error;
+    EXPECT_EQ(s.response, R::QuietAbandon) << "quiet error " << error;
+    EXPECT_EQ(std::string(s.message), "") << "quiet error " << error;
+    EXPECT_FALSE(s.named) << "quiet error " << error;
   }
 }
 
