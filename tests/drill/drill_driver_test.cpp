@@ -108,11 +108,12 @@ TEST(DrillDriver, AMissInTheFirstSetIsOfferedForPrintThenRetestedAfterTheLastSet
   setup.sets = 3;
   setup.prbs = 4;
   setup.trys = 1;
-  HeadlessSession s(
-      "<Enter> x 1 3 <Space> 1 2 1 2 1 2 <text r1.txt> <Space> "
-      "1 2 1 2 1 2 1 2 <Space> 1 2 1 2 1 2 1 2 <Space> <text tot.txt> <Space> "
-      "<text offer.txt> P <text printed.txt> P <Space> <text retest.txt> <Space> "
-      "<text pass.txt> 1 2 <text main.txt>");
+  const std::string set_of_four = AnswerKeys({12, 12, 12, 12});
+  HeadlessSession s("<Enter> x " + AnswerKeys({13}) + " <Space> " + AnswerKeys({12, 12, 12}) +
+                    " <text r1.txt> <Space> " + set_of_four + " <Space> " + set_of_four +
+                    " <Space> <text tot.txt> <Space> " +
+                    "<text offer.txt> P <text printed.txt> P <Space> <text retest.txt> <Space> " +
+                    "<text pass.txt> " + AnswerKeys({12}) + " <text main.txt>");
   RunAddDrill(s, setup);
   EXPECT_EQ(DumpText(s, "r1.txt", 4, kPanel, 14), "Correct  =  3 ");
   EXPECT_EQ(DumpText(s, "r1.txt", 5, kPanel, 18), "Score    =  75.0 %");

@@ -80,6 +80,17 @@ int16_t AnswerOnScreen(Context& ctx, const ProblemOnScreen& p) {
   return k;
 }
 
+std::string AnswerKeys(std::initializer_list<int> answers) {
+  std::string keys;
+  for (const int answer : answers) {
+    for (const char digit : std::to_string(answer)) {
+      if (!keys.empty()) keys += ' ';
+      keys += digit;
+    }
+  }
+  return keys;
+}
+
 std::string DumpRow(const HeadlessSession& s, const std::string& name, int row) {
   const std::vector<std::string> lines = DumpLines(s, name);
   if (row < 1 || row > static_cast<int>(lines.size())) return {};

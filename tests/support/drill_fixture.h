@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "program/context.h"
@@ -38,6 +39,9 @@ void ShowProblemScreen(Context& ctx, const ProblemOnScreen& p);
 
 // Shows the problem and runs AnswerProblem; returns the kind it gave back.
 int16_t AnswerOnScreen(Context& ctx, const ProblemOnScreen& p);
+
+// The keys that type `answers` one after another, digit by digit: {12, 7} gives "1 2 7".
+std::string AnswerKeys(std::initializer_list<int> answers);
 
 // Row `row` (1-25) of a text dump the script wrote with <text name>; "" when it is missing.
 std::string DumpRow(const HeadlessSession& s, const std::string& name, int row);
