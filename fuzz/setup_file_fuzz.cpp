@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   qd::fuzz::RunScreen(input.script, [](qd::Context& ctx) {
     ctx.glyphs.Load();
     ctx.screen().SetMode(qd::ScreenMode::Graphics);
-    qd::RunDrill(ctx, 5);
+    qd::RunDrill(ctx, qd::Operation::kVariety);
   });
   return 0;
 }
