@@ -1,15 +1,13 @@
 #include "icon_art.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "console/glyph_table.h"
 #include "console/palette.h"
 #include "console/screen.h"
+#include "host/headless/screen_dumps.h"
 
 namespace qd::icon {
 namespace {
@@ -133,18 +131,7 @@ std::string Svg(const Art& art) {
 }
 
 std::string WritePng(const std::vector<uint8_t>& rgba, int size, const std::string& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = size;
-  image.height = size;
-  image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr)) {
-    std::string message = "cannot write " + path + ": " + image.message;
-    png_image_free(&image);
-    return message;
-  }
-  return {};
+  return WritePngPixels(rgba.data(), size, size, 4, path);
 }
 
 }  // namespace qd::icon

@@ -48,13 +48,18 @@ std::string WritePng(const Frame& frame, const std::string& path) {
     rgb[3 * i + 1] = c.g;
     rgb[3 * i + 2] = c.b;
   }
+  return WritePngPixels(rgb.data(), kScreenWidth, kScreenHeight, 3, path);
+}
+
+std::string WritePngPixels(const uint8_t* pixels, int width, int height, int channels,
+                           const std::string& path) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  image.width = kScreenWidth;
-  image.height = kScreenHeight;
-  image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr)) {
     std::string message = "cannot write " + path + ": " + image.message;
     png_image_free(&image);
     return message;

@@ -2,6 +2,7 @@
 // as UTF-8 text, and their colours as two hex digits each.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "console/host.h"
@@ -19,6 +20,11 @@ std::string AttrDump(const Frame& frame);
 // Writes the 640 x 350 frame as an RGB PNG, one pixel per screen pixel, each attribute in its
 // palette colour. Returns an empty string or a message saying what failed.
 std::string WritePng(const Frame& frame, const std::string& path);
+
+// Writes `width` x `height` pixels of `channels` bytes each (3 RGB, 4 RGBA), row-major, as a
+// PNG. Returns an empty string or a message saying what failed.
+std::string WritePngPixels(const uint8_t* pixels, int width, int height, int channels,
+                           const std::string& path);
 
 // Writes `bytes` to `path`, replacing the file. Returns an empty string or a message.
 std::string WriteWholeFile(const std::string& path, const std::string& bytes);
