@@ -15,17 +15,13 @@
 #include "printing/print_worksheet.h"
 #include "program/context.h"
 #include "support/headless_session.h"
+#include "support/printout_files.h"
 
 namespace qd {
 namespace {
 
 namespace fs = std::filesystem;
-
-int PageCount(const std::string& pdf) {
-  std::smatch m;
-  if (!std::regex_search(pdf, m, std::regex(R"(/Type /Pages[^>]*/Count (\d+))"))) return -1;
-  return std::stoi(m[1]);
-}
+using test::PageCount;
 
 int RunSet(const std::vector<std::string>& args, std::string& out, std::string& err) {
   std::ostringstream o, e;
@@ -112,7 +108,9 @@ TEST(ClassSet, EachSheetIsWhatTheMenusPrintMakes) {
   const std::string codes = "P\r\nSet Page,27,38,108,50,54,65\r\n";
   test::HeadlessSession menu("P");
   menu.WriteFile("QUIZDRIL.PRN", codes);
-  menu.Run([&](Context& ctx) { PrintWorksheet(ctx, Operation::kSubtract, problems, 4, 5, 2, 40, 95, PrintMode::Worksheet); });
+  menu.Run([&](Context& ctx) {
+    PrintWorksheet(ctx, Operation::kSubtract, problems, 4, 5, 2, 40, 95, PrintMode::Worksheet);
+  });
 
   test::HeadlessSession pieces("");
   pieces.WriteFile("QUIZDRIL.PRN", codes);
@@ -133,7 +131,8 @@ TEST(ClassSet, TheCommandWritesOnePdfNamedForTheSetAndSaysWhere) {
     names.push_back(entry.path().filename().string());
   }
   ASSERT_EQ(names.size(), 1u);
-  EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d\.\d\d 4 Multiplication worksheets\.pdf)")))
+  EXPECT_TRUE(std::regex_match(
+      names[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d\.\d\d 4 Multiplication worksheets\.pdf)")))
       << names[0];
   EXPECT_EQ(out, "printouts/" + names[0] + "\n");
   // The default setup line has 2 sets of 10: one page each, and one answer page each.
@@ -145,8 +144,8 @@ TEST(ClassSet, NoAnswersAndOutChooseWhatAndWhere) {
   test::WriteFile("set.pdf", "an old class set");
   std::string out, err;
   ASSERT_EQ(RunSet({"--worksheets", "divide", "--sheets", "2", "--no-answers", "--out", "set.pdf",
-                 "--paper", "a4"},
-                out, err),
+                    "--paper", "a4"},
+                   out, err),
             0)
       << err;
   EXPECT_EQ(out, (fs::current_path() / "set.pdf").string() + "\n");

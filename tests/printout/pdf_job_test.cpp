@@ -8,27 +8,14 @@
 
 #include "support/drill_fixture.h"
 #include "support/headless_session.h"
+#include "support/printout_files.h"
 
 namespace qd {
 namespace {
 
 namespace fs = std::filesystem;
-
-int PageCount(const std::string& pdf) {
-  std::smatch m;
-  if (!std::regex_search(pdf, m, std::regex(R"(/Type /Pages[^>]*/Count (\d+))"))) return -1;
-  return std::stoi(m[1]);
-}
-
-// Every file in printouts/, hidden ones too.
-std::set<std::string> Printouts() {
-  std::set<std::string> names;
-  if (!fs::is_directory("printouts")) return names;
-  for (const auto& entry : fs::directory_iterator("printouts")) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
+using test::PageCount;
+using test::Printouts;
 
 std::string Listing() {
   std::string all;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/printout_files.h"
 #include "support/temp_dir.h"
 
 namespace qd::printout {
@@ -16,12 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using qd::test::FileBytes;
 using qd::test::ScopedTempDir;
-
-int PageCount(const std::string& pdf) {
-  std::smatch m;
-  if (!std::regex_search(pdf, m, std::regex(R"(/Type /Pages[^>]*/Count (\d+))"))) return -1;
-  return std::stoi(m[1]);
-}
+using test::PageCount;
+using test::Printouts;
 
 // The MediaBox of every page, in file order.
 std::vector<std::string> MediaBoxes(const std::string& pdf) {
@@ -32,16 +29,6 @@ std::vector<std::string> MediaBoxes(const std::string& pdf) {
     boxes.push_back((*it)[1]);
   }
   return boxes;
-}
-
-// Every file in printouts/, hidden ones too.
-std::set<std::string> Printouts() {
-  std::set<std::string> names;
-  if (!fs::is_directory("printouts")) return names;
-  for (const auto& entry : fs::directory_iterator("printouts")) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 constexpr const char* kLetterBox = "0 0 612 792";
