@@ -14,6 +14,7 @@
 #include "host/class_set/class_set_host.h"
 #include "printing/print_worksheet.h"
 #include "program/context.h"
+#include "support/file_bytes.h"
 #include "support/headless_session.h"
 #include "support/printout_files.h"
 

@@ -11,6 +11,7 @@
 
 #include "console/device_errors.h"
 #include "support/fake_host.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace qd {
@@ -18,9 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FakeHost;
-using test::FileBytes;
+using test::ReadFile;
 using test::ScopedTempDir;
-using test::WriteFileBytes;
+using test::WriteFile;
 
 class DiskTest : public ::testing::Test {
  protected:
@@ -50,7 +51,7 @@ TEST_F(DiskTest, RecordLineQuotesStringsAndWritesNumbersBareWithCrLf) {
             0);
   ASSERT_EQ(file.WriteRecordLine({RecordValue::Number(0)}), 0);
   ASSERT_EQ(file.Close(), 0);
-  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), "\"Add\",10,-5,\"\"\r\n0\r\n");
+  EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), "\"Add\",10,-5,\"\"\r\n0\r\n");
 }
 
 TEST_F(DiskTest, RecordLineValuesReadBackAsWritten) {
@@ -77,19 +78,19 @@ TEST_F(DiskTest, RecordLineValuesReadBackAsWritten) {
 }
 
 TEST_F(DiskTest, ReadValueSkipsBlanksDropsQuotesAndHandlesEveryLineEnd) {
-  WriteFileBytes("IN.DAT",
-                 "\"Add\", 10 ,  -5,\"x, y\"\r\n"
-                 "  42\n"
-                 "\"quoted\" junk,bare words  \r"
-                 ",\r\n"
-                 "last");
+  WriteFile("IN.DAT",
+            "\"Add\", 10 ,  -5,\"x, y\"\r\n"
+            "  42\n"
+            "\"quoted\" junk,bare words  \r"
+            ",\r\n"
+            "last");
   EXPECT_EQ(ReadAllValues("IN.DAT"),
             (std::vector<std::string>{"Add", "10", "-5", "x, y", "42", "quoted", "bare words", "",
                                       "last"}));
 }
 
 TEST_F(DiskTest, ReadingPastTheEndFailsWith62) {
-  WriteFileBytes("IN.DAT", "7\r\n  \r\n");
+  WriteFile("IN.DAT", "7\r\n  \r\n");
   DiskFile file;
   OpenOrFail("IN.DAT", FileMode::Input, file);
   long number = 0;
@@ -101,7 +102,7 @@ TEST_F(DiskTest, ReadingPastTheEndFailsWith62) {
 }
 
 TEST_F(DiskTest, NonNumericValueReadsAsZero) {
-  WriteFileBytes("IN.DAT", "abc,12x\r\n");
+  WriteFile("IN.DAT", "abc,12x\r\n");
   DiskFile file;
   OpenOrFail("IN.DAT", FileMode::Input, file);
   long first = -1, second = -1;
@@ -112,7 +113,7 @@ TEST_F(DiskTest, NonNumericValueReadsAsZero) {
 }
 
 TEST_F(DiskTest, ReadLineTakesWholeLinesWithTheirBlanksAndCommas) {
-  WriteFileBytes("IN.HLP", "  one, \"two\"  \r\n\r\nthree\nfour");
+  WriteFile("IN.HLP", "  one, \"two\"  \r\n\r\nthree\nfour");
   DiskFile file;
   OpenOrFail("IN.HLP", FileMode::Input, file);
   std::vector<std::string> lines;
@@ -126,7 +127,7 @@ TEST_F(DiskTest, ReadLineTakesWholeLinesWithTheirBlanksAndCommas) {
 }
 
 TEST_F(DiskTest, OutputReplacesAnOldFileAndAppendAddsToTheEnd) {
-  WriteFileBytes("QUIZDRIL.HDR", "old content that must go");
+  WriteFile("QUIZDRIL.HDR", "old content that must go");
   DiskFile file;
   OpenOrFail("QUIZDRIL.HDR", FileMode::Output, file);
   ASSERT_EQ(file.Write("first"), 0);
@@ -138,7 +139,7 @@ TEST_F(DiskTest, OutputReplacesAnOldFileAndAppendAddsToTheEnd) {
   ASSERT_EQ(file.Length(length), 0);
   EXPECT_EQ(length, 20) << "the length counts what was written so far";
   ASSERT_EQ(file.Close(), 0);
-  EXPECT_EQ(FileBytes("QUIZDRIL.HDR"), "first\r\nno end-more\r\n");
+  EXPECT_EQ(ReadFile("QUIZDRIL.HDR"), "first\r\nno end-more\r\n");
 }
 
 TEST_F(DiskTest, AppendCreatesAMissingFile) {
@@ -146,7 +147,7 @@ TEST_F(DiskTest, AppendCreatesAMissingFile) {
   OpenOrFail("NEW.TXT", FileMode::Append, file);
   ASSERT_EQ(file.Write("a"), 0);
   ASSERT_EQ(file.Close(), 0);
-  EXPECT_EQ(FileBytes("NEW.TXT"), "a\r\n");
+  EXPECT_EQ(ReadFile("NEW.TXT"), "a\r\n");
 }
 
 TEST_F(DiskTest, RecordsAreSeventyBytesCountedFromOne) {
@@ -169,38 +170,38 @@ TEST_F(DiskTest, RecordsAreSeventyBytesCountedFromOne) {
   EXPECT_EQ(record, std::string(70, '\0')) << "a record past the end reads as NUL bytes";
   EXPECT_EQ(file.ReadRecord(0, record), device_error::kBadRecordNumber);
   ASSERT_EQ(file.Close(), 0);
-  EXPECT_EQ(FileBytes("QUIZDRIL.PRC"), std::string(69, 'a') + "bSecond" + std::string(64, ' '));
+  EXPECT_EQ(ReadFile("QUIZDRIL.PRC"), std::string(69, 'a') + "bSecond" + std::string(64, ' '));
 }
 
 TEST_F(DiskTest, RenameReplacesTheTargetAndLeavesNoSource) {
-  WriteFileBytes("QUIZDRIL.DAT", "old");
-  WriteFileBytes("TEMP.DAT", "new");
+  WriteFile("QUIZDRIL.DAT", "old");
+  WriteFile("TEMP.DAT", "new");
   ASSERT_EQ(disk.Rename("TEMP.DAT", "QUIZDRIL.DAT"), 0);
-  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), "new");
+  EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), "new");
   EXPECT_FALSE(fs::exists("TEMP.DAT"));
 }
 
 TEST_F(DiskTest, RenameOfAMissingFileFailsWith53AndKeepsTheTarget) {
-  WriteFileBytes("QUIZDRIL.DAT", "old");
+  WriteFile("QUIZDRIL.DAT", "old");
   EXPECT_EQ(disk.Rename("TEMP.DAT", "QUIZDRIL.DAT"), device_error::kFileNotFound);
-  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), "old");
+  EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), "old");
 }
 
 TEST_F(DiskTest, RemoveDeletesAndAMissingFileIs53) {
-  WriteFileBytes("TEMP.DAT", "x");
+  WriteFile("TEMP.DAT", "x");
   EXPECT_EQ(disk.Remove("TEMP.DAT"), 0);
   EXPECT_FALSE(fs::exists("TEMP.DAT"));
   EXPECT_EQ(disk.Remove("TEMP.DAT"), device_error::kFileNotFound);
 }
 
 TEST_F(DiskTest, NamesAreFoundRegardlessOfCase) {
-  WriteFileBytes("quizdril.dat", "1\r\n");
+  WriteFile("quizdril.dat", "1\r\n");
   EXPECT_TRUE(disk.Exists("QUIZDRIL.DAT"));
   EXPECT_EQ(ReadAllValues("QUIZDRIL.DAT"), std::vector<std::string>{"1"});
   // A save through a temporary file replaces the file the user had, not a second one beside it.
-  WriteFileBytes("TEMP.DAT", "2\r\n");
+  WriteFile("TEMP.DAT", "2\r\n");
   ASSERT_EQ(disk.Rename("TEMP.DAT", "QUIZDRIL.DAT"), 0);
-  EXPECT_EQ(FileBytes("quizdril.dat"), "2\r\n");
+  EXPECT_EQ(ReadFile("quizdril.dat"), "2\r\n");
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"quizdril.dat"});
@@ -208,8 +209,8 @@ TEST_F(DiskTest, NamesAreFoundRegardlessOfCase) {
 
 TEST_F(DiskTest, NamesAPcCannotHoldAreRefusedWith64AndNothingLeavesTheDirectory) {
   fs::create_directory("SUB");
-  WriteFileBytes("SUB/INSIDE.DAT", "x");
-  WriteFileBytes("GOOD.DAT", "x");
+  WriteFile("SUB/INSIDE.DAT", "x");
+  WriteFile("GOOD.DAT", "x");
   for (std::string_view name : {"",
                                 "TOOLONGNM.DAT",
                                 "A.DATA",
@@ -240,7 +241,7 @@ TEST_F(DiskTest, NamesAPcCannotHoldAreRefusedWith64AndNothingLeavesTheDirectory)
     EXPECT_EQ(disk.Rename(name, "GOOD.DAT"), device_error::kBadFileName);
   }
   EXPECT_TRUE(fs::exists("SUB/INSIDE.DAT"));
-  EXPECT_EQ(FileBytes("GOOD.DAT"), "x");
+  EXPECT_EQ(ReadFile("GOOD.DAT"), "x");
   EXPECT_FALSE(fs::exists(dir.path().parent_path() / "ESCAPE.DAT"));
 }
 
@@ -266,11 +267,11 @@ TEST_F(DiskTest, OperatingSystemFailuresBecomeTheirDeviceErrors) {
 
 TEST_F(DiskTest, AWriteProtectedFileIs70) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
-  WriteFileBytes("QUIZDRIL.DAT", "keep");
+  WriteFile("QUIZDRIL.DAT", "keep");
   fs::permissions("QUIZDRIL.DAT", fs::perms::owner_read);
   DiskFile file;
   EXPECT_EQ(disk.Open("QUIZDRIL.DAT", FileMode::Output, file), device_error::kPermissionDenied);
-  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), "keep");
+  EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), "keep");
 }
 
 TEST(DiskErrors, ErrnoValuesMapToThePcNumbers) {
@@ -364,7 +365,7 @@ TEST_F(DiskTest, AnInjectedFaultFailsEveryKindOfOperation) {
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(std::string("operation: ") + c.name);
     // Given a file ready for the operation
-    WriteFileBytes("IN.DAT", "\"a\"\r\n");
+    WriteFile("IN.DAT", "\"a\"\r\n");
     DiskFile file;
     const char* target = c.mode == FileMode::Input ? "IN.DAT" : "OUT.DAT";
     if (std::string(c.name) != "open") OpenOrFail(target, c.mode, file);
@@ -405,7 +406,7 @@ TEST_F(DiskTest, AFaultFromTheKthOperationLetsTheFirstOnesSucceed) {
   EXPECT_EQ(file.Close(), device_error::kDiskFull);
   host.SetFault(Device::Disk, 0);
   EXPECT_EQ(file.Close(), 0) << "a repeated close works once the fault is gone";
-  EXPECT_EQ(FileBytes("OUT.DAT"), "one\r\n");
+  EXPECT_EQ(ReadFile("OUT.DAT"), "one\r\n");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "console/device_errors.h"
 #include "console/disk.h"
 #include "support/fake_host.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace qd {
@@ -21,9 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FakeHost;
-using test::FileBytes;
+using test::ReadFile;
 using test::ScopedTempDir;
-using test::WriteFileBytes;
+using test::WriteFile;
 
 // Runs `body` in a child process that is killed after `seconds`; its exit code, or -1 when it
 // had to be killed (it hung), or -2 when it died otherwise.
@@ -44,7 +45,7 @@ class HostileFilesTest : public ::testing::Test {
   HostileFilesTest() {
     fs::create_directory("work");
     fs::current_path("work");
-    WriteFileBytes("../precious.txt", "precious");
+    WriteFile("../precious.txt", "precious");
   }
 
   ScopedTempDir dir;
@@ -79,7 +80,7 @@ TEST_F(HostileFilesTest, NoWriteOrCreationFollowsALink) {
       EXPECT_EQ(file.Write("new"), 0);
     }
     ASSERT_EQ(file.Close(), 0);
-    EXPECT_EQ(FileBytes("../precious.txt"), "precious");
+    EXPECT_EQ(ReadFile("../precious.txt"), "precious");
     EXPECT_FALSE(fs::exists("../made-through-link"));
     EXPECT_FALSE(fs::is_symlink(c.name)) << "the link is replaced by the program's own file";
     fs::remove(c.name);
@@ -87,13 +88,13 @@ TEST_F(HostileFilesTest, NoWriteOrCreationFollowsALink) {
 }
 
 TEST_F(HostileFilesTest, AnOutputFileTakesItsNameOnlyWhenClosed) {
-  WriteFileBytes("TEMP.HDR", "left by a crash");
+  WriteFile("TEMP.HDR", "left by a crash");
   DiskFile file;
   ASSERT_EQ(disk.Open("TEMP.HDR", FileMode::Output, file), 0);
   ASSERT_EQ(file.Write("half"), 0);
-  EXPECT_EQ(FileBytes("TEMP.HDR"), "left by a crash");
+  EXPECT_EQ(ReadFile("TEMP.HDR"), "left by a crash");
   ASSERT_EQ(file.Close(), 0);
-  EXPECT_EQ(FileBytes("TEMP.HDR"), "half\r\n");
+  EXPECT_EQ(ReadFile("TEMP.HDR"), "half\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
       << "no temporary file is left beside it";
   {
@@ -101,7 +102,7 @@ TEST_F(HostileFilesTest, AnOutputFileTakesItsNameOnlyWhenClosed) {
     ASSERT_EQ(disk.Open("TEMP.HDR", FileMode::Output, dropped), 0);
     ASSERT_EQ(dropped.Write("never closed"), 0);
   }
-  EXPECT_EQ(FileBytes("TEMP.HDR"), "half\r\n") << "a file never closed replaces nothing";
+  EXPECT_EQ(ReadFile("TEMP.HDR"), "half\r\n") << "a file never closed replaces nothing";
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
@@ -114,7 +115,7 @@ TEST_F(HostileFilesTest, AStaleTemporaryFileOfAnyKindDoesNotStopTheNextSave) {
       DiskFile file;
       if (disk.Open(name, FileMode::Output, file) != 0) return 10;
       if (file.Write("saved") != 0 || file.Close() != 0) return 11;
-      return FileBytes(name) == "saved\r\n" ? 0 : 12;
+      return ReadFile(name) == "saved\r\n" ? 0 : 12;
     });
     EXPECT_EQ(result, 0) << "-1: hung; 10: open failed; 11: write or close failed";
   }
@@ -146,8 +147,8 @@ TEST_F(HostileFilesTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
 
 TEST_F(HostileFilesTest, AnOverlongLineOrValueIsCutAndTheNextOneStillRead) {
   const std::string huge(1 << 20, 'x');
-  WriteFileBytes("QUIZDRIL.HDR", huge + "\r\nnext line\r\n");
-  WriteFileBytes("QUIZDRIL.DAT", "\"" + huge + "\"," + huge + ",7\r\n");
+  WriteFile("QUIZDRIL.HDR", huge + "\r\nnext line\r\n");
+  WriteFile("QUIZDRIL.DAT", "\"" + huge + "\"," + huge + ",7\r\n");
   DiskFile headers, setup;
   ASSERT_EQ(disk.Open("QUIZDRIL.HDR", FileMode::Input, headers), 0);
   ASSERT_EQ(disk.Open("QUIZDRIL.DAT", FileMode::Input, setup), 0);
@@ -168,7 +169,7 @@ TEST_F(HostileFilesTest, AnOverlongLineOrValueIsCutAndTheNextOneStillRead) {
 // A write the disk cannot hold shows at the write (61), not as a success; a file size limit
 // stands in for the full disk.
 TEST_F(HostileFilesTest, AFullDiskShowsAtTheWriteAndKeepsTheOldFile) {
-  WriteFileBytes("TEMP.DAT", "old");
+  WriteFile("TEMP.DAT", "old");
   const int result = RunInChild([&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1024, 1024};
@@ -178,7 +179,7 @@ TEST_F(HostileFilesTest, AFullDiskShowsAtTheWriteAndKeepsTheOldFile) {
     return file.Write(std::string(4096, 'x'));
   });
   EXPECT_EQ(result, device_error::kDiskFull);
-  EXPECT_EQ(FileBytes("TEMP.DAT"), "old");
+  EXPECT_EQ(ReadFile("TEMP.DAT"), "old");
 }
 
 }  // namespace

@@ -11,15 +11,16 @@
 #include <set>
 #include <string>
 
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace qd {
 namespace {
 
 namespace fs = std::filesystem;
-using test::FileBytes;
+using test::ReadFile;
 using test::ScopedTempDir;
-using test::WriteFileBytes;
+using test::WriteFile;
 
 std::set<std::string> Entries(const fs::path& folder) {
   std::set<std::string> names;
@@ -35,14 +36,14 @@ class SafeFileTest : public ::testing::Test {
 };
 
 TEST_F(SafeFileTest, CommitReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
-  WriteFileBytes("job.pdf", "old");
+  WriteFile("job.pdf", "old");
   SafeFile file;
   ASSERT_EQ(file.Create("job.pdf"), 0);
-  EXPECT_EQ(FileBytes("job.pdf"), "old") << "the target is untouched until the commit";
+  EXPECT_EQ(ReadFile("job.pdf"), "old") << "the target is untouched until the commit";
   ASSERT_EQ(file.Write("new "), 0);
   ASSERT_EQ(file.Write("content"), 0);
   ASSERT_EQ(file.Commit(), 0);
-  EXPECT_EQ(FileBytes("job.pdf"), "new content");
+  EXPECT_EQ(ReadFile("job.pdf"), "new content");
   EXPECT_EQ(Entries("."), std::set<std::string>{"job.pdf"});
 }
 
@@ -57,19 +58,19 @@ TEST_F(SafeFileTest, TemporaryFileSitsInTheTargetsFolderUnderANameOfItsOwn) {
 }
 
 TEST_F(SafeFileTest, ALinkOfTheTargetsNameIsReplacedNotWrittenThrough) {
-  WriteFileBytes("precious.txt", "precious");
+  WriteFile("precious.txt", "precious");
   fs::create_symlink("precious.txt", "TEMP.DAT");
   SafeFile file;
   ASSERT_EQ(file.Create("TEMP.DAT"), 0);
   ASSERT_EQ(file.Write("setup"), 0);
   ASSERT_EQ(file.Commit(), 0);
-  EXPECT_EQ(FileBytes("precious.txt"), "precious");
+  EXPECT_EQ(ReadFile("precious.txt"), "precious");
   EXPECT_FALSE(fs::is_symlink("TEMP.DAT"));
-  EXPECT_EQ(FileBytes("TEMP.DAT"), "setup");
+  EXPECT_EQ(ReadFile("TEMP.DAT"), "setup");
 }
 
 TEST_F(SafeFileTest, AFileNotCommittedIsRemovedAndTheTargetKept) {
-  WriteFileBytes("QUIZDRIL.HDR", "headers");
+  WriteFile("QUIZDRIL.HDR", "headers");
   {
     SafeFile file;
     ASSERT_EQ(file.Create("QUIZDRIL.HDR"), 0);
@@ -79,7 +80,7 @@ TEST_F(SafeFileTest, AFileNotCommittedIsRemovedAndTheTargetKept) {
   ASSERT_EQ(discarded.Create("QUIZDRIL.HDR"), 0);
   discarded.Discard();
   EXPECT_FALSE(discarded.IsOpen());
-  EXPECT_EQ(FileBytes("QUIZDRIL.HDR"), "headers");
+  EXPECT_EQ(ReadFile("QUIZDRIL.HDR"), "headers");
   EXPECT_EQ(Entries("."), std::set<std::string>{"QUIZDRIL.HDR"});
 }
 
@@ -99,7 +100,7 @@ TEST_F(SafeFileTest, FailuresAreReportedAndLeaveNothingBehind) {
 // A write that the disk cannot hold must be reported, not lost: a file size limit stands in
 // for the full disk (the write fails with EFBIG as it would with ENOSPC).
 TEST_F(SafeFileTest, AWriteTheDiskCannotHoldIsReportedAndTheTargetKept) {
-  WriteFileBytes("job.pdf", "old");
+  WriteFile("job.pdf", "old");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -115,7 +116,7 @@ TEST_F(SafeFileTest, AWriteTheDiskCannotHoldIsReportedAndTheTargetKept) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "10: not created, 11: the failed write not reported";
-  EXPECT_EQ(FileBytes("job.pdf"), "old");
+  EXPECT_EQ(ReadFile("job.pdf"), "old");
 }
 
 }  // namespace

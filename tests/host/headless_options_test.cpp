@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/case_name.h"
+#include "support/file_bytes.h"
 #include "support/headless_session.h"
 
 namespace qd {

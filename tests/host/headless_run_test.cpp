@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "host/headless/headless_main.h"
 #include "support/case_name.h"
+#include "support/file_bytes.h"
 #include "support/headless_session.h"
 #include "support/png_reader.h"
 
@@ -25,6 +26,9 @@ RunResult Headless(std::vector<std::string> args) {
   int code = RunHeadless(args, err);
   return {code, err.str()};
 }
+
+// A dump that was written and holds something.
+bool Written(const std::string& bytes) { return !bytes.empty() && bytes != test::kMissingFile; }
 
 std::string Line(const std::string& dump, int row) {
   std::istringstream in(dump);
@@ -77,7 +81,7 @@ TEST(HeadlessRun, TheSameScriptGivesTheSameBytes) {
     out[0] = ReadFile("s.png");
     out[1] = ReadFile("t.txt");
     out[2] = ReadFile("a.txt");
-    ASSERT_FALSE(out[0].empty());
+    ASSERT_TRUE(Written(out[0]));
   }
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(first[i] == second[i]) << "dump " << i << " differs";
 }
@@ -88,8 +92,8 @@ TEST(HeadlessRun, ShotTokenDumpsTheScreenOnceTheKeyBeforeItIsDone) {
                 .exit_code,
             0);
   ASSERT_EQ(Headless({"--keys", "<Down>", "--shot", "one.png"}).exit_code, 0);
-  EXPECT_FALSE(ReadFile("mid.png").empty());
-  EXPECT_FALSE(ReadFile("mid.txt").empty());
+  EXPECT_TRUE(Written(ReadFile("mid.png")));
+  EXPECT_TRUE(Written(ReadFile("mid.txt")));
   EXPECT_TRUE(ReadFile("mid.png") == ReadFile("one.png"))
       << "the mid-script shot is not the screen after the first Down";
   EXPECT_FALSE(ReadFile("mid.png") == ReadFile("end.png"));

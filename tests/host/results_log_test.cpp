@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "host/pupil_name.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace qd {
 namespace {
 
 namespace fs = std::filesystem;
-using test::FileBytes;
+using test::ReadFile;
 using test::ScopedTempDir;
 
 TEST(ResultsLog, QuotesFieldsAsRfc4180Says) {
@@ -48,15 +49,15 @@ TEST(ResultsLog, TheHeaderRowComesOnceWhenTheFileIsMade) {
   ScopedTempDir dir;
   ASSERT_EQ(AppendResultRow("row 1\r\n"), "");
   ASSERT_EQ(AppendResultRow("row 2\r\n"), "");
-  EXPECT_EQ(FileBytes(kResultsFile), ResultsHeader() + "row 1\r\nrow 2\r\n");
+  EXPECT_EQ(ReadFile(kResultsFile), ResultsHeader() + "row 1\r\nrow 2\r\n");
 }
 
 TEST(ResultsLog, RefusesLinksAndSpecialFilesWithoutWaiting) {
   ScopedTempDir dir;
-  test::WriteFileBytes("precious.txt", "precious");
+  test::WriteFile("precious.txt", "precious");
   fs::create_symlink("precious.txt", kResultsFile);
   EXPECT_NE(AppendResultRow("row\r\n"), "");
-  EXPECT_EQ(FileBytes("precious.txt"), "precious") << "a link is never followed";
+  EXPECT_EQ(ReadFile("precious.txt"), "precious") << "a link is never followed";
   fs::remove(kResultsFile);
   ASSERT_EQ(::mkfifo(kResultsFile, 0666), 0);
   EXPECT_NE(AppendResultRow("row\r\n"), "") << "a FIFO without a reader: refused at once";

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "host/shipped_files.h"
+#include "support/file_bytes.h"
 #include "support/headless_session.h"
 
 namespace qd {

@@ -7,6 +7,7 @@
 
 #include "help_builder.h"
 #include "menus/viewer_exit.h"
+#include "support/file_bytes.h"
 #include "support/headless_session.h"
 
 namespace qd {

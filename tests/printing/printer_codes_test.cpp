@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/case_name.h"
+#include "support/file_bytes.h"
 #include "support/headless_session.h"
 
 namespace qd {

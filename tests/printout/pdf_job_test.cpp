@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/drill_fixture.h"
+#include "support/file_bytes.h"
 #include "support/headless_session.h"
 #include "support/printout_files.h"
 

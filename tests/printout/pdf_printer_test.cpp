@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/printout_files.h"
 #include "support/temp_dir.h"
 
@@ -15,7 +16,7 @@ namespace qd::printout {
 namespace {
 
 namespace fs = std::filesystem;
-using qd::test::FileBytes;
+using qd::test::ReadFile;
 using qd::test::ScopedTempDir;
 using test::PageCount;
 using test::Printouts;
@@ -76,7 +77,7 @@ TEST(PdfPrinter, AMarkedJobIsOnePdfNamedForWhatItHoldsMadeOnlyAtItsEnd) {
   ASSERT_EQ(port->EndJob(kAdditionSheet), 0);
   const std::string name = "2026-12-21 09.31 Addition worksheet 478.pdf";
   EXPECT_EQ(Printouts(), std::set<std::string>{name});
-  const std::string pdf = FileBytes("printouts/" + name);
+  const std::string pdf = ReadFile("printouts/" + name);
   EXPECT_EQ(PageCount(pdf), 3);
   ASSERT_EQ(port.reports.size(), 1u);
   EXPECT_EQ(port.reports[0].message, "Printed: printouts/" + name);
@@ -86,16 +87,16 @@ TEST(PdfPrinter, AMarkedJobIsOnePdfNamedForWhatItHoldsMadeOnlyAtItsEnd) {
 TEST(PdfPrinter, ATakenNameGetsANumberAndNothingIsReplaced) {
   ScopedTempDir dir;
   fs::create_directory("printouts");
-  qd::test::WriteFileBytes("printouts/2026-12-21 09.31 Headers.pdf", "the teacher's own");
+  qd::test::WriteFile("printouts/2026-12-21 09.31 Headers.pdf", "the teacher's own");
   Port port;
   for (int copy = 0; copy < 2; ++copy) {
     port->BeginJob();
     ASSERT_EQ(port->Write("HEADER LIST\r\n\f"), 0);
     ASSERT_EQ(port->EndJob({PrintJobKind::Headers, 0, 0}), 0);
   }
-  EXPECT_EQ(FileBytes("printouts/2026-12-21 09.31 Headers.pdf"), "the teacher's own");
-  EXPECT_EQ(PageCount(FileBytes("printouts/2026-12-21 09.31 Headers (2).pdf")), 1);
-  EXPECT_EQ(PageCount(FileBytes("printouts/2026-12-21 09.31 Headers (3).pdf")), 1);
+  EXPECT_EQ(ReadFile("printouts/2026-12-21 09.31 Headers.pdf"), "the teacher's own");
+  EXPECT_EQ(PageCount(ReadFile("printouts/2026-12-21 09.31 Headers (2).pdf")), 1);
+  EXPECT_EQ(PageCount(ReadFile("printouts/2026-12-21 09.31 Headers (3).pdf")), 1);
 }
 
 TEST(PdfPrinter, JobsThatShowNothingMakeNoPdf) {
@@ -144,7 +145,7 @@ TEST(PdfPrinter, BytesOutsideAJobEndAfterIdleTimeOrWhenAJobBegins) {
   ASSERT_EQ(port->Write("RESULTS\r\n\f"), 0);
   ASSERT_EQ(port->EndJob({PrintJobKind::Results, 1, 512}), 0);
   EXPECT_TRUE(Printouts().contains("2026-12-21 09.31 Results 512.pdf"));
-  EXPECT_EQ(PageCount(FileBytes("printouts/2026-12-21 09.31 Results 512.pdf")), 1);
+  EXPECT_EQ(PageCount(ReadFile("printouts/2026-12-21 09.31 Results 512.pdf")), 1);
 }
 
 TEST(PdfPrinter, PaperComesFromTheOptionThenTheCodesThenTheSystemThenLetter) {
@@ -190,7 +191,7 @@ TEST(PdfPrinter, PaperComesFromTheOptionThenTheCodesThenTheSystemThenLetter) {
       ASSERT_EQ(port->Write(c.codes + "page 1\fpage 2\f"), 0);
     }
     ASSERT_EQ(port->EndJob(kAdditionSheet), 0);
-    const std::string pdf = FileBytes("printouts/2026-12-21 09.31 Addition worksheet 478.pdf");
+    const std::string pdf = ReadFile("printouts/2026-12-21 09.31 Addition worksheet 478.pdf");
     std::vector<std::string> boxes = MediaBoxes(pdf);
     ASSERT_EQ(boxes.size(), c.boxes.size()) << c.name;
     for (size_t i = 0; i < boxes.size(); ++i) {
@@ -207,7 +208,7 @@ TEST(PdfPrinter, TheCodesPaperStaysChosenForLaterJobsAsOnAPrinter) {
   port->BeginJob();
   ASSERT_EQ(port->Write("sheet\f"), 0);
   ASSERT_EQ(port->EndJob(kAdditionSheet), 0);
-  const auto boxes = MediaBoxes(FileBytes("printouts/2026-12-21 09.31 Addition worksheet 478.pdf"));
+  const auto boxes = MediaBoxes(ReadFile("printouts/2026-12-21 09.31 Addition worksheet 478.pdf"));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].starts_with(kA4BoxStart)) << boxes[0];
 }
@@ -242,7 +243,7 @@ TEST(PdfPrinter, EveryFailedFileStepLeavesNoFileReportsNotReadyAndARepeatMakesTh
     EXPECT_EQ(port->EndJob(kAdditionSheet), 0) << "step " << k << ": the repeat";
     const std::string name = "2026-12-21 09.31 Addition worksheet 478.pdf";
     EXPECT_EQ(Printouts(), std::set<std::string>{name}) << "step " << k;
-    EXPECT_EQ(PageCount(FileBytes("printouts/" + name)), 3) << "step " << k;
+    EXPECT_EQ(PageCount(ReadFile("printouts/" + name)), 3) << "step " << k;
   }
 }
 
@@ -262,14 +263,14 @@ TEST(PdfPrinter, AGivenUpPrintIsDroppedAtTheNextPrint) {
 
 TEST(PdfPrinter, ReportsAnUnwritableFolderAsNotReadyAndRecovers) {
   ScopedTempDir dir;
-  qd::test::WriteFileBytes("printouts", "a file where the folder should be");
+  qd::test::WriteFile("printouts", "a file where the folder should be");
   Port port;
   port->BeginJob();
   EXPECT_EQ(port->Write("page\f"), 25);
   fs::remove("printouts");
   EXPECT_EQ(port->Write("page\f"), 0) << "the repeated line goes through once the folder is fine";
   EXPECT_EQ(port->EndJob(kAdditionSheet), 0);
-  EXPECT_EQ(PageCount(FileBytes("printouts/2026-12-21 09.31 Addition worksheet 478.pdf")), 1);
+  EXPECT_EQ(PageCount(ReadFile("printouts/2026-12-21 09.31 Addition worksheet 478.pdf")), 1);
 }
 
 TEST(PdfPrinter, ARefusingQueueFailsTheJobsEndAndKeepsThePdf) {
@@ -281,7 +282,7 @@ TEST(PdfPrinter, ARefusingQueueFailsTheJobsEndAndKeepsThePdf) {
   port->BeginJob();
   ASSERT_EQ(port->Write("page\f"), 0);
   EXPECT_EQ(port->EndJob(kAdditionSheet), 25);
-  EXPECT_EQ(PageCount(FileBytes("printouts/2026-12-21 09.31 Addition worksheet 478.pdf")), 1);
+  EXPECT_EQ(PageCount(ReadFile("printouts/2026-12-21 09.31 Addition worksheet 478.pdf")), 1);
   EXPECT_EQ(port->EndJob(kAdditionSheet), 25) << "a repeat hands the same file again";
   EXPECT_EQ(Printouts().size(), 1u) << "and writes no second PDF";
 
@@ -298,7 +299,7 @@ TEST(PdfPrinter, ARefusingQueueFailsTheJobsEndAndKeepsThePdf) {
 TEST(PdfPrinter, HandsTheFinishedFileToTheQueueAsOneArgument) {
   ScopedTempDir dir;
   // A stand-in for lp that records its arguments.
-  qd::test::WriteFileBytes("fake-lp", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > lp-args\n");
+  qd::test::WriteFile("fake-lp", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > lp-args\n");
   fs::permissions("fake-lp", fs::perms::owner_all);
   PdfPrinterOptions lp;
   lp.hand_to_lp = true;
@@ -307,7 +308,7 @@ TEST(PdfPrinter, HandsTheFinishedFileToTheQueueAsOneArgument) {
   port->BeginJob();
   ASSERT_EQ(port->Write("page\f"), 0);
   ASSERT_EQ(port->EndJob({PrintJobKind::MissedProblems, 2, 301}), 0);
-  EXPECT_EQ(FileBytes("lp-args"), "1\nprintouts/2026-12-21 09.31 Missed problems 301.pdf\n");
+  EXPECT_EQ(ReadFile("lp-args"), "1\nprintouts/2026-12-21 09.31 Missed problems 301.pdf\n");
   ASSERT_EQ(port.reports.size(), 1u);
   EXPECT_EQ(port.reports[0].message,
             "Printed: printouts/2026-12-21 09.31 Missed problems 301.pdf, sent to the print queue");

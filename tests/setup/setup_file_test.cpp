@@ -10,13 +10,15 @@
 
 #include "console/key_buffer.h"
 #include "support/fake_console_session.h"
+#include "support/file_bytes.h"
 
 namespace qd {
 namespace {
 
 using test::FakeConsoleSession;
-using test::FileBytes;
-using test::WriteFileBytes;
+using test::kMissingFile;
+using test::ReadFile;
+using test::WriteFile;
 
 const std::string kEsc(1, keys::kEsc);
 
@@ -56,8 +58,8 @@ TEST(LoadSetup, AMissingFileIsWrittenWithTheDefaultsSilently) {
   // When the drill loads its line
   s.Run([&](Context& ctx) { context = LoadSetup(ctx, kAddLine, add, kSetupContextGraphic); });
   // Then the default file was written, nothing was shown, and line 1 came back
-  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), kDefaultFile);
-  EXPECT_EQ(FileBytes("TEMP.DAT"), "<missing>");
+  EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), kDefaultFile);
+  EXPECT_EQ(ReadFile("TEMP.DAT"), kMissingFile);
   EXPECT_EQ(context, kSetupContextGraphic);
   EXPECT_EQ(add, Record("Add", {10, 10, 3, 5, 1, 0, 1234, 0, 9, 0, 9, 100}));
   EXPECT_EQ(s.Row(2).text, std::string(80, ' '));
@@ -66,7 +68,7 @@ TEST(LoadSetup, AMissingFileIsWrittenWithTheDefaultsSilently) {
 
 TEST(LoadSetup, ReadsTheLineByPositionAndTheColourLineOverTheVarietyLine) {
   FakeConsoleSession s;
-  WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+  WriteFile("QUIZDRIL.DAT", kTeacherFile);
   SetupRecord divide, colour;
   s.Run([&](Context& ctx) {
     LoadSetup(ctx, kDivideLine, divide, kSetupContextText);
@@ -75,13 +77,13 @@ TEST(LoadSetup, ReadsTheLineByPositionAndTheColourLineOverTheVarietyLine) {
   EXPECT_EQ(divide, Record("Divide", {5, 5, 4, 6, 1, 0, 4, 2, 5, 10, 40, 37}));
   EXPECT_EQ(colour, Record("Color", {6, 5, 5, 5, 1, 2, 1, 0, 5, 0, 5, 36}))
       << "line 6 gives the colour in Sets and keeps the Variety line's other numbers";
-  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), kTeacherFile) << "loading must not change the file";
+  EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), kTeacherFile) << "loading must not change the file";
 }
 
 TEST(LoadSetup, AShortFileIsNotAvailableAfterTheUnexpectedError) {
   // Given a setup file that ends after its third line
   FakeConsoleSession s;
-  WriteFileBytes("QUIZDRIL.DAT", kTeacherFile.substr(0, kTeacherFile.find("\"Divide\"")));
+  WriteFile("QUIZDRIL.DAT", kTeacherFile.substr(0, kTeacherFile.find("\"Divide\"")));
   s.host.QueueKey(kEsc);
   SetupRecord record;
   int context = 0;
@@ -110,7 +112,7 @@ TEST(LoadSetup, ADiskThatCannotBeReadIsNotAvailable) {
   };
   for (const Case& c : cases) {
     FakeConsoleSession s;
-    WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+    WriteFile("QUIZDRIL.DAT", kTeacherFile);
     s.host.SetFault(Device::Disk, c.error);
     for (int i = 0; i < c.escapes; ++i) s.host.QueueKey(kEsc);
     SetupRecord record;
@@ -120,7 +122,7 @@ TEST(LoadSetup, ADiskThatCannotBeReadIsNotAvailable) {
     EXPECT_TRUE(returned) << c.what << ": the load kept waiting";
     EXPECT_EQ(context, kSetupNotAvailable) << c.what;
     EXPECT_EQ(record.type, "") << c.what;
-    EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), kTeacherFile) << c.what;
+    EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), kTeacherFile) << c.what;
   }
 }
 
@@ -133,11 +135,11 @@ TEST(EnsureSetupFile, AnAbandonedCreationLeavesNoHalfFileAndIsNotAvailable) {
     s.host.QueueKey(kEsc);
     int context = 0;
     s.Run([&](Context& ctx) { context = EnsureSetupFile(ctx, kSetupContextGraphic); });
-    const std::string file = FileBytes("QUIZDRIL.DAT");
+    const std::string file = ReadFile("QUIZDRIL.DAT");
     if (s.host.ScriptUsedUp()) {
       // The drill line showed and Esc abandoned: the file is whole or not there at all
       EXPECT_EQ(context, kSetupNotAvailable) << "failing at operation " << k;
-      EXPECT_TRUE(file == "<missing>" || file == kDefaultFile)
+      EXPECT_TRUE(file == kMissingFile || file == kDefaultFile)
           << "failing at operation " << k << " left: " << file;
     } else {
       EXPECT_EQ(context, kSetupContextGraphic);
@@ -198,14 +200,14 @@ std::string WithLine(const std::string& file, int line, const std::string& text)
 
 TEST_F(SaveSetupTest, ChangingOneLineRewritesOnlyThatLine) {
   // Given the default file and the Subtract line changed to 20 problems per set
-  WriteFileBytes("QUIZDRIL.DAT", kDefaultFile);
+  WriteFile("QUIZDRIL.DAT", kDefaultFile);
   Answer("y");
   const SaveResult result =
       Save("Subtract", {10, 20, 3, 5, 1, 0, 1234, 0, 9, 0, 9, 55}, SaveMode::Change);
   EXPECT_EQ(result, SaveResult::Saved);
-  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"),
+  EXPECT_EQ(ReadFile("QUIZDRIL.DAT"),
             WithLine(kDefaultFile, 2, "\"Subtract\",10,20,3,5,1,0,1234,0,9,0,9,55"));
-  EXPECT_EQ(FileBytes("TEMP.DAT"), "<missing>");
+  EXPECT_EQ(ReadFile("TEMP.DAT"), kMissingFile);
   // and the save ends with row 21 blanked in black on light grey
   EXPECT_EQ(s.Row(21).text, std::string(80, ' '));
   EXPECT_EQ(s.Row(21).Colours(1, 1), "07");
@@ -220,36 +222,36 @@ TEST_F(SaveSetupTest, AResetWritesTheDefaultLineWhateverTheLineHeld) {
   for (const Case& c : {Case{"Divide", 4, "\"Divide\",10,10,3,5,1,0,1234,1,9,1,99,277"},
                         Case{"Color", 6, "\"Color\",1"}}) {
     FakeConsoleSession fresh;
-    WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+    WriteFile("QUIZDRIL.DAT", kTeacherFile);
     fresh.host.QueueWait(0.2);
     fresh.host.QueueKey("Y");
     SaveResult result = SaveResult::Failed;
     fresh.Run([&](Context& ctx) { result = SaveSetup(ctx, c.type, {99}, SaveMode::Reset); });
     EXPECT_EQ(result, SaveResult::Saved) << c.type;
-    EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), WithLine(kTeacherFile, c.line, c.written)) << c.type;
+    EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), WithLine(kTeacherFile, c.line, c.written)) << c.type;
   }
 }
 
 TEST_F(SaveSetupTest, TheColourLineTakesTheFirstValue) {
-  WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+  WriteFile("QUIZDRIL.DAT", kTeacherFile);
   Answer("y");
   EXPECT_EQ(Save("Color", {3}, SaveMode::Change), SaveResult::Saved);
-  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), WithLine(kTeacherFile, 6, "\"Color\",3"));
+  EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), WithLine(kTeacherFile, 6, "\"Color\",3"));
 }
 
 TEST_F(SaveSetupTest, NamesCompareExactlyAndAResetOfAnUnknownNameKeepsItsLine) {
   // Given a file edited by hand whose third line is named "Times"
   const std::string edited = WithLine(kTeacherFile, 3, "\"Times\",4,5,3,7,3,0,3,2,3,2,9,16");
-  WriteFileBytes("QUIZDRIL.DAT", edited);
+  WriteFile("QUIZDRIL.DAT", edited);
   Answer("y");
   // When "multiply" (wrong case) is changed, nothing matches; when "Times" is reset, the line
   // stays where it is, so the lines after it keep their places
   EXPECT_EQ(Save("multiply", {1, 1, 1, 1, 1, 0, 0, 0, 1, 0, 1, 4}, SaveMode::Change),
             SaveResult::Saved);
-  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), edited);
+  EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), edited);
   Answer("y");
   EXPECT_EQ(Save("Times", {99}, SaveMode::Reset), SaveResult::Saved);
-  EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), edited);
+  EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), edited);
 }
 
 TEST_F(SaveSetupTest, ThePromptIsCentredInItsColours) {
@@ -265,7 +267,7 @@ TEST_F(SaveSetupTest, ThePromptIsCentredInItsColours) {
   };
   for (const Case& c : cases) {
     FakeConsoleSession fresh;
-    WriteFileBytes("QUIZDRIL.DAT", kDefaultFile);
+    WriteFile("QUIZDRIL.DAT", kDefaultFile);
     fresh.host.QueueWait(0.2);
     fresh.host.QueueKey("n");
     fresh.Run([&](Context& ctx) { SaveSetup(ctx, c.type, {}, c.mode); });
@@ -286,7 +288,7 @@ TEST_F(SaveSetupTest, ThePromptIsCentredInItsColours) {
 TEST_F(SaveSetupTest, NOrEscDeclineWithoutTouchingAnyFileAndOtherKeysAreIgnored) {
   for (const std::string& answer : {std::string("n"), std::string("N"), kEsc}) {
     FakeConsoleSession fresh;
-    WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+    WriteFile("QUIZDRIL.DAT", kTeacherFile);
     ::chmod("QUIZDRIL.DAT", 0444);
     struct stat before {};
     ::stat("QUIZDRIL.DAT", &before);
@@ -299,7 +301,7 @@ TEST_F(SaveSetupTest, NOrEscDeclineWithoutTouchingAnyFileAndOtherKeysAreIgnored)
     EXPECT_EQ(result, SaveResult::Declined);
     EXPECT_TRUE(fresh.host.ScriptUsedUp()) << "Enter, x and F1 should have been passed over";
     EXPECT_EQ(fresh.host.disk_operations, operations_before) << "a declined save used the disk";
-    EXPECT_EQ(FileBytes("TEMP.DAT"), "<missing>");
+    EXPECT_EQ(ReadFile("TEMP.DAT"), kMissingFile);
     struct stat after {};
     ::stat("QUIZDRIL.DAT", &after);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
@@ -315,18 +317,18 @@ TEST_F(SaveSetupTest, ASaveAbandonedAtAnyFileStepLeavesTheOldFileWhole) {
   int k = 1;
   for (;; ++k) {
     FakeConsoleSession fresh;
-    WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+    WriteFile("QUIZDRIL.DAT", kTeacherFile);
     fresh.host.QueueWait(0.2);
     fresh.host.QueueKeys({"y", kEsc, kEsc, kEsc});
     fresh.host.SetFault(Device::Disk, 70, k - 1);
     SaveResult result = SaveResult::Saved;
     fresh.Run([&](Context& ctx) { result = SaveSetup(ctx, "Add", changed, SaveMode::Change); });
     if (result == SaveResult::Saved) {
-      EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), saved);
+      EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), saved);
       break;
     }
     EXPECT_EQ(result, SaveResult::Failed) << "failing at operation " << k;
-    EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), kTeacherFile) << "failing at operation " << k;
+    EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), kTeacherFile) << "failing at operation " << k;
     ASSERT_LT(k, 200) << "the save never got through";
   }
   // two opens, 67 values read, 6 lines written, the flush, two closes and the rename: 79
@@ -340,7 +342,7 @@ TEST_F(SaveSetupTest, ARepeatAfterTheCauseIsPutRightGoesOnFromTheFailedStep) {
   const std::string saved = WithLine(kTeacherFile, 4, "\"Divide\",7,7,7,7,2,0,24,1,8,2,9,56");
   for (int k = 1; k <= 200; ++k) {
     FakeConsoleSession fresh;
-    WriteFileBytes("QUIZDRIL.DAT", kTeacherFile);
+    WriteFile("QUIZDRIL.DAT", kTeacherFile);
     fresh.host.QueueWait(0.2);
     fresh.host.QueueKeys({"y", "a"});
     fresh.host.SetFault(Device::Disk, 70, k - 1);
@@ -354,7 +356,7 @@ TEST_F(SaveSetupTest, ARepeatAfterTheCauseIsPutRightGoesOnFromTheFailedStep) {
     SaveResult result = SaveResult::Failed;
     fresh.Run([&](Context& ctx) { result = SaveSetup(ctx, "Divide", changed, SaveMode::Change); });
     EXPECT_EQ(result, SaveResult::Saved) << "failing at operation " << k;
-    EXPECT_EQ(FileBytes("QUIZDRIL.DAT"), saved) << "failing at operation " << k;
+    EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), saved) << "failing at operation " << k;
     EXPECT_EQ(fresh.ctx.errors.error_outcome, 0) << "failing at operation " << k;
     if (!shown) break;  // k is past the save's last operation
   }

@@ -13,6 +13,7 @@
 #include "drill/entry_loop.h"
 #include "host/headless/headless_host.h"
 #include "program/context.h"
+#include "support/file_bytes.h"
 #include "support/headless_session.h"
 #include "support/stored_files.h"
 

@@ -243,7 +243,7 @@ RunResult RunOnce(const SweepScreen& screen, const std::string& script, int row,
     if (s.FileExists(kWorkDoneDumpName))
       result.work_done += DumpRow(s, kWorkDoneDumpName, r) + "\n";
   }
-  if (row > 0) {
+  if (row > 0 && s.FileExists(kColourDumpName)) {
     const std::string colours = s.ReadFile(kColourDumpName);
     size_t start = 0;
     for (int r = 1; r < row && start != std::string::npos; ++r) {

@@ -3,12 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <stdexcept>
 
 #include "host/headless/key_script.h"
 
@@ -25,18 +20,6 @@ std::vector<ScriptStep> ParsedOrFail(std::string_view script) {
 }
 
 }  // namespace
-
-void WriteFile(const std::filesystem::path& name, std::string_view bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + name.string());
-}
-
-std::string ReadFile(const std::filesystem::path& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 HeadlessSession::HeadlessSession(std::string_view script, VirtualStart start)
     : host_(ParsedOrFail(script), std::move(start)), console_(host_), ctx_(console_) {}

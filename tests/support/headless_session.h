@@ -22,13 +22,10 @@
 #include "console/console.h"
 #include "host/headless/headless_host.h"
 #include "program/context.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace qd::test {
-
-// Writes or reads a whole file (binary) relative to the current directory.
-void WriteFile(const std::filesystem::path& name, std::string_view bytes);
-std::string ReadFile(const std::filesystem::path& name);
 
 class HeadlessSession {
  public:
@@ -62,6 +59,7 @@ class HeadlessSession {
   const std::string& PrinterBytes() const { return host_.PrinterBytes(); }
   const std::vector<Note>& Notes() const { return host_.Notes(); }
   std::string SoundLog() const { return host_.SoundLog(); }
+  // Files of the session's directory, by the rules of support/file_bytes.h.
   void WriteFile(std::string_view name, std::string_view bytes) const;
   std::string ReadFile(std::string_view name) const;
   bool FileExists(std::string_view name) const;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/file_bytes.h"
 #include "support/headless_session.h"
 
 namespace qd::test {
@@ -31,8 +32,8 @@ TEST(HostileFolder, NoSaveOrNewFileFollowsALinkOutOfTheWorkingFolder) {
        "QUIZDRIL.DAT", "\"Add\",5,10,"},
       {"setup file made when missing", "TEMP.DAT", "../precious.txt", false, "<F10> <Enter>",
        "QUIZDRIL.DAT", "\"Color\",1\r\n"},
-      {"setup file made past a link to nowhere", "QUIZDRIL.DAT", "../made-through-link.txt",
-       false, "<F10> <Enter>", "QUIZDRIL.DAT", "\"Color\",1\r\n"},
+      {"setup file made past a link to nowhere", "QUIZDRIL.DAT", "../made-through-link.txt", false,
+       "<F10> <Enter>", "QUIZDRIL.DAT", "\"Color\",1\r\n"},
       {"header file made when missing", "QUIZDRIL.HDR", "../made-through-link.txt", false,
        kHeaderList, "QUIZDRIL.HDR", "Blank header"},
       {"header save (a lower-case link)", "temp.hdr", "../precious.txt", false,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/headless_session.h"
 
 namespace qd::test {
