@@ -8,15 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "console/key_buffer.h"
-#include "support/fake_console_session.h"
+#include "support/headless_session.h"
 
 namespace qd {
 namespace {
 
-using test::FakeConsoleSession;
-
-const std::string kEsc(1, keys::kEsc);
+using test::HeadlessSession;
 
 // A step that fails with the listed errors, one per call, and then succeeds.
 struct FailingStep {
@@ -37,7 +34,7 @@ std::string Colour(const char* fb, int n) {
 }
 
 // Runs one guarded step of `group` under `profile` in `s` and returns the outcome word.
-int16_t Guard(FakeConsoleSession& s, ErrorProfile profile, ErrorGroup group, FailingStep& step) {
+int16_t Guard(HeadlessSession& s, ErrorProfile profile, ErrorGroup group, FailingStep& step) {
   int16_t word = -1;
   s.Run([&](Context& ctx) {
     PutInForce(ctx, profile);
@@ -70,37 +67,35 @@ const std::vector<RepeatableCase> kRepeatable = {
 TEST(StatusLineError, EscOnARepeatableErrorLeavesTheFullRowAndAbandons) {
   for (const RepeatableCase& c : kRepeatable) {
     // Given a text screen whose row 24 is full, and a step failing with a repeatable error
-    FakeConsoleSession s;
+    HeadlessSession s("<Esc>");
     s.FillRow(24, 'X');
-    s.host.QueueKey(kEsc);
     FailingStep step{{c.error}};
     // When the user presses Esc on the error row
     const int16_t word = Guard(s, c.profile, c.group, step);
     // Then the row fills exactly 80 columns, the message in light grey on red
     const int length = static_cast<int>(c.message.size());
-    const auto row = s.Row(25);
+    const auto row = s.RowWithColours(25);
     EXPECT_EQ(row.text, "   <Esc> - exit   " + c.message +
                             "   correct problem - any key to continue" + Blanks(22 - length))
         << "error " << c.error;
     EXPECT_EQ(row.Colours(1, 80),
               Colour("71", 18) + Colour("74", length) + Colour("71", 62 - length))
         << "error " << c.error;
-    EXPECT_EQ(s.Row(24).text, std::string(80, 'X')) << "the screen scrolled, error " << c.error;
+    EXPECT_EQ(s.Row(24), std::string(80, 'X')) << "the screen scrolled, error " << c.error;
     // and the step is abandoned, not repeated
     EXPECT_EQ(word, outcome::kAbandoned) << "error " << c.error;
     EXPECT_EQ(step.calls, 1) << "Esc repeated the step, error " << c.error;
-    EXPECT_FALSE(s.console.screen.CursorVisible());
+    EXPECT_FALSE(s.screen().CursorVisible());
   }
 }
 
 TEST(StatusLineError, AnyOtherKeyRepeatsTheStepBehindThePleaseWaitBar) {
   // Given a save that fails twice on a write-protected disk
-  FakeConsoleSession s;
-  s.host.QueueKeys({"a", std::string(1, keys::kEnter)});
+  HeadlessSession s("a <Enter>");
   FailingStep step{{70, 70}};
   std::string bar_at_repeat;
   auto watched = [&] {
-    if (step.calls > 0) bar_at_repeat = s.Row(25).text + "|" + s.Row(25).Colours(1, 80);
+    if (step.calls > 0) bar_at_repeat = s.Row(25) + "|" + s.RowWithColours(25).Colours(1, 80);
     return step();
   };
   int16_t word = -1;
@@ -114,13 +109,12 @@ TEST(StatusLineError, AnyOtherKeyRepeatsTheStepBehindThePleaseWaitBar) {
   EXPECT_EQ(word, outcome::kGoOn);
   EXPECT_EQ(bar_at_repeat, Blanks(34) + "PLEASE WAIT" + Blanks(35) + "|" + Colour("13", 80));
   // and the colours stay blue on cyan for what the caller prints next
-  EXPECT_EQ(s.console.screen.Foreground(), 1);
-  EXPECT_EQ(s.console.screen.Background(), 3);
+  EXPECT_EQ(s.screen().Foreground(), 1);
+  EXPECT_EQ(s.screen().Background(), 3);
 }
 
 TEST(StatusLineError, AnExtendedKeyRepeatsAndLeavesItsScanCodeWaiting) {
-  FakeConsoleSession s;
-  s.host.QueueKey(keys::kF1);
+  HeadlessSession s("<F1>");
   FailingStep step{{71}};
   std::string after;
   s.Run([&](Context& ctx) {
@@ -153,38 +147,37 @@ TEST(StatusLineError, AnErrorThatCannotBeRepeatedShowsItsNumberAndWaitsForEsc) {
   };
   for (const FixedCase& c : cases) {
     // Given a row 25 full of Z and a step failing with an error the profile cannot repeat
-    FakeConsoleSession s;
+    HeadlessSession s("a <Enter> <Down> <Esc>");
     s.FillRow(25, 'Z');
-    s.host.QueueKeys({"a", std::string(1, keys::kEnter), keys::kDown, kEsc});
     FailingStep step{{c.error}};
     const int16_t word = Guard(s, c.profile, c.group, step);
     // Then only Esc left the screen: every key before it was read and ignored
-    EXPECT_TRUE(s.host.ScriptUsedUp()) << "error " << c.error;
+    EXPECT_TRUE(s.host().ScriptUsedUp()) << "error " << c.error;
     EXPECT_EQ(step.calls, 1) << "error " << c.error;
     EXPECT_EQ(word, outcome::kAbandoned) << "error " << c.error;
     // and the row shows the message, " #" and the number, then blanks
     const std::string shown =
         "   <Esc> - exit " + Blanks(5) + c.message + " #" + c.number + Blanks(c.trailing);
-    const auto row = s.Row(25);
+    const auto row = s.RowWithColours(25);
     EXPECT_EQ(row.text, shown + std::string(80 - shown.size(), 'Z')) << "error " << c.error;
     const int red = static_cast<int>(c.message.size() + 2 + c.number.size());
     EXPECT_EQ(row.Colours(1, static_cast<int>(shown.size())),
               Colour("71", 21) + Colour("74", red) + Colour("71", c.trailing))
         << "error " << c.error;
-    EXPECT_EQ(s.console.screen.Background(), 1) << "colours stay light grey on blue";
+    EXPECT_EQ(s.screen().Background(), 1) << "colours stay light grey on blue";
   }
 }
 
 TEST(StatusLineError, TheUnexpectedErrorRowEndsExactlyAtColumnEighty) {
   for (const int error : {5, 57}) {
-    FakeConsoleSession s;
+    HeadlessSession s("<Esc>");
     s.FillRow(24, 'X');
-    s.host.QueueKey(kEsc);
     FailingStep step{{error}};
     Guard(s, ErrorProfile::SetupText, ErrorGroup::Setup, step);
-    EXPECT_EQ(s.Row(25).text.back(), ' ');
-    EXPECT_EQ(s.Row(25).Colours(80, 80), "71") << "column 80 belongs to the row, error " << error;
-    EXPECT_EQ(s.Row(24).text, std::string(80, 'X')) << "the screen scrolled, error " << error;
+    EXPECT_EQ(s.Row(25).back(), ' ');
+    EXPECT_EQ(s.RowWithColours(25).Colours(80, 80), "71")
+        << "column 80 belongs to the row, error " << error;
+    EXPECT_EQ(s.Row(24), std::string(80, 'X')) << "the screen scrolled, error " << error;
   }
 }
 
@@ -204,15 +197,14 @@ TEST(SilentAndQuiet, AMissingFileOrTheQuietProfileShowNothingAndReadNoKey) {
       {ErrorProfile::Quiet, ErrorGroup::Print, 53, outcome::kAbandoned},
   };
   for (const Case& c : cases) {
-    FakeConsoleSession s;
-    s.host.QueueKey("a");
+    HeadlessSession s("a");
     FailingStep step{{c.error}};
     const int16_t word = Guard(s, c.profile, c.group, step);
     EXPECT_EQ(word, c.outcome) << "error " << c.error;
     EXPECT_EQ(step.calls, 1) << "error " << c.error;
-    EXPECT_FALSE(s.host.ScriptUsedUp()) << "a key was read, error " << c.error;
-    EXPECT_EQ(s.Row(25).text, Blanks(80)) << "error " << c.error;
-    EXPECT_EQ(s.Row(2).text, Blanks(80)) << "error " << c.error;
+    EXPECT_FALSE(s.host().ScriptUsedUp()) << "a key was read, error " << c.error;
+    EXPECT_EQ(s.Row(25), Blanks(80)) << "error " << c.error;
+    EXPECT_EQ(s.Row(2), Blanks(80)) << "error " << c.error;
   }
 }
 
@@ -238,93 +230,89 @@ TEST(DrillLineError, ShowsTheMessageUntilEscThenWipesColumnsFourteenToFiftyFour)
   };
   for (const DrillLineCase& c : cases) {
     // Given a drill screen with row 2 full, in yellow on black, and the cursor hidden
-    FakeConsoleSession s;
-    s.console.screen.SetColor(14, 0);
+    HeadlessSession s("a <Enter> <Esc>");
+    s.screen().SetColor(14, 0);
     s.FillRow(2, 'X');
-    s.host.QueueKeys({"a", std::string(1, keys::kEnter), kEsc});
     FailingStep step{{c.error}};
     const int16_t word = Guard(s, c.profile, c.group, step);
     // Then while it waited row 2 showed the message from column 15
-    const std::string waiting = s.waiting_rows[2].text;
+    const std::string waiting = s.WaitingRow(2).text;
     EXPECT_EQ(waiting.substr(14, c.shown.size()), c.shown) << "error " << c.error;
     EXPECT_EQ(waiting.substr(0, 14), std::string(14, 'X')) << "error " << c.error;
     // and only Esc ended it, which blanked columns 14-54 in the colours in force
-    EXPECT_TRUE(s.host.ScriptUsedUp()) << "error " << c.error;
-    const auto row = s.Row(2);
+    EXPECT_TRUE(s.host().ScriptUsedUp()) << "error " << c.error;
+    const auto row = s.RowWithColours(2);
     EXPECT_EQ(row.text, std::string(13, 'X') + Blanks(41) + std::string(26, 'X'))
         << "error " << c.error;
     EXPECT_EQ(row.Colours(14, 54), Colour("e0", 41)) << "error " << c.error;
-    EXPECT_EQ(s.console.screen.Foreground(), 14) << "colours are left alone";
+    EXPECT_EQ(s.screen().Foreground(), 14) << "colours are left alone";
     EXPECT_EQ(word, outcome::kAbandoned) << "error " << c.error;
     EXPECT_EQ(step.calls, 1) << "no error of the drill line repeats, error " << c.error;
   }
 }
 
 TEST(DrillLineError, TheDrillProfileSetsOnlyTheDrillFlag) {
-  FakeConsoleSession s;
-  s.host.QueueKey(kEsc);
+  HeadlessSession s("<Esc>");
   FailingStep step{{27}};
-  s.ctx.errors.error_outcome = 3;
+  s.ctx().errors.error_outcome = 3;
   Guard(s, ErrorProfile::Drill, ErrorGroup::Drill, step);
-  EXPECT_EQ(s.ctx.errors.drill_error_flag, 1);
-  EXPECT_EQ(s.ctx.errors.error_outcome, 3) << "the drill profile must not touch ErrorOutcome";
+  EXPECT_EQ(s.ctx().errors.drill_error_flag, 1);
+  EXPECT_EQ(s.ctx().errors.error_outcome, 3) << "the drill profile must not touch ErrorOutcome";
 
   // and a guarded step of another group leaves the drill flag alone
   FailingStep fine{{}};
   Guard(s, ErrorProfile::PrintText, ErrorGroup::Print, fine);
-  EXPECT_EQ(s.ctx.errors.error_outcome, 0) << "a guarded step starts its word at 0";
-  EXPECT_EQ(s.ctx.errors.drill_error_flag, 1);
+  EXPECT_EQ(s.ctx().errors.error_outcome, 0) << "a guarded step starts its word at 0";
+  EXPECT_EQ(s.ctx().errors.drill_error_flag, 1);
 }
 
 TEST(ProfilesInForce, ANestedOperationsProfileStaysInForceForItsGroupOnly) {
-  FakeConsoleSession s;
+  HeadlessSession s;
   // Given the setup group under SetupGraphic, then a nested operation putting SetupText in force
-  PutInForce(s.ctx, ErrorProfile::PrintGraphic);
-  PutInForce(s.ctx, ErrorProfile::SetupGraphic);
-  PutInForce(s.ctx, ErrorProfile::SetupText);
+  PutInForce(s.ctx(), ErrorProfile::PrintGraphic);
+  PutInForce(s.ctx(), ErrorProfile::SetupGraphic);
+  PutInForce(s.ctx(), ErrorProfile::SetupText);
   // When a setup step fails with 70 and the user presses Esc
-  s.host.QueueKey(kEsc);
+  s.AddKeys("<Esc>");
   FailingStep step{{70}};
   s.Run([&](Context& ctx) { GuardedStep(ctx, ErrorGroup::Setup, std::ref(step)); });
   // Then the status line (SetupText) handled it, and the print group kept its own profile
-  EXPECT_EQ(s.Row(25).text.substr(0, 16), "   <Esc> - exit ");
-  EXPECT_EQ(s.ctx.errors.in_force[static_cast<int>(ErrorGroup::Print)], ErrorProfile::PrintGraphic);
+  EXPECT_EQ(s.Row(25).substr(0, 16), "   <Esc> - exit ");
+  EXPECT_EQ(s.ctx().errors.in_force[static_cast<int>(ErrorGroup::Print)],
+            ErrorProfile::PrintGraphic);
 }
 
 TEST(TimerWhileErrorWaits, TheTimerEventIsHeldAndRunsAfterTheScreen) {
   // Given a timed drill whose one-second event is on
-  FakeConsoleSession s;
+  HeadlessSession s;
   int ticks = 0;
-  s.console.ArmTimer([&] { ++ticks; });
-  s.console.TimerOn();
+  s.console().ArmTimer([&] { ++ticks; });
+  s.console().TimerOn();
   int ticks_while_waiting = -1;
-  s.on_wait = [&] {
-    if (s.waiting_rows[2].text.find("PRINTER") != std::string::npos) ticks_while_waiting = ticks;
-  };
+  s.OnWait([&] {
+    if (s.WaitingRow(2).text.find("PRINTER") != std::string::npos) ticks_while_waiting = ticks;
+  });
   // When a printer error waits five seconds for Esc
-  s.host.QueueWait(5);
-  s.host.QueueKey(kEsc);
+  s.AddKeys("<wait 5> <Esc>");
   FailingStep step{{27}};
   Guard(s, ErrorProfile::Drill, ErrorGroup::Drill, step);
   // Then no tick ran while it waited, the event is on again and the held tick runs next
   EXPECT_EQ(ticks_while_waiting, 0);
-  EXPECT_TRUE(s.console.timer_event().IsOn());
-  s.console.RunEvents();
+  EXPECT_TRUE(s.console().timer_event().IsOn());
+  s.console().RunEvents();
   EXPECT_GE(ticks, 1) << "the event that fell due while held should run afterwards";
 }
 
 TEST(TimerWhileErrorWaits, AStoppedTimerStaysStopped) {
-  FakeConsoleSession s;
+  HeadlessSession s("<wait 3> <Esc>");
   int ticks = 0;
-  s.console.ArmTimer([&] { ++ticks; });
-  s.console.TimerOn();
-  s.console.timer_event().Stop();
-  s.host.QueueWait(3);
-  s.host.QueueKey(kEsc);
+  s.console().ArmTimer([&] { ++ticks; });
+  s.console().TimerOn();
+  s.console().timer_event().Stop();
   FailingStep step{{27}};
   Guard(s, ErrorProfile::Drill, ErrorGroup::Drill, step);
-  s.console.RunEvents();
-  EXPECT_FALSE(s.console.timer_event().IsOn()) << "the screen must not turn on a held timer";
+  s.console().RunEvents();
+  EXPECT_FALSE(s.console().timer_event().IsOn()) << "the screen must not turn on a held timer";
   EXPECT_EQ(ticks, 0);
 }
 

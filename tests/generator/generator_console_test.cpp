@@ -7,42 +7,43 @@
 #include "errors/error_handling.h"
 #include "generator/count_unique.h"
 #include "generator/problem_generator.h"
-#include "support/fake_console_session.h"
+#include "support/headless_session.h"
 
 namespace qd {
 namespace {
 
-using test::FakeConsoleSession;
+using test::HeadlessSession;
 
 TEST(CountUniqueOnScreen, ShowsThePleaseWaitBarWhileItCounts) {
-  FakeConsoleSession s;
-  PutInForce(s.ctx, ErrorProfile::PrintGraphic);
-  const int16_t count = CountUnique(s.ctx, "Divide", 1, 9, 1, 99);
+  HeadlessSession s;
+  PutInForce(s.ctx(), ErrorProfile::PrintGraphic);
+  const int16_t count = CountUnique(s.ctx(), "Divide", 1, 9, 1, 99);
   EXPECT_EQ(count, 277);
-  EXPECT_EQ(s.Row(25).text, std::string(34, ' ') + "PLEASE WAIT" + std::string(35, ' '));
+  EXPECT_EQ(s.Row(25), std::string(34, ' ') + "PLEASE WAIT" + std::string(35, ' '));
   std::string blue_on_cyan;
   for (int i = 0; i < 80; ++i) blue_on_cyan += "13";
-  EXPECT_EQ(s.Row(25).Colours(1, 80), blue_on_cyan);
-  EXPECT_EQ(s.ctx.errors.in_force[static_cast<int>(ErrorGroup::Options)], ErrorProfile::Options);
+  EXPECT_EQ(s.RowWithColours(25).Colours(1, 80), blue_on_cyan);
+  EXPECT_EQ(s.ctx().errors.in_force[static_cast<int>(ErrorGroup::Options)], ErrorProfile::Options);
 }
 
 TEST(CountUniqueOnScreen, AllRangesZeroCountsNothingAndShowsNothing) {
-  FakeConsoleSession s;
-  EXPECT_EQ(CountUnique(s.ctx, "Add", 0, 0, 0, 0), 0);
-  EXPECT_EQ(s.Row(25).text, std::string(80, ' '));
+  HeadlessSession s;
+  EXPECT_EQ(CountUnique(s.ctx(), "Add", 0, 0, 0, 0), 0);
+  EXPECT_EQ(s.Row(25), std::string(80, ' '));
 }
 
 TEST(GenerateOnConsole, TheSameClockGivesTheSameProblems) {
   // Given two runs whose clocks stand at the same time
   ProblemList first, second, later;
   for (ProblemList* list : {&first, &second}) {
-    FakeConsoleSession s;
-    GenerateProblems(s.ctx, Operation::kVariety, 100, {4, 0, 9, 0, 9, 100}, *list);
+    HeadlessSession s;
+    GenerateProblems(s.ctx(), Operation::kVariety, 100, {4, 0, 9, 0, 9, 100}, *list);
   }
   {
-    FakeConsoleSession s;
-    s.host.Advance(7.3);
-    GenerateProblems(s.ctx, Operation::kVariety, 100, {4, 0, 9, 0, 9, 100}, later);
+    VirtualStart clock_on;  // the same start, 7.3 seconds later
+    clock_on.seconds_since_midnight += 7.3;
+    HeadlessSession s("", clock_on);
+    GenerateProblems(s.ctx(), Operation::kVariety, 100, {4, 0, 9, 0, 9, 100}, later);
   }
   auto same = [](const ProblemList& a, const ProblemList& b) {
     for (int m = 1; m <= 100; ++m) {

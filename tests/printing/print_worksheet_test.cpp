@@ -8,7 +8,6 @@
 
 #include "printing/header_file.h"
 #include "printing/worksheet_layout.h"
-#include "support/fake_console_session.h"
 #include "support/headless_session.h"
 
 namespace qd {
@@ -189,32 +188,32 @@ TEST(PrintWorksheet, AGiveUpWhileSendingSetPageStopsBeforeTheHeading) {
 TEST(PrintWorksheet, RecoversFromAPrinterFaultAtEveryStep) {
   auto problems = Additions(5);
   auto run = [&](int fail_at, std::string& bytes, int& errors_seen) {
-    qd::test::FakeConsoleSession s;
+    HeadlessSession s;
     bool fault_on = fail_at > 0;
-    if (fault_on) s.host.SetFault(Device::Printer, 27, fail_at - 1);
+    if (fault_on) s.SetFault(Device::Printer, 27, fail_at);
     errors_seen = 0;
     bool asked_for_answers = false;
-    s.on_wait = [&] {
-      const std::string& row = s.waiting_rows[25].text;
+    s.OnWait([&] {
+      const std::string row = s.WaitingRow(25).text;
       if (fault_on && row.find(" PRINTER NOT READY ") != std::string::npos) {
         ++errors_seen;
         fault_on = false;
-        s.host.SetFault(Device::Printer, 0);
-        s.host.QueueKey(" ");
+        s.SetFault(Device::Printer, 0);
+        s.AddKeys("<Space>");
       } else if (!asked_for_answers && row.starts_with("   <Esc> - exit   ")) {
         asked_for_answers = true;
-        s.host.QueueKey("P");
+        s.AddKeys("P");
       }
-    };
+    });
     s.Run([&](Context& ctx) {
       PrintWorksheet(ctx, Operation::kAdd, problems, 2, 2, 2, 5, kLineDash, PrintMode::Worksheet);
     });
-    bytes = s.host.printer_bytes;
-    return s.host.printer_operations;
+    bytes = s.PrinterBytes();
+    return s.host().Operations(Device::Printer);
   };
   std::string clean;
   int errors = 0;
-  const int writes = run(0, clean, errors);
+  const long writes = run(0, clean, errors);
   ASSERT_GT(writes, 20);
   for (int k = 1; k <= writes; ++k) {
     std::string bytes;

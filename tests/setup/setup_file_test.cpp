@@ -8,19 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "console/key_buffer.h"
-#include "support/fake_console_session.h"
 #include "support/file_bytes.h"
+#include "support/headless_session.h"
 
 namespace qd {
 namespace {
 
-using test::FakeConsoleSession;
+using test::HeadlessSession;
 using test::kMissingFile;
 using test::ReadFile;
+using test::RowSnapshot;
 using test::WriteFile;
-
-const std::string kEsc(1, keys::kEsc);
 
 const std::string kDefaultFile =
     "\"Add\",10,10,3,5,1,0,1234,0,9,0,9,100\r\n"
@@ -52,7 +50,7 @@ TEST(SetupDefaults, TheNewFileHoldsTheSixDefaultLinesByteForByte) {
 
 TEST(LoadSetup, AMissingFileIsWrittenWithTheDefaultsSilently) {
   // Given no setup file
-  FakeConsoleSession s;
+  HeadlessSession s;
   SetupRecord add;
   int context = 0;
   // When the drill loads its line
@@ -62,12 +60,12 @@ TEST(LoadSetup, AMissingFileIsWrittenWithTheDefaultsSilently) {
   EXPECT_EQ(ReadFile("TEMP.DAT"), kMissingFile);
   EXPECT_EQ(context, kSetupContextGraphic);
   EXPECT_EQ(add, Record("Add", {10, 10, 3, 5, 1, 0, 1234, 0, 9, 0, 9, 100}));
-  EXPECT_EQ(s.Row(2).text, std::string(80, ' '));
-  EXPECT_EQ(s.idles, 0) << "no key was waited for";
+  EXPECT_EQ(s.Row(2), std::string(80, ' '));
+  EXPECT_EQ(s.Waits(), 0) << "no key was waited for";
 }
 
 TEST(LoadSetup, ReadsTheLineByPositionAndTheColourLineOverTheVarietyLine) {
-  FakeConsoleSession s;
+  HeadlessSession s;
   WriteFile("QUIZDRIL.DAT", kTeacherFile);
   SetupRecord divide, colour;
   s.Run([&](Context& ctx) {
@@ -82,17 +80,16 @@ TEST(LoadSetup, ReadsTheLineByPositionAndTheColourLineOverTheVarietyLine) {
 
 TEST(LoadSetup, AShortFileIsNotAvailableAfterTheUnexpectedError) {
   // Given a setup file that ends after its third line
-  FakeConsoleSession s;
+  HeadlessSession s("<Esc>");
   WriteFile("QUIZDRIL.DAT", kTeacherFile.substr(0, kTeacherFile.find("\"Divide\"")));
-  s.host.QueueKey(kEsc);
   SetupRecord record;
   int context = 0;
   // When the worksheet options load the Variety line, and the user presses Esc on the error
   s.Run([&](Context& ctx) { context = LoadSetup(ctx, kVarietyLine, record, kSetupContextText); });
   // Then the read past the end showed the unexpected error 62, and nothing usable was read
-  EXPECT_NE(s.waiting_rows[25].text.find(" AN UNANTICIPATED ERROR HAS OCCURRED  # 62 "),
+  EXPECT_NE(s.WaitingRow(25).text.find(" AN UNANTICIPATED ERROR HAS OCCURRED  # 62 "),
             std::string::npos)
-      << s.waiting_rows[25].text;
+      << s.WaitingRow(25).text;
   EXPECT_EQ(context, kSetupNotAvailable);
   EXPECT_EQ(record.type, "Multiply") << "the values read so far stay";
 }
@@ -111,10 +108,10 @@ TEST(LoadSetup, ADiskThatCannotBeReadIsNotAvailable) {
       {"bad name, drill screen: silent", kSetupContextGraphic, 64, 0},
   };
   for (const Case& c : cases) {
-    FakeConsoleSession s;
+    HeadlessSession s;
     WriteFile("QUIZDRIL.DAT", kTeacherFile);
-    s.host.SetFault(Device::Disk, c.error);
-    for (int i = 0; i < c.escapes; ++i) s.host.QueueKey(kEsc);
+    s.SetFault(Device::Disk, c.error);
+    for (int i = 0; i < c.escapes; ++i) s.AddKeys("<Esc>");
     SetupRecord record;
     int context = 0;
     const bool returned =
@@ -130,13 +127,12 @@ TEST(EnsureSetupFile, AnAbandonedCreationLeavesNoHalfFileAndIsNotAvailable) {
   // Given no setup file, and a disk that fails from its k-th operation on, for every k until
   // the creation gets through
   for (int k = 2;; ++k) {
-    FakeConsoleSession s;
-    s.host.SetFault(Device::Disk, 70, k - 1);
-    s.host.QueueKey(kEsc);
+    HeadlessSession s("<Esc>");
+    s.SetFault(Device::Disk, 70, k);
     int context = 0;
     s.Run([&](Context& ctx) { context = EnsureSetupFile(ctx, kSetupContextGraphic); });
     const std::string file = ReadFile("QUIZDRIL.DAT");
-    if (s.host.ScriptUsedUp()) {
+    if (s.host().ScriptUsedUp()) {
       // The drill line showed and Esc abandoned: the file is whole or not there at all
       EXPECT_EQ(context, kSetupNotAvailable) << "failing at operation " << k;
       EXPECT_TRUE(file == kMissingFile || file == kDefaultFile)
@@ -151,7 +147,7 @@ TEST(EnsureSetupFile, AnAbandonedCreationLeavesNoHalfFileAndIsNotAvailable) {
 }
 
 TEST(LoadAllSetup, ReadsTheSixLinesForTheEditor) {
-  FakeConsoleSession s;
+  HeadlessSession s;
   std::array<SetupRecord, kSetupLines> lines;
   bool done = false;
   s.Run([&](Context& ctx) { done = LoadAllSetup(ctx, lines); });
@@ -163,14 +159,13 @@ TEST(LoadAllSetup, ReadsTheSixLinesForTheEditor) {
 }
 
 TEST(LoadAllSetup, IsAbandonedWhenTheFileCannotBeCreated) {
-  FakeConsoleSession s;
-  s.host.SetFault(Device::Disk, 61, 1);  // the check for the file passes, its creation fails
-  s.host.QueueKey(kEsc);
+  HeadlessSession s("<Esc>");
+  s.SetFault(Device::Disk, 61, 2);  // the check for the file passes, its creation fails
   std::array<SetupRecord, kSetupLines> lines;
   bool done = true;
   s.Run([&](Context& ctx) { done = LoadAllSetup(ctx, lines); });
   EXPECT_FALSE(done);
-  EXPECT_NE(s.waiting_rows[25].text.find(" DISK IS FULL "), std::string::npos);
+  EXPECT_NE(s.WaitingRow(25).text.find(" DISK IS FULL "), std::string::npos);
   EXPECT_EQ(lines[0].type, "");
 }
 
@@ -184,11 +179,8 @@ class SaveSetupTest : public ::testing::Test {
     return result;
   }
   // A key the prompt reads after it is on the screen.
-  void Answer(const std::string& key) {
-    s.host.QueueWait(0.2);
-    s.host.QueueKey(key);
-  }
-  FakeConsoleSession s;
+  void Answer(const std::string& key) { s.AddKeys("<wait 0.2> " + key); }
+  HeadlessSession s;
 };
 
 std::string WithLine(const std::string& file, int line, const std::string& text) {
@@ -209,8 +201,8 @@ TEST_F(SaveSetupTest, ChangingOneLineRewritesOnlyThatLine) {
             WithLine(kDefaultFile, 2, "\"Subtract\",10,20,3,5,1,0,1234,0,9,0,9,55"));
   EXPECT_EQ(ReadFile("TEMP.DAT"), kMissingFile);
   // and the save ends with row 21 blanked in black on light grey
-  EXPECT_EQ(s.Row(21).text, std::string(80, ' '));
-  EXPECT_EQ(s.Row(21).Colours(1, 1), "07");
+  EXPECT_EQ(s.Row(21), std::string(80, ' '));
+  EXPECT_EQ(s.RowWithColours(21).Colours(1, 1), "07");
 }
 
 TEST_F(SaveSetupTest, AResetWritesTheDefaultLineWhateverTheLineHeld) {
@@ -221,10 +213,8 @@ TEST_F(SaveSetupTest, AResetWritesTheDefaultLineWhateverTheLineHeld) {
   };
   for (const Case& c : {Case{"Divide", 4, "\"Divide\",10,10,3,5,1,0,1234,1,9,1,99,277"},
                         Case{"Color", 6, "\"Color\",1"}}) {
-    FakeConsoleSession fresh;
+    HeadlessSession fresh("<wait 0.2> Y");
     WriteFile("QUIZDRIL.DAT", kTeacherFile);
-    fresh.host.QueueWait(0.2);
-    fresh.host.QueueKey("Y");
     SaveResult result = SaveResult::Failed;
     fresh.Run([&](Context& ctx) { result = SaveSetup(ctx, c.type, {99}, SaveMode::Reset); });
     EXPECT_EQ(result, SaveResult::Saved) << c.type;
@@ -266,12 +256,10 @@ TEST_F(SaveSetupTest, ThePromptIsCentredInItsColours) {
       {"Multiply", SaveMode::Reset, 24, " Multiply data will be reset Y/N ? "},
   };
   for (const Case& c : cases) {
-    FakeConsoleSession fresh;
+    HeadlessSession fresh("<wait 0.2> n");
     WriteFile("QUIZDRIL.DAT", kDefaultFile);
-    fresh.host.QueueWait(0.2);
-    fresh.host.QueueKey("n");
     fresh.Run([&](Context& ctx) { SaveSetup(ctx, c.type, {}, c.mode); });
-    const auto& row = fresh.waiting_rows[25];
+    const RowSnapshot row = fresh.WaitingRow(25);
     const std::string before(static_cast<size_t>(c.column - 1), ' ');
     EXPECT_EQ(row.text, before + c.text + std::string(80 - before.size() - c.text.size(), ' '))
         << c.type;
@@ -286,21 +274,22 @@ TEST_F(SaveSetupTest, ThePromptIsCentredInItsColours) {
 }
 
 TEST_F(SaveSetupTest, NOrEscDeclineWithoutTouchingAnyFileAndOtherKeysAreIgnored) {
-  for (const std::string& answer : {std::string("n"), std::string("N"), kEsc}) {
-    FakeConsoleSession fresh;
+  for (const char* answer : {"n", "N", "<Esc>"}) {
+    HeadlessSession fresh;
     WriteFile("QUIZDRIL.DAT", kTeacherFile);
     ::chmod("QUIZDRIL.DAT", 0444);
     struct stat before {};
     ::stat("QUIZDRIL.DAT", &before);
-    fresh.host.QueueKeys({std::string(1, keys::kEnter), "x", keys::kF1, answer});
-    const int operations_before = fresh.host.disk_operations;
+    fresh.AddKeys(std::string("<Enter> x <F1> ") + answer);
+    const long operations_before = fresh.host().Operations(Device::Disk);
     SaveResult result = SaveResult::Saved;
     fresh.Run([&](Context& ctx) {
       result = SaveSetup(ctx, "Add", {1, 1, 1, 1, 1, 0, 0, 0, 1, 0, 1, 4}, SaveMode::Change);
     });
     EXPECT_EQ(result, SaveResult::Declined);
-    EXPECT_TRUE(fresh.host.ScriptUsedUp()) << "Enter, x and F1 should have been passed over";
-    EXPECT_EQ(fresh.host.disk_operations, operations_before) << "a declined save used the disk";
+    EXPECT_TRUE(fresh.host().ScriptUsedUp()) << "Enter, x and F1 should have been passed over";
+    EXPECT_EQ(fresh.host().Operations(Device::Disk), operations_before)
+        << "a declined save used the disk";
     EXPECT_EQ(ReadFile("TEMP.DAT"), kMissingFile);
     struct stat after {};
     ::stat("QUIZDRIL.DAT", &after);
@@ -316,11 +305,9 @@ TEST_F(SaveSetupTest, ASaveAbandonedAtAnyFileStepLeavesTheOldFileWhole) {
   const std::string saved = WithLine(kTeacherFile, 1, "\"Add\",1,2,3,4,1,0,0,0,1,0,1,4");
   int k = 1;
   for (;; ++k) {
-    FakeConsoleSession fresh;
+    HeadlessSession fresh("<wait 0.2> y <Esc> <Esc> <Esc>");
     WriteFile("QUIZDRIL.DAT", kTeacherFile);
-    fresh.host.QueueWait(0.2);
-    fresh.host.QueueKeys({"y", kEsc, kEsc, kEsc});
-    fresh.host.SetFault(Device::Disk, 70, k - 1);
+    fresh.SetFault(Device::Disk, 70, k);
     SaveResult result = SaveResult::Saved;
     fresh.Run([&](Context& ctx) { result = SaveSetup(ctx, "Add", changed, SaveMode::Change); });
     if (result == SaveResult::Saved) {
@@ -341,23 +328,21 @@ TEST_F(SaveSetupTest, ARepeatAfterTheCauseIsPutRightGoesOnFromTheFailedStep) {
   const SetupValues changed = {7, 7, 7, 7, 2, 0, 24, 1, 8, 2, 9, 56};
   const std::string saved = WithLine(kTeacherFile, 4, "\"Divide\",7,7,7,7,2,0,24,1,8,2,9,56");
   for (int k = 1; k <= 200; ++k) {
-    FakeConsoleSession fresh;
+    HeadlessSession fresh("<wait 0.2> y a");
     WriteFile("QUIZDRIL.DAT", kTeacherFile);
-    fresh.host.QueueWait(0.2);
-    fresh.host.QueueKeys({"y", "a"});
-    fresh.host.SetFault(Device::Disk, 70, k - 1);
+    fresh.SetFault(Device::Disk, 70, k);
     bool shown = false;
-    fresh.on_wait = [&] {
-      if (fresh.waiting_rows[25].text.find(" DISK PROTECTED ") != std::string::npos) {
+    fresh.OnWait([&] {
+      if (fresh.WaitingRow(25).text.find(" DISK PROTECTED ") != std::string::npos) {
         shown = true;
-        fresh.host.SetFault(Device::Disk, 0);
+        fresh.SetFault(Device::Disk, 0);
       }
-    };
+    });
     SaveResult result = SaveResult::Failed;
     fresh.Run([&](Context& ctx) { result = SaveSetup(ctx, "Divide", changed, SaveMode::Change); });
     EXPECT_EQ(result, SaveResult::Saved) << "failing at operation " << k;
     EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), saved) << "failing at operation " << k;
-    EXPECT_EQ(fresh.ctx.errors.error_outcome, 0) << "failing at operation " << k;
+    EXPECT_EQ(fresh.ctx().errors.error_outcome, 0) << "failing at operation " << k;
     if (!shown) break;  // k is past the save's last operation
   }
 }

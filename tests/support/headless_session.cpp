@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "host/headless/key_script.h"
 
@@ -19,10 +21,39 @@ std::vector<ScriptStep> ParsedOrFail(std::string_view script) {
   return parsed.steps;
 }
 
+RowSnapshot RowOf(const Cell* cells, int row) {
+  if (row < 1 || row > kTextRows) throw std::out_of_range("no screen row " + std::to_string(row));
+  RowSnapshot snapshot;
+  for (int c = 0; c < kTextColumns; ++c) {
+    const Cell& cell = cells[(row - 1) * kTextColumns + c];
+    snapshot.text += static_cast<char>(cell.ch);
+    snapshot.cells[static_cast<size_t>(c)] = cell;
+  }
+  return snapshot;
+}
+
 }  // namespace
 
+std::string RowSnapshot::Colours(int first, int last) const {
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  for (int c = first; c <= last; ++c) {
+    out += kHex[cells[static_cast<size_t>(c - 1)].fg & 15];
+    out += kHex[cells[static_cast<size_t>(c - 1)].bg & 15];
+  }
+  return out;
+}
+
 HeadlessSession::HeadlessSession(std::string_view script, VirtualStart start)
-    : host_(ParsedOrFail(script), std::move(start)), console_(host_), ctx_(console_) {}
+    : host_(ParsedOrFail(script), std::move(start)), console_(watched_), ctx_(console_) {
+  watched_.before_wait = [this](const Frame& frame) { KeepTheScreen(frame); };
+}
+
+void HeadlessSession::KeepTheScreen(const Frame& frame) {
+  std::copy(frame.cells, frame.cells + waiting_cells_.size(), waiting_cells_.begin());
+  ++waits_;
+  if (on_wait_) on_wait_();
+}
 
 void HeadlessSession::AddKeys(std::string_view script) { host_.AddSteps(ParsedOrFail(script)); }
 
@@ -46,6 +77,20 @@ const Cell& HeadlessSession::CellAt(int row, int column) const {
 }
 
 uint8_t HeadlessSession::Pixel(int x, int y) const { return console_.screen.PixelAt(x, y); }
+
+RowSnapshot HeadlessSession::RowWithColours(int row) const {
+  return RowOf(console_.screen.CurrentFrame().cells, row);
+}
+
+void HeadlessSession::FillRow(int row, char ch) {
+  Screen& screen = console_.screen;
+  const int r = screen.Row(), c = screen.Column();
+  screen.Locate(row, 1);
+  screen.Print(std::string(kTextColumns, ch));
+  screen.Locate(r, c);
+}
+
+RowSnapshot HeadlessSession::WaitingRow(int row) const { return RowOf(waiting_cells_.data(), row); }
 
 std::string HeadlessSession::ScreenText() const {
   std::string text;

@@ -1,5 +1,6 @@
 // Test fixture: runs any screen routine, or the whole program, on the headless host in a fresh
-// temporary directory, and lets the test read what a user would see or get afterwards.
+// temporary directory, and lets the test read what a user would see or get afterwards, or what
+// stood on the screen while the program waited.
 //
 //   HeadlessSession s("<Down> <Down> <Enter>");
 //   s.WriteFile("QUIZDRIL.DAT", "...");          // files the routine should find
@@ -10,8 +11,20 @@
 // Run returns when the routine returns or when the routine waits for a key with the script used
 // up (HostQuit is caught). The whole program runs as s.Run(RunProgram) (drill/entry_loop.h). Keys,
 // waits, dumps and faults follow the headless host's rules.
+//
+// At every wait the session keeps the screen (WaitingRow) and runs the test's OnWait hook, which
+// may add keys or switch a fault off, as a user who puts a device right:
+//
+//   HeadlessSession s("<wait 0.2> y a");
+//   s.SetFault(Device::Disk, 70, 3);             // disk operations fail from the third on
+//   s.OnWait([&] {
+//     if (s.WaitingRow(25).text.find(" DISK PROTECTED ") != std::string::npos) {
+//       s.SetFault(Device::Disk, 0);
+//     }
+//   });
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,9 +36,18 @@
 #include "host/headless/headless_host.h"
 #include "program/context.h"
 #include "support/file_bytes.h"
+#include "support/session_host.h"
 #include "support/temp_dir.h"
 
 namespace qd::test {
+
+// A screen row as it stood: its text (cp437) and each cell's colours.
+struct RowSnapshot {
+  std::string text;
+  std::array<Cell, kTextColumns> cells{};
+  // "fb" colour digits of columns first..last (1-based), e.g. "71" for light grey on blue.
+  std::string Colours(int first, int last) const;
+};
 
 class HeadlessSession {
  public:
@@ -54,6 +76,17 @@ class HeadlessSession {
   ScreenMode Mode() const { return console_.screen.Mode(); }
   // The whole screen as 25 lines (cp437), for readable failure messages.
   std::string ScreenText() const;
+  // Row `row` with the colours of its cells.
+  RowSnapshot RowWithColours(int row) const;
+  // Fills row `row` with `ch` in the colours in force, leaving the print position alone.
+  void FillRow(int row, char ch);
+
+  // --- Waits ---------------------------------------------------------------------------------
+  // Runs `hook` at every wait, after the screen was kept and before the host hands over a key.
+  void OnWait(std::function<void()> hook) { on_wait_ = std::move(hook); }
+  // How often the program waited so far, and row `row` as it stood at the last wait.
+  int Waits() const { return waits_; }
+  RowSnapshot WaitingRow(int row) const;
 
   // --- Devices and files ---------------------------------------------------------------------
   const std::string& PrinterBytes() const { return host_.PrinterBytes(); }
@@ -63,12 +96,23 @@ class HeadlessSession {
   void WriteFile(std::string_view name, std::string_view bytes) const;
   std::string ReadFile(std::string_view name) const;
   bool FileExists(std::string_view name) const;
+  // Operations of `device` fail with device error `error` from the `fail_from`-th one on,
+  // counted from now (not from the next wait, as the script's fault tokens); 0 clears it.
+  void SetFault(Device device, int error, long fail_from = 1) {
+    watched_.SetFault(device, error, fail_from);
+  }
 
  private:
+  void KeepTheScreen(const Frame& frame);
+
   ScopedTempDir dir_;
   HeadlessHost host_;
+  SessionHost watched_{host_};
   Console console_;
   Context ctx_;
+  std::array<Cell, kTextRows * kTextColumns> waiting_cells_{};
+  int waits_ = 0;
+  std::function<void()> on_wait_;
 };
 
 // Runs the real quizdrill binary with `args` (a shell-quoted argument string) in the current
