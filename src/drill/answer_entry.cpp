@@ -37,15 +37,15 @@ int16_t ValueOf(const std::string& digits) {
 // One try's typing state and the cursor under the place of the next digit.
 class AnswerTry {
  public:
-  AnswerTry(Context& ctx, int16_t problem_kind, bool retest)
+  AnswerTry(Context& ctx, Operation operation, bool retest)
       : ctx_(ctx),
         screen_(ctx.screen()),
         timer_(ctx.console.timer_event()),
         length_(DigitCount(ctx.drill.correct_answer)),
-        first_x_(CursorFirstPlace(problem_kind, length_)),
-        last_x_(CursorLastPlace(problem_kind)),
-        row_(CursorRow(problem_kind)),
-        kind_(problem_kind),
+        first_x_(CursorFirstPlace(operation, length_)),
+        last_x_(CursorLastPlace(operation)),
+        row_(CursorRow(operation)),
+        operation_(operation),
         retest_(retest) {}
 
   // Starts the answer afresh with the cursor under its first place.
@@ -72,7 +72,7 @@ class AnswerTry {
   void Type(char digit) {
     typed_ += digit;
     const int shown = static_cast<int>(typed_.size());
-    DrawAnswerNumber(ctx_, std::stoi(typed_), shown, kind_, PaintMode::Typing);
+    DrawAnswerNumber(ctx_, std::stoi(typed_), shown, operation_, PaintMode::Typing);
     if (!(ctx_.drill.timer_mode == QuizMode::kSpeedTest && retest_)) ctx_.console.TimerOn();
     timer_.Stop();
     ResumeClock();
@@ -108,7 +108,7 @@ class AnswerTry {
   TimerEvent& timer_;
   const int length_;
   const int first_x_, last_x_, row_;
-  const int16_t kind_;
+  const Operation operation_;
   const bool retest_;
   std::string typed_;
   int offset_ = 0;
@@ -140,9 +140,9 @@ void PrintTriesLine(Screen& screen, int tries_left) {
 }
 
 // The correct answer in green, shown by the program.
-void ShowCorrectAnswer(Context& ctx, int16_t problem_kind) {
+void ShowCorrectAnswer(Context& ctx, Operation operation) {
   const int16_t answer = ctx.drill.correct_answer;
-  DrawAnswerNumber(ctx, answer, DigitCount(answer), problem_kind, PaintMode::Correct);
+  DrawAnswerNumber(ctx, answer, DigitCount(answer), operation, PaintMode::Correct);
 }
 
 }  // namespace
@@ -163,10 +163,10 @@ bool WaitForSpacebar(Context& ctx) {
   return true;
 }
 
-void EnterAnswer(Context& ctx, int16_t& problem_kind, bool retest) {
+bool EnterAnswer(Context& ctx, Operation operation, bool retest) {
   PutInForce(ctx, ErrorProfile::Drill);
   ctx.screen().ResetViewport();
-  AnswerTry answer(ctx, problem_kind, retest);
+  AnswerTry answer(ctx, operation, retest);
   answer.Start();
   while (!answer.Complete()) {
     ctx.console.FlushKeys();
@@ -176,9 +176,8 @@ void EnterAnswer(Context& ctx, int16_t& problem_kind, bool retest) {
       if (IsEscKey(key)) {
         if (ConfirmQuit(ctx, KeyLineContext::AnswerEntry) == kQuit) {
           ctx.console.timer_event().Off();
-          problem_kind = kind::kQuit;
           answer.EraseCursor();
-          return;
+          return false;
         }
       } else if (answer.Refuses(key)) {
         answer.Start();
@@ -191,14 +190,13 @@ void EnterAnswer(Context& ctx, int16_t& problem_kind, bool retest) {
       } else if (key == "P" && CanPause(ctx, retest)) {
         if (!Pause(ctx)) {
           ctx.console.timer_event().Off();
-          problem_kind = kind::kQuit;
           answer.EraseCursor();
-          return;
+          return false;
         }
       }
       if (ctx.drill.timer_mode != QuizMode::kSpeedTest && ctx.drill.time_up) {
         ctx.console.timer_event().Off();
-        return;
+        return true;
       }
       if (IsDigit(key)) {
         answer.Type(key[0]);
@@ -208,9 +206,10 @@ void EnterAnswer(Context& ctx, int16_t& problem_kind, bool retest) {
   }
   ctx.drill.typed_answer = answer.Value();
   answer.EraseCursor();
+  return true;
 }
 
-void AnswerProblem(Context& ctx, int16_t& problem_kind, int trys, QuizMode quiz_mode, bool retest) {
+bool AnswerProblem(Context& ctx, Operation operation, int trys, QuizMode quiz_mode, bool retest) {
   PutInForce(ctx, ErrorProfile::Drill);
   DrillState& drill = ctx.drill;
   Console& console = ctx.console;
@@ -223,13 +222,15 @@ void AnswerProblem(Context& ctx, int16_t& problem_kind, int trys, QuizMode quiz_
   if (quiz_mode == QuizMode::kCountDown || speed_clock) console.TimerOn();
 
   bool ran_out = false;
+  // A quit confirmed while the count-down ran out still shows the answer, then ends the drill.
+  bool quit = false;
   while (wrong < trys && !drill.time_up) {
-    EnterAnswer(ctx, problem_kind, retest);
+    quit = !EnterAnswer(ctx, operation, retest);
     if (drill.time_up) {
       ran_out = true;
       break;
     }
-    if (problem_kind == kind::kQuit) return;
+    if (quit) return false;
     if (drill.typed_answer == drill.correct_answer) {
       if (quiz_mode != QuizMode::kSpeedTest) {
         console.timer_event().Off();
@@ -238,10 +239,10 @@ void AnswerProblem(Context& ctx, int16_t& problem_kind, int trys, QuizMode quiz_
       if (tones) PlayEffect(ctx, Effect::Right);
       if (speed_clock) console.TimerOn();
       drill.wrong_tries = static_cast<int16_t>(wrong);
-      return;
+      return true;
     }
     if (quiz_mode != QuizMode::kSpeedTest) {
-      DrawAnswerNumber(ctx, drill.typed_answer, DigitCount(drill.correct_answer), problem_kind,
+      DrawAnswerNumber(ctx, drill.typed_answer, DigitCount(drill.correct_answer), operation,
                        PaintMode::Wrong);
       if (face) ShowFace(ctx, FaceKind::Frown);
     }
@@ -255,37 +256,29 @@ void AnswerProblem(Context& ctx, int16_t& problem_kind, int trys, QuizMode quiz_
     // No try left. A speed test lets a wrong answer go by, but for its retest passes.
     if (quiz_mode == QuizMode::kSpeedTest) {
       if (retest) {
-        ShowCorrectAnswer(ctx, problem_kind);
-        if (!WaitForSpacebar(ctx)) {
-          problem_kind = kind::kQuit;
-          return;
-        }
+        ShowCorrectAnswer(ctx, operation);
+        if (!WaitForSpacebar(ctx)) return false;
       }
     } else {
       console.timer_event().Off();
-      ShowCorrectAnswer(ctx, problem_kind);
+      ShowCorrectAnswer(ctx, operation);
       if (tones) PlayEffect(ctx, Effect::Right);
       if (face) ShowFace(ctx, FaceKind::Smile);
-      if (!WaitForSpacebar(ctx)) {
-        problem_kind = kind::kQuit;
-        return;
-      }
+      if (!WaitForSpacebar(ctx)) return false;
     }
     drill.wrong_tries = static_cast<int16_t>(wrong);
-    return;
+    return true;
   }
 
   // The count-down ran out.
   wrong = 1;
   console.timer_event().Off();
   ClearMessageLine(ctx.screen());
-  ShowCorrectAnswer(ctx, problem_kind);
+  ShowCorrectAnswer(ctx, operation);
   if (face) ShowFace(ctx, FaceKind::Smile);
-  if (!WaitForSpacebar(ctx)) {
-    problem_kind = kind::kQuit;
-    return;
-  }
+  if (!WaitForSpacebar(ctx)) return false;
   drill.wrong_tries = static_cast<int16_t>(wrong);
+  return !quit;
 }
 
 }  // namespace qd

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "generator/operation.h"
 #include "setup/setup_record.h"
 
 namespace qd {
@@ -16,17 +17,18 @@ struct Context;
 inline constexpr int kTriesRow = 5;
 std::string TriesLine(int tries_left);
 
-// All tries at the problem on screen, whose answer is the drill's CorrectAnswer. `problem_kind`
-// comes back as kind::kQuit when the pupil quit; otherwise the drill's WrongTries holds the wrong
+// All tries at the problem on screen, a problem of `operation`, whose answer is the drill's
+// CorrectAnswer. False when the pupil quit; otherwise the drill's WrongTries holds the wrong
 // tries (1 when the count-down ran out) and TypedAnswer the last typed answer.
-void AnswerProblem(Context& ctx, int16_t& problem_kind, int trys, QuizMode quiz_mode, bool retest);
+[[nodiscard]] bool AnswerProblem(Context& ctx, Operation operation, int trys, QuizMode quiz_mode,
+                                 bool retest);
 
 // One try: sets TypedAnswer to an answer of exactly as many digits as the correct one (never
-// with a leading zero). `problem_kind` comes back as kind::kQuit on quit; nothing is typed when the
-// count-down ran out (TimeUp).
-void EnterAnswer(Context& ctx, int16_t& problem_kind, bool retest);
+// with a leading zero). False when the pupil quit; nothing is typed when the count-down ran out
+// (TimeUp).
+[[nodiscard]] bool EnterAnswer(Context& ctx, Operation operation, bool retest);
 
 // "<Spacebar>-continue" until Spacebar; Esc asks to quit. False when the pupil quit.
-bool WaitForSpacebar(Context& ctx);
+[[nodiscard]] bool WaitForSpacebar(Context& ctx);
 
 }  // namespace qd

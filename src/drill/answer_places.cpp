@@ -6,7 +6,7 @@ namespace qd {
 
 namespace {
 
-bool IsDivision(int16_t problem_kind) { return problem_kind == kind::kDivide; }
+bool IsDivision(Operation operation) { return operation == Operation::kDivide; }
 
 // Column layout: the rightmost places of each row and the distance between places.
 constexpr int kOperandRightX = 310;
@@ -30,18 +30,16 @@ constexpr int kDivisionCursorSingleX = 318;  // a one-digit quotient sits betwee
 
 }  // namespace
 
-int16_t KindOfSign(char sign) {
+Operation OperationOfSign(char sign) {
   switch (sign) {
     case '+':
-      return kind::kAdd;
+      return Operation::kAdd;
     case '-':
-      return kind::kSubtract;
-    case 'x':
-      return kind::kMultiply;
+      return Operation::kSubtract;
     case '/':
-      return kind::kDivide;
+      return Operation::kDivide;
     default:
-      return 0;
+      return Operation::kMultiply;  // 'x', and any other sign: the column layout, the times sign
   }
 }
 
@@ -55,41 +53,39 @@ std::vector<int> DigitsOf(int value) {
   return digits;
 }
 
-std::vector<int> OperandPlaces(int16_t problem_kind, int digits) {
+std::vector<int> OperandPlaces(Operation operation, int digits) {
   std::vector<int> places(digits);
-  if (IsDivision(problem_kind) && digits == 1) {
+  if (IsDivision(operation) && digits == 1) {
     places[0] = kDividendSingleX;
     return places;
   }
-  const int right = IsDivision(problem_kind) ? kDividendRightX : kOperandRightX;
-  const int step = IsDivision(problem_kind) ? kDividendStep : kOperandStep;
+  const int right = IsDivision(operation) ? kDividendRightX : kOperandRightX;
+  const int step = IsDivision(operation) ? kDividendStep : kOperandStep;
   for (int i = 0; i < digits; ++i) places[i] = right - step * (digits - 1 - i);
   return places;
 }
 
-int AnswerRow(int16_t problem_kind) {
-  return IsDivision(problem_kind) ? kQuotientRowY : kAnswerRowY;
-}
+int AnswerRow(Operation operation) { return IsDivision(operation) ? kQuotientRowY : kAnswerRowY; }
 
-int AnswerPlace(int16_t problem_kind, int length, int i) {
-  if (IsDivision(problem_kind)) {
+int AnswerPlace(Operation operation, int length, int i) {
+  if (IsDivision(operation)) {
     if (length == 1) return kQuotientSingleX;
     return kQuotientRightX - kAnswerStep * (length - i);
   }
   return kAnswerRightX - kAnswerStep * (length - i);
 }
 
-int CursorRow(int16_t problem_kind) {
-  return IsDivision(problem_kind) ? kDivisionCursorRowY : kCursorRowY;
+int CursorRow(Operation operation) {
+  return IsDivision(operation) ? kDivisionCursorRowY : kCursorRowY;
 }
 
-int CursorLastPlace(int16_t problem_kind) {
-  return IsDivision(problem_kind) ? kDivisionCursorRightX : kCursorRightX;
+int CursorLastPlace(Operation operation) {
+  return IsDivision(operation) ? kDivisionCursorRightX : kCursorRightX;
 }
 
-int CursorFirstPlace(int16_t problem_kind, int length) {
-  if (IsDivision(problem_kind) && length == 1) return kDivisionCursorSingleX;
-  return CursorLastPlace(problem_kind) - (length - 1) * kCursorStep;
+int CursorFirstPlace(Operation operation, int length) {
+  if (IsDivision(operation) && length == 1) return kDivisionCursorSingleX;
+  return CursorLastPlace(operation) - (length - 1) * kCursorStep;
 }
 
 }  // namespace qd

@@ -160,15 +160,14 @@ bool RunProblem(Context& ctx, DrillRun& run, int p, int number_in_set, int count
     ShowTimerPanel(ctx, s.time);
   }
   Problem& problem = run.problems[p];
-  int16_t problem_kind = KindOfSign(problem.sign.empty() ? '+' : problem.sign[0]);
+  const Operation problem_operation = OperationOfSign(problem.sign.empty() ? '+' : problem.sign[0]);
   problem.answer = ProblemAnswer(problem);
   ctx.drill.correct_answer = problem.answer;
   screen.ResetViewport();
   if (number_in_set > 1) console.timer_event().Stop();
-  DrawProblem(ctx, problem.upper, problem.lower, problem_kind);
+  DrawProblem(ctx, problem.upper, problem.lower, problem_operation);
   ctx.drill.wrong_tries = 0;
-  AnswerProblem(ctx, problem_kind, s.trys, s.quiz_mode, retest);
-  if (problem_kind == kind::kQuit) {
+  if (!AnswerProblem(ctx, problem_operation, s.trys, s.quiz_mode, retest)) {
     console.timer_event().Off();
     return false;
   }
@@ -199,10 +198,8 @@ bool RunPass(Context& ctx, DrillRun& run, int set) {
   ctx.console.timer_event().Off();
   if (retest) return true;
   RecordFinishedSet(ctx, run.operation, s, run.problems, run.missed, missed_before, set);
-  int16_t quit = 0;
-  ShowSetResults(ctx, run.operation, s.prbs, static_cast<int16_t>(run.missed.size()), quit, set,
-                 s.sets, run.sheet_number);
-  return quit != kind::kQuit;
+  return ShowSetResults(ctx, run.operation, s.prbs, static_cast<int16_t>(run.missed.size()), set,
+                        s.sets, run.sheet_number);
 }
 
 // The missed problems move to the front of the list, in the order they were missed.

@@ -32,12 +32,22 @@ struct PanelPlace {
 constexpr PanelPlace kEscKey = {2, 38, 50, 63};
 constexpr PanelPlace kMessageBar = {96, 38, 50, 466};
 constexpr PanelPlace kSecondKey = {49, 38, 50, 63};
-// The information panel grows with the rows a quiz mode shows (modes 1, 2, 3).
-constexpr PanelPlace kInfoPanel[] = {
-    {445, 85, 112, 255},
-    {445, 95, 126, 255},
-    {445, 110, 146, 255},
-};
+// The information panel grows with the rows a quiz mode shows.
+constexpr PanelPlace kUntimedInfoPanel = {445, 85, 112, 255};
+constexpr PanelPlace kCountDownInfoPanel = {445, 95, 126, 255};
+constexpr PanelPlace kSpeedTestInfoPanel = {445, 110, 146, 255};
+
+// A mode read from a hand-edited file outside the three gets the untimed drill's panel.
+const PanelPlace& InfoPanelOf(QuizMode quiz_mode) {
+  switch (quiz_mode) {
+    case QuizMode::kCountDown:
+      return kCountDownInfoPanel;
+    case QuizMode::kSpeedTest:
+      return kSpeedTestInfoPanel;
+    default:
+      return kUntimedInfoPanel;
+  }
+}
 
 void Draw(Context& ctx, const PanelPlace& p, PanelStyle style) {
   DrawPanel(ctx, p.x, p.y, p.height, p.width, style);
@@ -70,9 +80,7 @@ void DrawPanel(Context& ctx, int x, int y, int h, int w, PanelStyle style) {
 void DrawDrillFrame(Context& ctx, QuizMode quiz_mode) {
   Draw(ctx, kEscKey, PanelStyle::EscKey);
   Draw(ctx, kMessageBar, PanelStyle::Plain);
-  const int number = static_cast<int>(quiz_mode);
-  const int mode = number >= 1 && number <= 3 ? number : 1;  // a number from a file outside 1-3
-  Draw(ctx, kInfoPanel[mode - 1], PanelStyle::Plain);
+  Draw(ctx, InfoPanelOf(quiz_mode), PanelStyle::Plain);
   Draw(ctx, kSecondKey,
        quiz_mode == QuizMode::kCountDown || quiz_mode == QuizMode::kSpeedTest ? PanelStyle::PauseKey
                                                                               : PanelStyle::Plain);

@@ -12,11 +12,11 @@ void RunProgram(Context& ctx) {
     ctx.Reset();
     ctx.screen().SetMode(ScreenMode::Graphics);
     ctx.glyphs.Load();
-    int16_t selection = MainScreen(ctx);
-    if (selection == kEndProgram) return;
+    const MainChoice choice = MainScreen(ctx);
+    if (choice == kEndProgram) return;
     ctx.screen().ResetViewport();
     ctx.screen().Clear();
-    RunDrill(ctx, OperationNumbered(selection));
+    RunDrill(ctx, OperationOf(choice));
   }
 }
 

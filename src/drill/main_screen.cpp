@@ -17,7 +17,6 @@ namespace {
 // --- Layout ----------------------------------------------------------------------------------
 constexpr int kTitleColor = kLightCyan;  // text of the title and the key line
 constexpr int kBarColor = kBlue;         // the bars and the background behind their text
-constexpr int kTextMenuSelection = 6;
 
 struct Box {
   int x1, y1, x2, y2;
@@ -128,25 +127,26 @@ void ErasePointer(Screen& screen, int y) {
 }
 
 // --- Keys ------------------------------------------------------------------------------------
-int16_t RowOf(int pointer_y) {
-  return static_cast<int16_t>((pointer_y - kPointerFirstY) / kPointerStepY + 1);
+// The operation the pointer stands on: its rows 1-5 are the operations' selection numbers.
+MainChoice ChoiceAtPointer(int pointer_y) {
+  return static_cast<MainChoice>((pointer_y - kPointerFirstY) / kPointerStepY + 1);
 }
 
-// The operation a letter chooses (A, S, M, D, V in either case), or 0.
-int16_t OperationForLetter(char key) {
+// The operation a letter chooses (A, S, M, D, V in either case), or kNone.
+MainChoice ChoiceOfLetter(char key) {
   switch (std::toupper(static_cast<unsigned char>(key))) {
     case 'A':
-      return 1;
+      return MainChoice::kAdd;
     case 'S':
-      return 2;
+      return MainChoice::kSubtract;
     case 'M':
-      return 3;
+      return MainChoice::kMultiply;
     case 'D':
-      return 4;
+      return MainChoice::kDivide;
     case 'V':
-      return 5;
+      return MainChoice::kVariety;
     default:
-      return 0;
+      return MainChoice::kNone;
   }
 }
 
@@ -154,7 +154,7 @@ enum class Action { MoveDown, MoveUp, Choose, TextMenu, Quit, None };
 
 struct KeyMeaning {
   Action action = Action::None;
-  int16_t selection = 0;
+  MainChoice choice = MainChoice::kNone;  // of Choose: the operation chosen
 };
 
 KeyMeaning Meaning(const std::string& key, int pointer_y) {
@@ -162,9 +162,10 @@ KeyMeaning Meaning(const std::string& key, int pointer_y) {
   if (key == keys::kUp) return {Action::MoveUp};
   if (key == keys::kF10) return {Action::TextMenu};
   if (key.size() != 1) return {};
-  if (key[0] == keys::kEnter) return {Action::Choose, RowOf(pointer_y)};
+  if (key[0] == keys::kEnter) return {Action::Choose, ChoiceAtPointer(pointer_y)};
   if (key[0] == keys::kEsc) return {Action::Quit};
-  if (int16_t op = OperationForLetter(key[0])) return {Action::Choose, op};
+  const MainChoice letter = ChoiceOfLetter(key[0]);
+  if (letter != MainChoice::kNone) return {Action::Choose, letter};
   return {};
 }
 
@@ -206,7 +207,7 @@ void DrawMainScreen(Context& ctx) {
   SetPanel(screen, kPointerPanel, kPointerPanelFill);
 }
 
-int16_t MainScreen(Context& ctx) {
+MainChoice MainScreen(Context& ctx) {
   Screen& screen = ctx.screen();
   for (;;) {
     screen.SetMode(ScreenMode::Graphics);
@@ -232,10 +233,10 @@ int16_t MainScreen(Context& ctx) {
                                                                  : pointer_y - kPointerStepY;
           break;
         case Action::Choose:
-          ctx.selection = key.selection;
-          return key.selection;
+          ctx.selection = SelectionNumber(key.choice);
+          return key.choice;
         case Action::TextMenu:
-          ctx.selection = kTextMenuSelection;
+          ctx.selection = SelectionNumber(MainChoice::kTextMenu);
           TextMenu(ctx);
           redraw = true;
           break;

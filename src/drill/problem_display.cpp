@@ -48,27 +48,27 @@ void DrawNumber(Context& ctx, int value, const std::vector<int>& places, int y,
   }
 }
 
-int SignGlyph(int16_t problem_kind) {
-  switch (problem_kind) {
-    case kind::kAdd:
+int SignGlyph(Operation operation) {
+  switch (operation) {
+    case Operation::kAdd:
       return glyph::kPlus;
-    case kind::kSubtract:
+    case Operation::kSubtract:
       return glyph::kMinus;
     default:
       return glyph::kTimes;
   }
 }
 
-void DrawColumnProblem(Context& ctx, int first, int second, int16_t problem_kind) {
+void DrawColumnProblem(Context& ctx, int first, int second, Operation operation) {
   Screen& screen = ctx.screen();
   const std::string& paint = ctx.drill_screen.glyph_paint;
   ClearArea(screen, kColumnAnswerArea);
   screen.ResetViewport();
   ClearArea(screen, kColumnProblemArea);
-  DrawNumber(ctx, first, OperandPlaces(problem_kind, DigitCount(first)), kTopRowY, paint);
-  DrawNumber(ctx, second, OperandPlaces(problem_kind, DigitCount(second)), kBottomRowY, paint);
+  DrawNumber(ctx, first, OperandPlaces(operation, DigitCount(first)), kTopRowY, paint);
+  DrawNumber(ctx, second, OperandPlaces(operation, DigitCount(second)), kBottomRowY, paint);
   DrawGlyph(ctx, glyph::kAnswerBar, kBarX, kBarY, paint);
-  DrawGlyph(ctx, SignGlyph(problem_kind), kSignX, kSignY, paint);
+  DrawGlyph(ctx, SignGlyph(operation), kSignX, kSignY, paint);
 }
 
 void DrawDivisionProblem(Context& ctx, int dividend, int divisor) {
@@ -77,7 +77,7 @@ void DrawDivisionProblem(Context& ctx, int dividend, int divisor) {
   ClearArea(screen, kQuotientArea);
   screen.ResetViewport();
   ClearArea(screen, kDivisionArea);
-  DrawNumber(ctx, dividend, OperandPlaces(kind::kDivide, DigitCount(dividend)), kDividendRowY,
+  DrawNumber(ctx, dividend, OperandPlaces(Operation::kDivide, DigitCount(dividend)), kDividendRowY,
              paint);
   // Divisors have one digit; a wider one (a hand-edited setup) ends at the divisor's place.
   const std::vector<int> divisor_digits = DigitsOf(divisor);
@@ -118,16 +118,16 @@ void DrawGlyph(Context& ctx, int glyph_index, int x, int y, std::string_view pai
   screen.Draw(turtle);
 }
 
-void DrawProblem(Context& ctx, int first, int second, int16_t problem_kind) {
+void DrawProblem(Context& ctx, int first, int second, Operation operation) {
   ctx.screen().ResetViewport();
-  if (problem_kind == kind::kDivide) {
+  if (operation == Operation::kDivide) {
     DrawDivisionProblem(ctx, first, second);
   } else {
-    DrawColumnProblem(ctx, first, second, problem_kind);
+    DrawColumnProblem(ctx, first, second, operation);
   }
 }
 
-void DrawAnswerNumber(Context& ctx, int number, int shown, int16_t problem_kind, PaintMode mode) {
+void DrawAnswerNumber(Context& ctx, int number, int shown, Operation operation, PaintMode mode) {
   Screen& screen = ctx.screen();
   // A digit is drawn with the clock held, so that a tick never lands inside a figure.
   ctx.console.timer_event().Stop();
@@ -135,12 +135,12 @@ void DrawAnswerNumber(Context& ctx, int number, int shown, int16_t problem_kind,
   const std::string paint = PaintOf(ctx, mode);
   const int length = DigitCount(ctx.drill.correct_answer);
   if (shown == 1 || (mode != PaintMode::Typing && shown == length)) {
-    ClearArea(screen, problem_kind == kind::kDivide ? kQuotientClear : kColumnAnswerClear);
+    ClearArea(screen, operation == Operation::kDivide ? kQuotientClear : kColumnAnswerClear);
   }
   const std::vector<int> digits = DigitsOf(number);
-  const int row = AnswerRow(problem_kind);
+  const int row = AnswerRow(operation);
   for (int i = 1; i <= shown && i <= static_cast<int>(digits.size()); ++i) {
-    DrawGlyph(ctx, digits[i - 1], AnswerPlace(problem_kind, length, i), row, paint);
+    DrawGlyph(ctx, digits[i - 1], AnswerPlace(operation, length, i), row, paint);
   }
   screen.ResetViewport();
 }

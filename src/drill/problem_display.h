@@ -2,9 +2,10 @@
 // long-division bracket, and the pupil's or the program's answer in the answer places.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "generator/operation.h"
 
 namespace qd {
 
@@ -19,10 +20,10 @@ std::string GlyphPaintFor(int colour_setting);
 // then `paint` fills it.
 void DrawGlyph(Context& ctx, int glyph, int x, int y, std::string_view paint);
 
-// Clears the problem and answer areas and draws `first` `problem_kind` `second` (kinds 1..3 in
-// columns with the sign and the bar, kind 4 as long division), figures filled with the digits'
-// paint.
-void DrawProblem(Context& ctx, int first, int second, int16_t problem_kind);
+// Clears the problem and answer areas and draws `first` `operation` `second` (add, subtract and
+// multiply in columns with the sign and the bar, divide as long division), figures filled with
+// the digits' paint.
+void DrawProblem(Context& ctx, int first, int second, Operation operation);
 
 enum class PaintMode : int {
   Typing = 1,   // the digits' own paint, while the pupil types
@@ -33,6 +34,6 @@ enum class PaintMode : int {
 // Shows the first `shown` digits of `number` in the answer places of a problem whose correct
 // answer (the drill's CorrectAnswer) has L digits. The first digit, and a whole answer shown
 // in red or green, clear the answer area first; otherwise earlier digits stay.
-void DrawAnswerNumber(Context& ctx, int number, int shown, int16_t problem_kind, PaintMode mode);
+void DrawAnswerNumber(Context& ctx, int number, int shown, Operation operation, PaintMode mode);
 
 }  // namespace qd

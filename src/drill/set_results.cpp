@@ -4,7 +4,6 @@
 
 #include "console/key_buffer.h"
 #include "console/number_format.h"
-#include "drill/answer_places.h"
 #include "drill/confirm_quit.h"
 #include "drill/effects.h"
 #include "drill/face.h"
@@ -129,8 +128,8 @@ PromptKey ReadPromptKey(Context& ctx, bool last_set, int missed_so_far) {
 
 }  // namespace
 
-void ShowSetResults(Context& ctx, Operation operation, int16_t problems, int16_t missed_so_far,
-                    int16_t& quit, int set, int sets, int sheet_number) {
+bool ShowSetResults(Context& ctx, Operation operation, int16_t problems, int16_t missed_so_far,
+                    int set, int sets, int sheet_number) {
   PutInForce(ctx, ErrorProfile::Drill);
   ctx.console.timer_event().Off();
   SetTally& tally = ctx.drill_screen.tally;
@@ -148,10 +147,7 @@ void ShowSetResults(Context& ctx, Operation operation, int16_t problems, int16_t
 
   const bool last_set = set == sets;
   if (last_set) {
-    if (sets != 1 && !WaitBeforeTotals(ctx)) {
-      quit = kind::kQuit;
-      return;
-    }
+    if (sets != 1 && !WaitBeforeTotals(ctx)) return false;
     ShowTotals(ctx, sets);
   }
 
@@ -159,11 +155,8 @@ void ShowSetResults(Context& ctx, Operation operation, int16_t problems, int16_t
     ShowKeyPrompt(ctx, last_set, missed_so_far);
     const PromptKey key = ReadPromptKey(ctx, last_set, missed_so_far);
     ClearMessageLine(screen);
-    if (key == PromptKey::Quit) {
-      quit = kind::kQuit;
-      return;
-    }
-    if (key == PromptKey::Space) return;
+    if (key == PromptKey::Quit) return false;
+    if (key == PromptKey::Space) return true;
     if (last_set) PrintResults(ctx, operation, set, sheet_number);
   }
 }

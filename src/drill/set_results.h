@@ -14,9 +14,9 @@ struct Context;
 inline constexpr const char* kScreenScore = "Score    = ###.# %";
 
 // Shows set `set` of `sets` with `problems` problems, `missed_so_far` being the drill's missed
-// count now (earlier sets included). Returns when the pupil presses Spacebar; `quit` becomes 9
-// when the pupil quit instead.
-void ShowSetResults(Context& ctx, Operation operation, int16_t problems, int16_t missed_so_far,
-                    int16_t& quit, int set, int sets, int sheet_number);
+// count now (earlier sets included). Returns when the pupil presses Spacebar (true) or quit
+// instead (false).
+[[nodiscard]] bool ShowSetResults(Context& ctx, Operation operation, int16_t problems,
+                                  int16_t missed_so_far, int set, int sets, int sheet_number);
 
 }  // namespace qd

@@ -74,25 +74,25 @@ TEST(AnswerEntry, LeadingZerosBackspaceLeftAndOtherKeysEditTheAnswer) {
   struct Case {
     const char* keys;
     int first, second;
-    int16_t kind;
+    Operation operation;
     int wrong_tries;
   };
   const Case cases[] = {
-      {"0 4 0", 35, 5, kind::kAdd, 0},                       // a leading 0 is ignored
-      {"4 <BS> 4 0", 35, 5, kind::kAdd, 0},                  // Backspace starts again
-      {"3 <Left> 4 0", 35, 5, kind::kAdd, 0},                // so does Left
-      {"x <Right> <F1> <Enter> 4 0", 35, 5, kind::kAdd, 0},  // other keys do nothing
-      {"4 1 4 0", 35, 5, kind::kAdd, 1},                     // 41 is a wrong try
-      {"0 2", 12, 10, kind::kSubtract, 1},                   // 0 is a whole one-digit answer
-      {"9 8 0 1", 99, 99, kind::kMultiply, 0},               // four digits
-      {"0 9", 63, 7, kind::kDivide, 1},                      // a one-digit quotient
+      {"0 4 0", 35, 5, Operation::kAdd, 0},                       // a leading 0 is ignored
+      {"4 <BS> 4 0", 35, 5, Operation::kAdd, 0},                  // Backspace starts again
+      {"3 <Left> 4 0", 35, 5, Operation::kAdd, 0},                // so does Left
+      {"x <Right> <F1> <Enter> 4 0", 35, 5, Operation::kAdd, 0},  // other keys do nothing
+      {"4 1 4 0", 35, 5, Operation::kAdd, 1},                     // 41 is a wrong try
+      {"0 2", 12, 10, Operation::kSubtract, 1},                   // 0 is a whole one-digit answer
+      {"9 8 0 1", 99, 99, Operation::kMultiply, 0},               // four digits
+      {"0 9", 63, 7, Operation::kDivide, 1},                      // a one-digit quotient
   };
   for (const Case& c : cases) {
     HeadlessSession s(c.keys);
     ProblemOnScreen p;
     p.first = c.first;
     p.second = c.second;
-    p.kind = c.kind;
+    p.operation = c.operation;
     ASSERT_TRUE(s.Run([&](Context& ctx) { AnswerOnScreen(ctx, p); })) << c.keys;
     EXPECT_EQ(s.ctx().drill.wrong_tries, c.wrong_tries) << "keys " << c.keys;
   }
@@ -100,15 +100,34 @@ TEST(AnswerEntry, LeadingZerosBackspaceLeftAndOtherKeysEditTheAnswer) {
 
 TEST(AnswerEntry, EscAsksToQuitAndNGoesOnWhileYQuits) {
   HeadlessSession go_on("<Esc> <text ask.txt> n 1 2");
-  int16_t kind = 0;
-  ASSERT_TRUE(go_on.Run([&](Context& ctx) { kind = AnswerOnScreen(ctx, {}); }));
+  bool went_on = false;
+  ASSERT_TRUE(go_on.Run([&](Context& ctx) { went_on = AnswerOnScreen(ctx, {}); }));
   EXPECT_EQ(DumpText(go_on, "ask.txt", 2, 28, 12), "QUIT - Y/N ?");
-  EXPECT_EQ(kind, kind::kAdd);
+  EXPECT_TRUE(went_on);
   EXPECT_EQ(go_on.ctx().drill.wrong_tries, 0);
 
   HeadlessSession quit("1 <Esc> y");
-  ASSERT_TRUE(quit.Run([&](Context& ctx) { kind = AnswerOnScreen(ctx, {}); }));
-  EXPECT_EQ(kind, kind::kQuit);
+  ASSERT_TRUE(quit.Run([&](Context& ctx) { went_on = AnswerOnScreen(ctx, {}); }));
+  EXPECT_FALSE(went_on);
+}
+
+TEST(AnswerEntry, AQuitConfirmedAsTheCountDownRunsOutShowsTheAnswerThenQuits) {
+  // Given 63 / 7 with a count-down of 5 seconds, when the pupil presses Esc, lets the time run
+  // out at the prompt and answers Y
+  ProblemOnScreen p;
+  p.first = 63;
+  p.second = 7;
+  p.operation = Operation::kDivide;
+  p.quiz_mode = QuizMode::kCountDown;
+  HeadlessSession s("<Esc> <wait 6> y <text up.txt> <Space>");
+  bool went_on = true;
+  ASSERT_TRUE(s.Run([&](Context& ctx) { went_on = AnswerOnScreen(ctx, p); }));
+  // Then the 9 shows in green above the bracket until Spacebar
+  EXPECT_EQ(DumpText(s, "up.txt", 2, 15, 19), "<Spacebar>-continue");
+  EXPECT_GT(CountPixels(s, 300, 120, 380, 167, kLightGreen), 100) << "the quotient's place";
+  EXPECT_EQ(AnswerPixels(s, kLightGreen), 0) << "nothing in the column layout's answer place";
+  // And the problem still ends as quit
+  EXPECT_FALSE(went_on);
 }
 
 TEST(AnswerEntry, TheCountDownShowsEachSecondAndThenTimesUp) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/drill_result.h"
 #include "drill/entry_loop.h"
 #include "support/drill_fixture.h"
 #include "support/headless_session.h"
@@ -173,6 +174,31 @@ TEST(DrillDriver, EscThenNAtEveryWaitPutsItsKeyLineBackAndYEndsTheDrill) {
     EXPECT_EQ(DumpText(s, "n.txt", 2, c.column, line.size()), line) << c.keys;
     EXPECT_EQ(DumpText(s, "q.txt", 2, 28, 12), "QUIT - Y/N ?") << c.keys;
     EXPECT_TRUE(OnMainScreen(s, "main.txt")) << c.keys << "\n" << s.ReadFile("main.txt");
+  }
+}
+
+TEST(DrillDriver, AQuitEndsTheDrillWithOnlyTheSetsFinishedBeforeItRecorded) {
+  struct Case {
+    const char* keys;
+    int rows;  // results handed to the front end: one per finished set, one for the totals
+  };
+  const Case cases[] = {
+      {"<Enter> x 1 2 <Space> 1 2 <Space> <Space>", 3},  // both sets, then the totals
+      {"<Enter> x 1 <Esc> y", 0},                        // quit while typing the answer
+      {"<Enter> x <Esc> <wait 6> y <Space>", 0},         // quit as the count-down ran out
+      {"<Enter> x 1 2 <Esc> y", 1},                      // quit at the first set's results
+      {"<Enter> x 1 2 <Space> 1 2 <Esc> y", 3},          // quit before the totals, recorded by then
+  };
+  for (const Case& c : cases) {
+    DrillSetup setup = Quiet({});
+    setup.sets = 2;
+    setup.key1 = 2;
+    HeadlessSession s(std::string(c.keys) + " <text main.txt>");
+    int rows = 0;
+    s.host().SetResultSink([&rows](const DrillResult&) { ++rows; });
+    RunAddDrill(s, setup);
+    EXPECT_TRUE(OnMainScreen(s, "main.txt")) << c.keys << "\n" << s.ReadFile("main.txt");
+    EXPECT_EQ(rows, c.rows) << c.keys;
   }
 }
 

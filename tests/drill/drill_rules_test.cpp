@@ -18,61 +18,62 @@ namespace {
 
 TEST(AnswerPlaces, DigitsOfAnAnswerStandInTheTableOfPlaces) {
   struct Case {
-    int16_t kind;
+    Operation operation;
     int length;
     std::vector<int> places;
   };
   const Case cases[] = {
-      {kind::kAdd, 1, {310}},
-      {kind::kSubtract, 2, {267, 310}},
-      {kind::kMultiply, 3, {224, 267, 310}},
-      {kind::kMultiply, 4, {181, 224, 267, 310}},
-      {kind::kDivide, 1, {329}},
-      {kind::kDivide, 2, {302, 345}},
+      {Operation::kAdd, 1, {310}},
+      {Operation::kSubtract, 2, {267, 310}},
+      {Operation::kMultiply, 3, {224, 267, 310}},
+      {Operation::kMultiply, 4, {181, 224, 267, 310}},
+      {Operation::kDivide, 1, {329}},
+      {Operation::kDivide, 2, {302, 345}},
   };
   for (const Case& c : cases) {
     std::vector<int> places;
-    for (int i = 1; i <= c.length; ++i) places.push_back(AnswerPlace(c.kind, c.length, i));
-    EXPECT_EQ(places, c.places) << "kind " << c.kind << ", answer of " << c.length << " digits";
+    for (int i = 1; i <= c.length; ++i) places.push_back(AnswerPlace(c.operation, c.length, i));
+    EXPECT_EQ(places, c.places) << "operation " << NumberOf(c.operation) << ", answer of "
+                                << c.length << " digits";
   }
-  EXPECT_EQ(AnswerRow(kind::kAdd), 286);
-  EXPECT_EQ(AnswerRow(kind::kDivide), 165);
+  EXPECT_EQ(AnswerRow(Operation::kAdd), 286);
+  EXPECT_EQ(AnswerRow(Operation::kDivide), 165);
 }
 
 TEST(AnswerPlaces, TheCursorStartsUnderTheFirstPlaceAndEndsUnderTheLast) {
   struct Case {
-    int16_t kind;
+    Operation operation;
     int length;
     int first;
   };
   const Case cases[] = {
-      {kind::kAdd, 1, 302},    {kind::kAdd, 4, 170},    {kind::kMultiply, 3, 214},
-      {kind::kDivide, 1, 318}, {kind::kDivide, 2, 296},
+      {Operation::kAdd, 1, 302},    {Operation::kAdd, 4, 170},    {Operation::kMultiply, 3, 214},
+      {Operation::kDivide, 1, 318}, {Operation::kDivide, 2, 296},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CursorFirstPlace(c.kind, c.length), c.first)
-        << "kind " << c.kind << ", answer of " << c.length << " digits";
+    EXPECT_EQ(CursorFirstPlace(c.operation, c.length), c.first)
+        << "operation " << NumberOf(c.operation) << ", answer of " << c.length << " digits";
   }
-  EXPECT_EQ(CursorLastPlace(kind::kAdd), 302);
-  EXPECT_EQ(CursorLastPlace(kind::kDivide), 340);
-  EXPECT_EQ(CursorRow(kind::kSubtract), 290);
-  EXPECT_EQ(CursorRow(kind::kDivide), 170);
+  EXPECT_EQ(CursorLastPlace(Operation::kAdd), 302);
+  EXPECT_EQ(CursorLastPlace(Operation::kDivide), 340);
+  EXPECT_EQ(CursorRow(Operation::kSubtract), 290);
+  EXPECT_EQ(CursorRow(Operation::kDivide), 170);
 }
 
 TEST(AnswerPlaces, OperandsUseTheirOwnPlacesInColumnsAndUnderTheBracket) {
-  EXPECT_EQ(OperandPlaces(kind::kAdd, 1), (std::vector<int>{310}));
-  EXPECT_EQ(OperandPlaces(kind::kMultiply, 2), (std::vector<int>{265, 310}));
-  EXPECT_EQ(OperandPlaces(kind::kDivide, 1), (std::vector<int>{325}));
-  EXPECT_EQ(OperandPlaces(kind::kDivide, 2), (std::vector<int>{305, 345}));
+  EXPECT_EQ(OperandPlaces(Operation::kAdd, 1), (std::vector<int>{310}));
+  EXPECT_EQ(OperandPlaces(Operation::kMultiply, 2), (std::vector<int>{265, 310}));
+  EXPECT_EQ(OperandPlaces(Operation::kDivide, 1), (std::vector<int>{325}));
+  EXPECT_EQ(OperandPlaces(Operation::kDivide, 2), (std::vector<int>{305, 345}));
   EXPECT_EQ(DigitsOf(4071), (std::vector<int>{4, 0, 7, 1}));
   EXPECT_EQ(DigitsOf(0), (std::vector<int>{0}));
 }
 
-TEST(AnswerPlaces, EachSignNamesItsKind) {
-  EXPECT_EQ(KindOfSign('+'), kind::kAdd);
-  EXPECT_EQ(KindOfSign('-'), kind::kSubtract);
-  EXPECT_EQ(KindOfSign('x'), kind::kMultiply);
-  EXPECT_EQ(KindOfSign('/'), kind::kDivide);
+TEST(AnswerPlaces, EachSignNamesItsOperation) {
+  EXPECT_EQ(OperationOfSign('+'), Operation::kAdd);
+  EXPECT_EQ(OperationOfSign('-'), Operation::kSubtract);
+  EXPECT_EQ(OperationOfSign('x'), Operation::kMultiply);
+  EXPECT_EQ(OperationOfSign('/'), Operation::kDivide);
 }
 
 TEST(Sond, AnEffectIsOnWhenItsDigitOccursAnywhereInTheSetting) {

@@ -32,7 +32,7 @@ TEST(EntryLoop, AfterAQuitDrillThePupilIsBackOnAFreshMainScreenWithThePointerOnA
   EXPECT_EQ(s.Mode(), ScreenMode::Graphics);
   EXPECT_EQ(s.Text(24, 4, 11), "<Esc> - end") << s.ScreenText();
   EXPECT_EQ(PointerRow(s), 0);
-  EXPECT_EQ(s.ctx().drill.quiz_mode, QuizMode{0})
+  EXPECT_EQ(s.ctx().drill.quiz_mode, QuizMode{})
       << "the drill state is reset before the main screen";
 }
 

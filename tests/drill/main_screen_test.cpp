@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "console/key_buffer.h"
 #include "support/case_name.h"
 #include "support/headless_session.h"
@@ -11,11 +13,12 @@ namespace {
 
 using test::HeadlessSession;
 
-constexpr int16_t kScriptEnded = -1;
+// No choice came back: the script was used up while the main screen waited.
+const std::optional<MainChoice> kScriptEnded;
 
 // The main screen as the entry loop starts it: fresh state, graphics mode, glyphs loaded.
-int16_t RunMainScreen(HeadlessSession& s) {
-  int16_t selection = kScriptEnded;
+std::optional<MainChoice> RunMainScreen(HeadlessSession& s) {
+  std::optional<MainChoice> selection = kScriptEnded;
   s.Run([&](Context& ctx) {
     ctx.Reset();
     ctx.screen().SetMode(ScreenMode::Graphics);
@@ -44,7 +47,7 @@ const std::string kTitle = std::string(31, ' ') + "\x11 QUIZ DRILL \x10" + std::
 
 struct SelectCase {
   const char* keys;
-  int16_t selection;
+  MainChoice selection;
 };
 
 class MainScreenChoice : public ::testing::TestWithParam<SelectCase> {};
@@ -56,18 +59,22 @@ TEST_P(MainScreenChoice, ReturnsTheOperationChosen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MainScreenChoice,
-    ::testing::Values(SelectCase{"<Enter>", 1}, SelectCase{"<Down> <Down> <Enter>", 3},
-                      SelectCase{"<Down> <Down> <Down> <Down> <Enter>", 5},
-                      SelectCase{"<Down> <Down> <Down> <Down> <Down> <Enter>", 1},  // wraps
-                      SelectCase{"<Up> <Enter>", 5},                                // wraps
-                      SelectCase{"<Up> <Up> <Enter>", 4}, SelectCase{"a", 1}, SelectCase{"S", 2},
-                      SelectCase{"<Down> <Down> <Down> m", 3}, SelectCase{"d", 4},
-                      SelectCase{"v", 5}, SelectCase{"V", 5},
+    ::testing::Values(SelectCase{"<Enter>", MainChoice::kAdd},
+                      SelectCase{"<Down> <Down> <Enter>", MainChoice::kMultiply},
+                      SelectCase{"<Down> <Down> <Down> <Down> <Enter>", MainChoice::kVariety},
+                      SelectCase{"<Down> <Down> <Down> <Down> <Down> <Enter>",  // wraps
+                                 MainChoice::kAdd},
+                      SelectCase{"<Up> <Enter>", MainChoice::kVariety},  // wraps
+                      SelectCase{"<Up> <Up> <Enter>", MainChoice::kDivide},
+                      SelectCase{"a", MainChoice::kAdd}, SelectCase{"S", MainChoice::kSubtract},
+                      SelectCase{"<Down> <Down> <Down> m", MainChoice::kMultiply},
+                      SelectCase{"d", MainChoice::kDivide}, SelectCase{"v", MainChoice::kVariety},
+                      SelectCase{"V", MainChoice::kVariety},
                       // keys that mean nothing here are passed over
-                      SelectCase{"7 <Left> <Space> x <F1> <Right> <Enter>", 1},
+                      SelectCase{"7 <Left> <Space> x <F1> <Right> <Enter>", MainChoice::kAdd},
                       // Esc, then going on: the keys that follow still work
-                      SelectCase{"<Down> <Esc> n <Enter>", 2},
-                      SelectCase{"<Down> <Esc> <Esc> <Down> <Enter>", 3}),
+                      SelectCase{"<Down> <Esc> n <Enter>", MainChoice::kSubtract},
+                      SelectCase{"<Down> <Esc> <Esc> <Down> <Enter>", MainChoice::kMultiply}),
     test::NumberedCaseName([](const SelectCase& c) { return c.keys; }));
 
 TEST(MainScreen, DrawsTitleKeyLineBarsAndPanels) {

@@ -23,12 +23,12 @@ int WhiteIn(const HeadlessSession& s, const Box& b) {
   return CountPixels(s, b.x1, b.y1, b.x2, b.y2, kWhite);
 }
 
-void Draw(HeadlessSession& s, int first, int second, int16_t kind) {
+void Draw(HeadlessSession& s, int first, int second, Operation operation) {
   s.Run([&](Context& ctx) {
     ctx.screen().SetMode(ScreenMode::Graphics);
     ctx.glyphs.Load();
     ctx.drill_screen.glyph_paint = GlyphPaintFor(5);
-    DrawProblem(ctx, first, second, kind);
+    DrawProblem(ctx, first, second, operation);
   });
 }
 
@@ -40,7 +40,7 @@ constexpr Box kSign = {205, 160, 240, 206}, kBar = {215, 215, 350, 232};
 TEST(ProblemDisplay, OneDigitOperandsStandInTheUnitsPlacesWithSignAndBar) {
   // Given 7 + 5 drawn in white
   HeadlessSession s;
-  Draw(s, 7, 5, 1);
+  Draw(s, 7, 5, Operation::kAdd);
   // Then the 7 is above the 5 in the units column, the tens places are empty
   EXPECT_GT(WhiteIn(s, kTopUnits), 100);
   EXPECT_GT(WhiteIn(s, kBottomUnits), 100);
@@ -53,7 +53,7 @@ TEST(ProblemDisplay, OneDigitOperandsStandInTheUnitsPlacesWithSignAndBar) {
 
 TEST(ProblemDisplay, TwoDigitOperandsUseBothPlacesOfTheirRow) {
   HeadlessSession s;
-  Draw(s, 63, 7, 3);
+  Draw(s, 63, 7, Operation::kMultiply);
   EXPECT_GT(WhiteIn(s, kTopTens), 100);
   EXPECT_GT(WhiteIn(s, kTopUnits), 100);
   EXPECT_EQ(WhiteIn(s, kBottomTens), 0);
@@ -63,7 +63,7 @@ TEST(ProblemDisplay, TwoDigitOperandsUseBothPlacesOfTheirRow) {
 TEST(ProblemDisplay, LongDivisionPutsTheDivisorLeftOfTheBracketAndTheDividendUnderIt) {
   // Given 63 / 7
   HeadlessSession s;
-  Draw(s, 63, 7, 4);
+  Draw(s, 63, 7, Operation::kDivide);
   EXPECT_GT(WhiteIn(s, {218, 184, 258, 226}), 100) << "the divisor at x 230";
   EXPECT_GT(WhiteIn(s, {292, 184, 332, 226}), 100) << "the 6 at x 305";
   EXPECT_GT(WhiteIn(s, {336, 184, 376, 226}), 100) << "the 3 at x 345";
@@ -78,10 +78,10 @@ TEST(ProblemDisplay, ANewProblemClearsTheOldOneAndItsAnswer) {
     ctx.screen().SetMode(ScreenMode::Graphics);
     ctx.glyphs.Load();
     ctx.drill_screen.glyph_paint = GlyphPaintFor(5);
-    DrawProblem(ctx, 63, 7, 4);
+    DrawProblem(ctx, 63, 7, Operation::kDivide);
     ctx.drill.correct_answer = 9;
-    DrawAnswerNumber(ctx, 9, 1, 4, PaintMode::Correct);
-    DrawProblem(ctx, 7, 5, 1);
+    DrawAnswerNumber(ctx, 9, 1, Operation::kDivide, PaintMode::Correct);
+    DrawProblem(ctx, 7, 5, Operation::kAdd);
   });
   EXPECT_EQ(WhiteIn(s, {236, 184, 258, 218}), 0)
       << "the divisor went (clear of the new sign and bar)";
@@ -101,25 +101,28 @@ TEST(ProblemDisplay, TheColourSettingNamesTheDigitsPaint) {
 
 TEST(DrillPanels, TheFrameOfEachModeHasItsKeyCapsAndInformationPanel) {
   struct Case {
-    int16_t key1;
+    QuizMode quiz_mode;
     int panel_bottom;  // the information panel's bottom edge
     bool pause_key;
   };
-  const Case cases[] = {{1, 85, false}, {2, 95, true}, {3, 110, true}};
+  const Case cases[] = {{QuizMode::kUntimed, 85, false},
+                        {QuizMode::kCountDown, 95, true},
+                        {QuizMode::kSpeedTest, 110, true}};
   for (const Case& c : cases) {
+    const int key1 = static_cast<int>(c.quiz_mode);
     HeadlessSession s;
     s.Run([&](Context& ctx) {
       ctx.screen().SetMode(ScreenMode::Graphics);
-      DrawDrillFrame(ctx, static_cast<QuizMode>(c.key1));
+      DrawDrillFrame(ctx, c.quiz_mode);
     });
     // The Esc key cap's face is filled cyan; the second key cap's face only for the pause key
-    EXPECT_GT(CountPixels(s, 10, 8, 40, 30, 3), 200) << "Key1 " << c.key1;
-    EXPECT_EQ(CountPixels(s, 57, 8, 88, 30, 3) > 200, c.pause_key) << "Key1 " << c.key1;
+    EXPECT_GT(CountPixels(s, 10, 8, 40, 30, 3), 200) << "Key1 " << key1;
+    EXPECT_EQ(CountPixels(s, 57, 8, 88, 30, 3) > 200, c.pause_key) << "Key1 " << key1;
     // The information panel's outline reaches its bottom edge and no further
-    EXPECT_EQ(s.Pixel(500, c.panel_bottom), 1) << "Key1 " << c.key1;
-    EXPECT_EQ(s.Pixel(500, c.panel_bottom + 1), 0) << "Key1 " << c.key1;
+    EXPECT_EQ(s.Pixel(500, c.panel_bottom), 1) << "Key1 " << key1;
+    EXPECT_EQ(s.Pixel(500, c.panel_bottom + 1), 0) << "Key1 " << key1;
     // The message bar's face is not filled: its text row stays clear
-    EXPECT_EQ(CountPixels(s, 130, 14, 420, 26, 3), 0) << "Key1 " << c.key1;
+    EXPECT_EQ(CountPixels(s, 130, 14, 420, 26, 3), 0) << "Key1 " << key1;
   }
 }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <string>
 
-#include "drill/answer_places.h"
 #include "support/drill_fixture.h"
 #include "support/headless_session.h"
 
@@ -36,10 +35,10 @@ int CountOf(const std::string& text, const std::string& part) {
 TEST(SetResults, ASingleSetShowsItsScoreThenTheTotalsAtOnce) {
   // Given one set of 10 with one miss, when the results are shown
   HeadlessSession s("<text r.txt> <Space>");
-  int16_t quit = 0;
+  bool went_on = false;
   ASSERT_TRUE(s.Run([&](Context& ctx) {
     PrepareResults(ctx, QuizMode::kUntimed, 1234);
-    ShowSetResults(ctx, Operation::kAdd, 10, 1, quit, 1, 1, 345);
+    went_on = ShowSetResults(ctx, Operation::kAdd, 10, 1, 1, 1, 345);
   }));
   // Then the totals stand in the panel with no "<Spacebar> - Totals" wait before them
   EXPECT_EQ(DumpText(s, "r.txt", 2, kPanel, 7), "TOTALS ");
@@ -49,7 +48,7 @@ TEST(SetResults, ASingleSetShowsItsScoreThenTheTotalsAtOnce) {
   // And the prompt offers to go on or to print
   EXPECT_EQ(DumpText(s, "r.txt", 2, 15, 19), "<Spacebar>-continue");
   EXPECT_EQ(DumpText(s, "r.txt", 2, 37, 17), "<P>-print results");
-  EXPECT_EQ(quit, 0);
+  EXPECT_TRUE(went_on);
   EXPECT_EQ(Tones(s), "") << "no tune after a set with a miss";
   EXPECT_GT(CountPixels(s, 10, 10, 40, 30, 1), 0) << "Esc keeps its key cap label";
 }
@@ -61,9 +60,7 @@ TEST(SetResults, SetsWithoutAMissPlayTheTuneAndTheLastOneLeadsToTheMenu) {
   ASSERT_TRUE(s.Run([&](Context& ctx) {
     PrepareResults(ctx, QuizMode::kUntimed, 1234);
     for (int set = 1; set <= 3; ++set) {
-      int16_t quit = 0;
-      ShowSetResults(ctx, Operation::kAdd, 5, 0, quit, set, 3, 345);
-      ASSERT_EQ(quit, 0);
+      ASSERT_TRUE(ShowSetResults(ctx, Operation::kAdd, 5, 0, set, 3, 345));
     }
   }));
   EXPECT_EQ(DumpText(s, "s1.txt", 2, kPanel, 19), "SET 1              ");
@@ -86,8 +83,7 @@ TEST(SetResults, PBeforeTheLastSetPrintsNothing) {
   HeadlessSession s("P <Space>");
   ASSERT_TRUE(s.Run([&](Context& ctx) {
     PrepareResults(ctx, QuizMode::kUntimed, 0);
-    int16_t quit = 0;
-    ShowSetResults(ctx, Operation::kAdd, 5, 2, quit, 1, 3, 345);
+    EXPECT_TRUE(ShowSetResults(ctx, Operation::kAdd, 5, 2, 1, 3, 345));
   }));
   EXPECT_EQ(s.PrinterBytes(), "");
 }
@@ -105,13 +101,14 @@ TEST(SetResults, EscAndYQuitFromEveryResultsPrompt) {
   };
   for (const Case& c : cases) {
     HeadlessSession s(c.keys);
-    int16_t quit = 0;
+    bool went_on = true;
     ASSERT_TRUE(s.Run([&](Context& ctx) {
       PrepareResults(ctx, QuizMode::kCountDown, 0);
-      ShowSetResults(ctx, Operation::kAdd, 5, static_cast<int16_t>(c.missed), quit, c.set, c.sets, 345);
+      went_on = ShowSetResults(ctx, Operation::kAdd, 5, static_cast<int16_t>(c.missed), c.set,
+                               c.sets, 345);
     })) << c.keys;
     EXPECT_EQ(DumpText(s, "n.txt", 2, 15, 19), c.key_line) << c.keys;
-    EXPECT_EQ(quit, kind::kQuit) << c.keys;
+    EXPECT_FALSE(went_on) << c.keys;
   }
 }
 
@@ -132,7 +129,6 @@ TEST(SetResults, ASpeedTestShowsSecondsAndPrintsTheReportByteForByte) {
   setup.max_u = 12;
   setup.unique = 110;
   s.WriteFile("QUIZDRIL.DAT", SetupFileWith(3, setup));
-  int16_t quit = 0;
   ASSERT_TRUE(s.Run([&](Context& ctx) {
     PrepareResults(ctx, QuizMode::kSpeedTest, 0);
     ctx.drill_screen.tally.Record(1, 4, 1, 20);
@@ -140,7 +136,7 @@ TEST(SetResults, ASpeedTestShowsSecondsAndPrintsTheReportByteForByte) {
     ctx.drill.seconds_count = 61;
     ctx.drill.pause_count = 2;
     // When the third set ends with the missed list at 3, and P is pressed twice
-    ShowSetResults(ctx, Operation::kMultiply, 4, 3, quit, 3, 3, 345);
+    EXPECT_TRUE(ShowSetResults(ctx, Operation::kMultiply, 4, 3, 3, 3, 345));
   }));
   // Then the set shows its own seconds, the totals the drill's seconds and pauses
   EXPECT_EQ(DumpText(s, "set.txt", 6, kPanel, 20), "Time     =  26 s    ");
@@ -154,10 +150,9 @@ TEST(SetResults, ASpeedTestShowsSecondsAndPrintsTheReportByteForByte) {
 
 TEST(SetResults, AReportWhoseSetupCannotBeReadStillPrintsTheResults) {
   HeadlessSession s("<disk-fault 72> P <text e.txt> <Esc> <disk-ok> <Space>");
-  int16_t quit = 0;
   ASSERT_TRUE(s.Run([&](Context& ctx) {
     PrepareResults(ctx, QuizMode::kUntimed, 0);
-    ShowSetResults(ctx, Operation::kAdd, 5, 1, quit, 1, 1, 345);
+    EXPECT_TRUE(ShowSetResults(ctx, Operation::kAdd, 5, 1, 1, 1, 345));
   }));
   EXPECT_EQ(DumpText(s, "e.txt", 2, 15, 16), "DISK MEDIA ERROR");
   const std::string& bytes = s.PrinterBytes();
@@ -175,10 +170,9 @@ TEST(SetResults, APrinterFailureGivenUpStopsTheReportAtOnce) {
   const Case cases[] = {{"<printer-fault 27>", 0}, {"<printer-fault 27 5>", 4}};
   for (const Case& c : cases) {
     HeadlessSession s(std::string(c.fault) + " P <text e.txt> x <Esc> <text after.txt> <Space>");
-    int16_t quit = 0;
     ASSERT_TRUE(s.Run([&](Context& ctx) {
       PrepareResults(ctx, QuizMode::kUntimed, 0);
-      ShowSetResults(ctx, Operation::kAdd, 5, 1, quit, 1, 1, 345);
+      EXPECT_TRUE(ShowSetResults(ctx, Operation::kAdd, 5, 1, 1, 1, 345)) << c.fault;
     })) << c.fault;
     EXPECT_EQ(DumpText(s, "e.txt", 2, 15, 39), "PRINTER NOT READY     <Esc>-to continue")
         << c.fault;

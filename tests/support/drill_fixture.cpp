@@ -68,16 +68,14 @@ void ShowProblemScreen(Context& ctx, const ProblemOnScreen& p) {
   }
   screen.SetColor(1, 11);
   Problem problem{static_cast<int16_t>(p.first), static_cast<int16_t>(p.second),
-                  std::string(1, "?+-x/"[p.kind]), 0};
+                  std::string(1, "?+-x/"[NumberOf(p.operation)]), 0};
   drill.correct_answer = ProblemAnswer(problem);
-  DrawProblem(ctx, p.first, p.second, p.kind);
+  DrawProblem(ctx, p.first, p.second, p.operation);
 }
 
-int16_t AnswerOnScreen(Context& ctx, const ProblemOnScreen& p) {
+bool AnswerOnScreen(Context& ctx, const ProblemOnScreen& p) {
   ShowProblemScreen(ctx, p);
-  int16_t k = p.kind;
-  AnswerProblem(ctx, k, p.trys, p.quiz_mode, p.retest);
-  return k;
+  return AnswerProblem(ctx, p.operation, p.trys, p.quiz_mode, p.retest);
 }
 
 std::string AnswerKeys(std::initializer_list<int> answers) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "generator/operation.h"
 #include "program/context.h"
 #include "support/headless_session.h"
 
@@ -25,7 +26,7 @@ std::string SetupFileWith(int line, const DrillSetup& setup, int colour = 5);
 // One problem on the drill screen, as the driver shows it.
 struct ProblemOnScreen {
   int first = 7, second = 5;
-  int16_t kind = 1;
+  Operation operation = Operation::kAdd;
   int trys = 3;
   QuizMode quiz_mode = QuizMode::kUntimed;
   int16_t sond = 1234;
@@ -37,8 +38,8 @@ struct ProblemOnScreen {
 // driver does before it asks for the answer. Digits are painted white.
 void ShowProblemScreen(Context& ctx, const ProblemOnScreen& p);
 
-// Shows the problem and runs AnswerProblem; returns the kind it gave back.
-int16_t AnswerOnScreen(Context& ctx, const ProblemOnScreen& p);
+// Shows the problem and runs AnswerProblem; returns what it gave back (false when the pupil quit).
+bool AnswerOnScreen(Context& ctx, const ProblemOnScreen& p);
 
 // The keys that type `answers` one after another, digit by digit: {12, 7} gives "1 2 7".
 std::string AnswerKeys(std::initializer_list<int> answers);
