@@ -1,21 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with sanitizers and warnings as errors, and runs every test:
-# the fuzz targets for a short fixed number of runs, then the whole CTest suite (unit, headless
-# screen, fault-sweep, soak and real-window tests), the browser tests, and last the Debian
-# package, run from a scratch root.
+# the whole CTest suite (unit, headless screen, fault-sweep, soak, real-window tests and the fuzz
+# targets for a short fixed number of runs), the browser tests, and last the Debian package, run
+# from a scratch root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh check
 
-# The fuzz targets and the suite write many small files in temporary folders, each pushed to the
-# disk (fsync) as the program does: a folder in memory, where there is room, spares the disk.
+# The suite writes many small files in temporary folders, each pushed to the disk (fsync) as the
+# program does: a folder in memory, where there is room, spares the disk.
 scratch=/tmp
 if [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 1048576 ]; then
   scratch=$(mktemp -d /dev/shm/quizdrill-tests-XXXXXX)
   trap 'rm -rf "$scratch"' EXIT
 fi
-TMPDIR="$scratch" scripts/fuzz.sh 2000
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -j "$(nproc)"
