@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # QUIZ DRILL in a browser tab. Installs what is missing (emscripten, Node.js, Chromium for the
-# browser tests, the npm packages of web/package-lock.json), builds the program twice with
-# emscripten (the Worker build and the Asyncify build) and puts the page into build/web/, a folder
-# of static files that any static web server can serve.
+# browser tests, the npm packages of web/package-lock.json), compiles the program once with
+# emscripten, links it twice (the Worker build and the Asyncify build) and puts the page into
+# build/web/, a folder of static files that any static web server can serve.
 #
 #   scripts/web.sh              install and build build/web/
 #   scripts/web.sh serve [PORT] the same, then serve it on http://127.0.0.1:PORT/ (default 8080)
@@ -29,11 +29,9 @@ build_tools() {
 build_wasm() {
   # Debian's emcc runs its optimiser on Node.js and needs Debian's acorn from there.
   export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-  for kind in worker asyncify; do
-    emcmake cmake -S src/host/web -B "build/web-$kind" -G Ninja -DQD_WEB_BUILD="$kind" \
-      -DQD_FONT_SOURCE="$PWD/build/web-tools/font_8x14.cpp" >/dev/null
-    cmake --build "build/web-$kind" -j "$jobs"
-  done
+  emcmake cmake -S src/host/web -B build/web-wasm -G Ninja \
+    -DQD_FONT_SOURCE="$PWD/build/web-tools/font_8x14.cpp" >/dev/null
+  cmake --build build/web-wasm -j "$jobs"
 }
 
 assemble() {
@@ -42,7 +40,7 @@ assemble() {
   mkdir -p "$out"
   cp web/index.html web/style.css web/main.js web/worker.js web/page_program.js web/ring.js \
     web/keys.js web/speaker.js web/storage.js web/files_panel.js web/program_files.js "$out/"
-  for kind in worker asyncify; do cp "build/web-$kind/quizdrill-$kind".{js,wasm} "$out/"; done
+  cp build/web-wasm/quizdrill-{worker,asyncify}.{js,wasm} "$out/"
   cp build/web-tools/QUIZDRIL.HLP data/QUIZDRIL.PDB "$out/"
   web/print/build.sh "$out"
 }
