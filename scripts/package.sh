@@ -8,12 +8,14 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh package
 
-# Debian's hardening flags, all of them, as a package built by dpkg-buildpackage can get them.
+# Debian's hardening flags, all of them, as a package built by dpkg-buildpackage can get them;
+# without -g, as the package ships its program stripped (no debug-symbol package is made).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+export DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
 cppflags="$(dpkg-buildflags --get CPPFLAGS)"
 tree=build/package-tree
 cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DQD_TESTS=OFF -DQD_BENCHMARKS=OFF \
+  -DQD_TESTS=OFF -DQD_BENCHMARKS=OFF -DQD_WERROR="${QD_WERROR:-OFF}" \
   -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
