@@ -25,6 +25,7 @@ scripts/web.sh
 tests/web/run.sh
 
 # The Debian package: built and checked (lintian, desktop entry, metainfo), then unpacked into a
-# scratch root and run from there.
-scripts/package.sh
+# scratch root and run from there. Its build is the one with GCC, so GCC's warnings are errors
+# there as clang's are in the check build.
+QD_WERROR=ON scripts/package.sh
 tests/package/installed_package_test.sh build/package/quizdrill_*.deb
