@@ -174,7 +174,7 @@ bool EnterAnswer(Context& ctx, Operation operation, bool retest) {
     while (!restart) {
       const std::string key = UpperCaseKey(ctx.console.PollKey());
       if (IsEscKey(key)) {
-        if (ConfirmQuit(ctx, KeyLineContext::AnswerEntry) == kQuit) {
+        if (ConfirmQuit(ctx, KeyLineContext::AnswerEntry) == QuitAnswer::kQuit) {
           ctx.console.timer_event().Off();
           answer.EraseCursor();
           return false;

@@ -83,12 +83,12 @@ void PutBackKeyLine(Screen& screen, KeyLineContext context) {
 
 }  // namespace
 
-int16_t ConfirmQuit(Context& ctx, KeyLineContext context) {
+QuitAnswer ConfirmQuit(Context& ctx, KeyLineContext context) {
   Screen& screen = ctx.screen();
   ShowPrompt(screen, context);
-  int16_t result = ReadAnswer(ctx.console) == 'Y' ? kQuit : kGoOn;
+  const QuitAnswer result = ReadAnswer(ctx.console) == 'Y' ? QuitAnswer::kQuit : QuitAnswer::kGoOn;
   if (context != KeyLineContext::MainScreen) ClearMessageRow(screen);
-  if (result == kGoOn) PutBackKeyLine(screen, context);
+  if (result == QuitAnswer::kGoOn) PutBackKeyLine(screen, context);
   return result;
 }
 

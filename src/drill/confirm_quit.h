@@ -20,11 +20,13 @@ enum class KeyLineContext : int {
   MainScreen = 9,
 };
 
-inline constexpr int16_t kGoOn = 1;
-inline constexpr int16_t kQuit = 2;
+// The pupil's answer to the quit prompt, by the prompt's own numbers.
+enum class QuitAnswer : int16_t {
+  kGoOn = 1,  // N or Esc: the caller's key line is put back
+  kQuit = 2,  // Y
+};
 
-// Asks "QUIT - Y/N ?" (or "EXIT PROGRAM - Y/N ?" on the main screen). Returns kGoOn (N or Esc;
-// the caller's key line is put back) or kQuit (Y).
-int16_t ConfirmQuit(Context& ctx, KeyLineContext context);
+// Asks "QUIT - Y/N ?" (or "EXIT PROGRAM - Y/N ?" on the main screen).
+[[nodiscard]] QuitAnswer ConfirmQuit(Context& ctx, KeyLineContext context);
 
 }  // namespace qd

@@ -16,7 +16,7 @@ std::string WaitForKey(Context& ctx, KeyLineContext context,
     const std::string key = UpperCaseKey(ctx.console.PollKey());
     if (key.empty()) continue;
     if (IsEscKey(key)) {
-      if (ConfirmQuit(ctx, context) == kQuit) return {};
+      if (ConfirmQuit(ctx, context) == QuitAnswer::kQuit) return {};
       continue;
     }
     if (accept(key)) return key;

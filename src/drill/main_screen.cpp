@@ -241,7 +241,7 @@ MainChoice MainScreen(Context& ctx) {
           redraw = true;
           break;
         case Action::Quit:
-          if (ConfirmQuit(ctx, KeyLineContext::MainScreen) == kQuit) {
+          if (ConfirmQuit(ctx, KeyLineContext::MainScreen) == QuitAnswer::kQuit) {
             screen.SetMode(ScreenMode::Text);
             return kEndProgram;
           }

@@ -122,7 +122,7 @@ PromptKey ReadPromptKey(Context& ctx, bool last_set, int missed_so_far) {
     if (!IsEscKey(key) || (last_set && missed_so_far == 0)) continue;
     const KeyLineContext context =
         last_set ? KeyLineContext::LastResultsMissed : KeyLineContext::AfterCorrectAnswer;
-    if (ConfirmQuit(ctx, context) == kQuit) return PromptKey::Quit;
+    if (ConfirmQuit(ctx, context) == QuitAnswer::kQuit) return PromptKey::Quit;
   }
 }
 

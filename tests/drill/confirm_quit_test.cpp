@@ -34,12 +34,12 @@ class ConfirmQuitKeyLines : public ::testing::TestWithParam<KeyLineCase> {};
 
 TEST_P(ConfirmQuitKeyLines, GoingOnPutsBackTheCallersKeyLine) {
   HeadlessSession s("n");
-  int16_t result = 0;
+  QuitAnswer result{};
   ASSERT_TRUE(s.Run([&](Context& ctx) {
     FillRowTwo(ctx);
     result = ConfirmQuit(ctx, GetParam().context);
   }));
-  EXPECT_EQ(result, kGoOn);
+  EXPECT_EQ(result, QuitAnswer::kGoOn);
   EXPECT_EQ(s.Row(2), RowAfterGoOn(GetParam()))
       << "context " << static_cast<int>(GetParam().context);
 }
@@ -65,7 +65,7 @@ TEST(ConfirmQuit, DrillScreensAskOnTheMessageRow) {
   HeadlessSession s;
   EXPECT_FALSE(s.Run([](Context& ctx) {
     FillRowTwo(ctx);
-    ConfirmQuit(ctx, KeyLineContext::DrillSummary);
+    static_cast<void>(ConfirmQuit(ctx, KeyLineContext::DrillSummary));
   })) << "with no key the prompt waits until the script ends";
   std::string expected = std::string(13, '#') + std::string(41, ' ') + std::string(26, '#');
   expected.replace(27, 12, "QUIT - Y/N ?");
@@ -74,14 +74,14 @@ TEST(ConfirmQuit, DrillScreensAskOnTheMessageRow) {
 
 struct AnswerCase {
   const char* keys;
-  int16_t result;
+  QuitAnswer result;
 };
 
 class ConfirmQuitAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(ConfirmQuitAnswers, OnlyYesQuitsAndOtherKeysAreIgnored) {
   HeadlessSession s(GetParam().keys);
-  int16_t result = 0;
+  QuitAnswer result{};
   ASSERT_TRUE(s.Run([&](Context& ctx) {
     FillRowTwo(ctx);
     result = ConfirmQuit(ctx, KeyLineContext::Pause);
@@ -90,18 +90,19 @@ TEST_P(ConfirmQuitAnswers, OnlyYesQuitsAndOtherKeysAreIgnored) {
   EXPECT_EQ(result, GetParam().result) << "keys: " << GetParam().keys;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ConfirmQuitAnswers,
-                         ::testing::Values(AnswerCase{"y", kQuit}, AnswerCase{"Y", kQuit},
-                                           AnswerCase{"N", kGoOn}, AnswerCase{"<Esc>", kGoOn},
-                                           AnswerCase{"q <Enter> <Up> <Space> 1 y", kQuit},
-                                           AnswerCase{"x <F10> n", kGoOn}),
-                         test::NumberedCaseName([](const AnswerCase& c) { return c.keys; }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConfirmQuitAnswers,
+    ::testing::Values(AnswerCase{"y", QuitAnswer::kQuit}, AnswerCase{"Y", QuitAnswer::kQuit},
+                      AnswerCase{"N", QuitAnswer::kGoOn}, AnswerCase{"<Esc>", QuitAnswer::kGoOn},
+                      AnswerCase{"q <Enter> <Up> <Space> 1 y", QuitAnswer::kQuit},
+                      AnswerCase{"x <F10> n", QuitAnswer::kGoOn}),
+    test::NumberedCaseName([](const AnswerCase& c) { return c.keys; }));
 
 TEST(ConfirmQuit, QuittingFromADrillScreenLeavesTheMessageRowBlank) {
   HeadlessSession s("y");
   ASSERT_TRUE(s.Run([](Context& ctx) {
     FillRowTwo(ctx);
-    ConfirmQuit(ctx, KeyLineContext::EndWithMissed);
+    EXPECT_EQ(ConfirmQuit(ctx, KeyLineContext::EndWithMissed), QuitAnswer::kQuit);
   }));
   EXPECT_EQ(s.Row(2), std::string(13, '#') + std::string(41, ' ') + std::string(26, '#'));
 }
@@ -111,7 +112,7 @@ TEST(ConfirmQuit, MainScreenGoOnRewritesItsKeyLine) {
   ASSERT_TRUE(s.Run([](Context& ctx) {
     ctx.screen().SetMode(ScreenMode::Graphics);
     ctx.screen().SetColor(11, 1);
-    ConfirmQuit(ctx, KeyLineContext::MainScreen);
+    EXPECT_EQ(ConfirmQuit(ctx, KeyLineContext::MainScreen), QuitAnswer::kGoOn);
   }));
   EXPECT_EQ(s.Text(24, 3, 76),
             " <Esc> - end       <\x18\x19> - move        <F10> - setup        <Enter> - select ");
