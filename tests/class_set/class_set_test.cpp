@@ -79,7 +79,7 @@ TEST(ClassSet, ThirtySheetsHaveSheetNumbersOfTheirOwnAndTheirAnswersInTheSameOrd
   ClassSetHost host;
   Console console(host);
   Context ctx(console);
-  const ClassSetBytes set = PrintClassSet(ctx, host, 1, 30, true);
+  const ClassSetBytes set = PrintClassSet(ctx, host, Operation::kAdd, 30, true);
   ASSERT_EQ(set.error, "");
   ASSERT_EQ(set.worksheets.size(), 30u);
   ASSERT_EQ(set.answers.size(), 30u);

@@ -26,7 +26,6 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr int kDivision = 4;
 // Fresh draws tried for one sheet before a set of that many sheets is given up: sheet numbers
 // run from 100 to 999, so a new one turns up long before this.
 constexpr int kTriesPerSheet = 2000;
@@ -34,7 +33,7 @@ constexpr int kTriesPerSheet = 2000;
 // One worksheet as the Print menu makes it: the setup line's problems, the proposed layout, the
 // default line type.
 struct Sheet {
-  int16_t operation = 1;
+  Operation operation = Operation::kAdd;
   int count = 0;
   PageLayout layout;
   ProblemRanges ranges;
@@ -44,18 +43,17 @@ struct Sheet {
 };
 
 bool PrintPages(Context& ctx, const Sheet& s) {
-  return PrintWorksheetPagesOnly(ctx, OperationNumbered(s.operation), s.problems, static_cast<int16_t>(s.layout.across),
-                                 static_cast<int16_t>(s.layout.down),
-                                 static_cast<int16_t>(s.layout.pages),
-                                 static_cast<int16_t>(s.count), s.line_type);
+  return PrintWorksheetPagesOnly(
+      ctx, s.operation, s.problems, static_cast<int16_t>(s.layout.across),
+      static_cast<int16_t>(s.layout.down), static_cast<int16_t>(s.layout.pages),
+      static_cast<int16_t>(s.count), s.line_type);
 }
 
 bool PrintAnswers(Context& ctx, const Sheet& s) {
   ctx.printing.sheet_number = s.number;
-  return PrintAnswerSheetOnly(ctx, OperationNumbered(s.operation), s.problems, static_cast<int16_t>(s.layout.across),
+  return PrintAnswerSheetOnly(ctx, s.operation, s.problems, static_cast<int16_t>(s.layout.across),
                               static_cast<int16_t>(s.layout.down),
-                              static_cast<int16_t>(s.layout.pages),
-                              static_cast<int16_t>(s.count));
+                              static_cast<int16_t>(s.layout.pages), static_cast<int16_t>(s.count));
 }
 
 // What the screen said when the program stopped to wait: its error line, or the whole screen's
@@ -75,9 +73,9 @@ std::string ScreenSays(const Screen& screen) {
 }
 
 // The setup line of `operation` planned as a worksheet; false (with `error`) when it has none.
-bool PlanSheet(Context& ctx, int16_t operation, Sheet& sheet, std::string& error) {
+bool PlanSheet(Context& ctx, Operation operation, Sheet& sheet, std::string& error) {
   SetupRecord setup;
-  if (LoadSetup(ctx, operation, setup, kSetupContextText) == kSetupNotAvailable) {
+  if (LoadSetup(ctx, NumberOf(operation), setup, kSetupContextText) == kSetupNotAvailable) {
     error = "the setup file QUIZDRIL.DAT could not be read";
     return false;
   }
@@ -87,10 +85,10 @@ bool PlanSheet(Context& ctx, int16_t operation, Sheet& sheet, std::string& error
     error = "the setup line of this operation asks for no problems";
     return false;
   }
-  sheet.layout = ProposeLayout(sheet.count, OperationNumbered(operation));
+  sheet.layout = ProposeLayout(sheet.count, operation);
   sheet.ranges = setup.Ranges();
   sheet.ranges.key2 = WorksheetKey2(sheet.ranges.key2);
-  sheet.line_type = operation == kDivision ? kDivisionLineDefault : kLineDash;
+  sheet.line_type = operation == Operation::kDivide ? kDivisionLineDefault : kLineDash;
   return true;
 }
 
@@ -100,7 +98,7 @@ bool PrintFreshSheet(Context& ctx, ClassSetHost& host, Sheet& sheet,
   for (int attempt = 0; attempt < kTriesPerSheet; ++attempt) {
     host.PassTicks(1);  // a new seed for the problems and the sheet number
     ProblemList list{};
-    GenerateProblems(ctx, OperationNumbered(sheet.operation), sheet.count, sheet.ranges, list);
+    GenerateProblems(ctx, sheet.operation, sheet.count, sheet.ranges, list);
     sheet.problems = WorksheetProblemsOf(list, sheet.count);
     const bool printed = PrintPages(ctx, sheet);
     bytes = host.TakeBytes();
@@ -141,9 +139,10 @@ int MakeClassSet(const ClassSetOptions& o, std::ostream& out, std::ostream& err)
   }
   const printout::PlacedFile placed =
       o.out_path.empty()
-          ? printout::PlaceNewPrintout(
-                printout::kPrintoutFolder,
-                printout::ClassSetStem(o.operation, o.sheets, set.sheet_numbers.front(), begun), pdf)
+          ? printout::PlaceNewPrintout(printout::kPrintoutFolder,
+                                       printout::ClassSetStem(NumberOf(o.operation), o.sheets,
+                                                              set.sheet_numbers.front(), begun),
+                                       pdf)
           : printout::ReplaceWithPrintout(o.out_path, pdf);
   if (!placed.ok()) {
     err << "quizdrill: " << placed.error << "\n";
@@ -155,7 +154,7 @@ int MakeClassSet(const ClassSetOptions& o, std::ostream& out, std::ostream& err)
 
 }  // namespace
 
-ClassSetBytes PrintClassSet(Context& ctx, ClassSetHost& host, int16_t operation, int sheets,
+ClassSetBytes PrintClassSet(Context& ctx, ClassSetHost& host, Operation operation, int sheets,
                             bool answers) {
   ClassSetBytes set;
   std::vector<Sheet> made;

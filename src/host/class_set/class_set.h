@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "generator/operation.h"
+
 namespace qd {
 
 struct Context;
@@ -16,7 +18,7 @@ class ClassSetHost;
 
 // The printer bytes of a class set, sheet by sheet.
 struct ClassSetBytes {
-  std::vector<int16_t> sheet_numbers;  // in print order, no two alike
+  std::vector<int16_t> sheet_numbers;   // in print order, no two alike
   std::vector<std::string> worksheets;  // the bytes of each worksheet, in that order
   std::vector<std::string> answers;     // the bytes of each answer sheet (none: --no-answers)
   std::string error;                    // what stopped the set, for a person; empty when whole
@@ -24,7 +26,7 @@ struct ClassSetBytes {
 
 // Prints `sheets` worksheets of `operation` (and their answer sheets) on `ctx`, whose console
 // runs on `host`.
-ClassSetBytes PrintClassSet(Context& ctx, ClassSetHost& host, int16_t operation, int sheets,
+ClassSetBytes PrintClassSet(Context& ctx, ClassSetHost& host, Operation operation, int sheets,
                             bool answers);
 
 // The whole command: `args` are the arguments after the program name. Writes the PDF's path to

@@ -11,10 +11,11 @@ namespace {
 constexpr std::array<const char*, 5> kOperationWords{"add", "subtract", "multiply", "divide",
                                                      "variety"};
 
-bool ParseOperation(const std::string& word, int16_t& operation) {
+// The words in the order of the operation numbers 1-5.
+bool ParseOperation(const std::string& word, Operation& operation) {
   for (size_t i = 0; i < kOperationWords.size(); ++i) {
     if (word == kOperationWords[i]) {
-      operation = static_cast<int16_t>(i + 1);
+      operation = OperationNumbered(static_cast<int>(i) + 1);
       return true;
     }
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/operation.h"
 #include "host/options_table.h"
 #include "host/printout/paper.h"
 #include "host/working_folder.h"
@@ -20,7 +21,7 @@ inline constexpr int kMaxClassSetSheets = 200;
 struct ClassSetOptions {
   enum class Action { Run, Help, Version };
   Action action = Action::Run;
-  int16_t operation = 0;  // 1 Add .. 5 Variety
+  Operation operation = Operation::kAdd;  // what --worksheets names
   int sheets = 1;
   bool answers = true;
   std::string out_path;  // empty: printouts/ by the naming rule
