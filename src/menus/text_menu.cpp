@@ -123,17 +123,17 @@ void DrawHeading(Screen& screen) {
   screen.SetMode(ScreenMode::Text);
   screen.SetColor(kBlue, kLightGrey);
   screen.Clear();
-  PrintAt(screen, kTitleRow, 1, std::string(80, ' '), 3, 1);
+  PrintAt(screen, kTitleRow, 1, std::string(80, ' '), kCyan, kBlue);
   PrintAt(screen, kTitleRow, kTitleColumn, kTitle);
-  PrintAt(screen, kBarRow, 1, std::string(80, ' '), 0, 3);
+  PrintAt(screen, kBarRow, 1, std::string(80, ' '), kBlack, kCyan);
 }
 
 void DrawBar(Screen& screen, const std::vector<BarTitle>& bar, int selected) {
   const std::string keys = "   <Esc> - menu           Arrow keys <" + Char437(27) + Char437(25) +
                            Char437(26) + "> to move           <Enter> - select   ";
-  PrintAt(screen, kKeyRow, 1, keys, 7, 1);
-  PrintAt(screen, kBarRow, 1, BarText(bar), 0, 3);
-  PrintAt(screen, kBarRow, TitleColumn(bar, selected), bar[selected].text, 7, 4);
+  PrintAt(screen, kKeyRow, 1, keys, kLightGrey, kBlue);
+  PrintAt(screen, kBarRow, 1, BarText(bar), kBlack, kCyan);
+  PrintAt(screen, kBarRow, TitleColumn(bar, selected), bar[selected].text, kLightGrey, kRed);
 }
 
 std::string WaitBarKey(Console& console) {
@@ -168,7 +168,8 @@ Leave Open(Context& ctx, const BarTitle& title) {
   } else {
     return Leave::Stay;
   }
-  if (title.clear.width > 0) FillTextRect(ctx, 3, title.clear.left, 20, title.clear.width, 0, 7);
+  if (title.clear.width > 0)
+    FillTextRect(ctx, 3, title.clear.left, 20, title.clear.width, kBlack, kLightGrey);
   return leave;
 }
 

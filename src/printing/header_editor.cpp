@@ -131,14 +131,14 @@ class LineEditor {
   int Length() const { return static_cast<int>(text_.size()); }
 
   void ShowKeyLine() {
-    PrintAt(screen_, kTextRows, 1, " EDIT KEYS: ", 7, 4);
+    PrintAt(screen_, kTextRows, 1, " EDIT KEYS: ", kLightGrey, kRed);
     std::string rest = " Lt-Rt Arrow | Del | BckSpace | Ctrl-BckSpace | Home | End | Enter  ";
     rest.resize(kTextColumns - 12, ' ');
-    PrintAt(screen_, kTextRows, 13, rest, 7, 1);
+    PrintAt(screen_, kTextRows, 13, rest, kLightGrey, kBlue);
   }
 
   void Show() {
-    PrintAt(screen_, kHeaderRow, kHeaderColumn, FitHeader(text_), 1, 3);
+    PrintAt(screen_, kHeaderRow, kHeaderColumn, FitHeader(text_), kBlue, kCyan);
     screen_.Locate(kHeaderRow, kHeaderColumn + cursor_, true);
   }
 
@@ -187,18 +187,18 @@ void DrawListFrame(Screen& screen) {
   keys += static_cast<char>(25);
   keys += ">-scroll    <E>-edit    <P>-print    <Enter>-make active   ";
   KeyLine(screen, keys);
-  PrintAt(screen, kRulerRow, kHeaderColumn, kRuler, 4, 7);
-  PrintAt(screen, kScaleRow, kHeaderColumn, kScale, 4, 7);
-  PrintAt(screen, kHeaderRow, kHeaderColumn - 1, "<", 7, 1);
-  PrintAt(screen, kHeaderRow, kHeaderColumn + kHeaderWidth, ">", 7, 1);
+  PrintAt(screen, kRulerRow, kHeaderColumn, kRuler, kRed, kLightGrey);
+  PrintAt(screen, kScaleRow, kHeaderColumn, kScale, kRed, kLightGrey);
+  PrintAt(screen, kHeaderRow, kHeaderColumn - 1, "<", kLightGrey, kBlue);
+  PrintAt(screen, kHeaderRow, kHeaderColumn + kHeaderWidth, ">", kLightGrey, kBlue);
 }
 
 void ShowHeader(Screen& screen, const HeaderSlots& slots, int p) {
   PrintAt(screen, kCounterRow, kCounterColumn,
-          PrintedNumber(p) + " of " + PrintedNumber(kHeaderSlots), 0, 7);
+          PrintedNumber(p) + " of " + PrintedNumber(kHeaderSlots), kBlack, kLightGrey);
   PrintAt(screen, kActiveNoteRow, kActiveNoteColumn,
-          p == 1 ? "ACTIVE HEADER" : std::string(13, ' '), 0, 7);
-  PrintAt(screen, kHeaderRow, kHeaderColumn, slots[p - 1], 0, 3);
+          p == 1 ? "ACTIVE HEADER" : std::string(13, ' '), kBlack, kLightGrey);
+  PrintAt(screen, kHeaderRow, kHeaderColumn, slots[p - 1], kBlack, kCyan);
 }
 
 // The whole list on paper; false when the user gave up.

@@ -131,7 +131,7 @@ bool PrintProblemRows(PrintRun& run, Operation operation,
 void AnswerSheetPrompt(Context& ctx) {
   Screen& screen = ctx.screen();
   KeyLine(screen, "");
-  AnswersBox(ctx, kBoxTop, kBoxLeft, kBoxWidth, kBoxHeight, 1, 3);
+  AnswersBox(ctx, kBoxTop, kBoxLeft, kBoxWidth, kBoxHeight, kBlue, kCyan);
   KeyLine(screen, "   <Esc> - exit");
 }
 
@@ -236,10 +236,10 @@ Clamped ClampedInputs(Operation operation, std::span<const WorksheetProblem> pro
 // The progress display inside the title box, and the key line it clears.
 void ShowProgress(Context& ctx, int page) {
   Screen& screen = ctx.screen();
-  KeyLine(screen, "", 3, 1);
-  PrintAt(screen, 19, 10, "Downloading to", 0, 3);
-  PrintAt(screen, 20, 8, "    printer     ", 0, 3);
-  PrintAt(screen, 21, 9, "   Page ", 0, 3);
+  KeyLine(screen, "", kCyan, kBlue);
+  PrintAt(screen, 19, 10, "Downloading to", kBlack, kCyan);
+  PrintAt(screen, 20, 8, "    printer     ", kBlack, kCyan);
+  PrintAt(screen, 21, 9, "   Page ", kBlack, kCyan);
   screen.SetColor(kBlue, kCyan);
   screen.PrintNumber(page);
 }
@@ -247,8 +247,8 @@ void ShowProgress(Context& ctx, int page) {
 void TitleBox(Context& ctx, std::string_view title, int top, int left, int width, int height,
               int fg, int bg) {
   FramedBox(ctx, top, left, width, height, fg, bg);
-  PrintAt(ctx.screen(), top + 1, left + 5, title, 1, bg);
-  PrintAt(ctx.screen(), top + 2, left + 4, "<P> - print", 0, bg);
+  PrintAt(ctx.screen(), top + 1, left + 5, title, kBlue, bg);
+  PrintAt(ctx.screen(), top + 2, left + 4, "<P> - print", kBlack, bg);
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ void RunCodeMenu(Context& ctx, CodeMenuMode mode, const CodeMenu& menu) {
     const std::optional<size_t> entry =
         EntryOfChoice(menu.entries, ListMenu(ctx, left, menu.title, menu.entries));
     if (!entry) return;
-    KeyLine(ctx.screen(), std::string(28, ' ') + "sending codes to printer", 1, 3);
+    KeyLine(ctx.screen(), std::string(28, ' ') + "sending codes to printer", kBlue, kCyan);
     if (!SendCodeLine(ctx, menu.code_lines[*entry])) return;
     if (mode == CodeMenuMode::Options) return;
   }
@@ -199,7 +199,7 @@ void PrinterCodeMenu(Context& ctx, CodeMenuMode mode) {
   PutInForce(ctx, ErrorProfile::PrintText);
   screen.SetColor(kBlack, kLightGrey);
   // Rows 5 to 19: a menu of 12 lines ends in row 18 and its shadow falls on row 19.
-  if (mode == CodeMenuMode::Options) FillTextRect(ctx, 5, 45, 14, 27, 0, 7);
+  if (mode == CodeMenuMode::Options) FillTextRect(ctx, 5, 45, 14, 27, kBlack, kLightGrey);
   LeaveRow25(screen);
 }
 

@@ -34,11 +34,11 @@ int ListMenu(Context& ctx, std::vector<std::string> items) {
 bool AskLayoutValue(Context& ctx, const std::string& prompt, int max, bool up_to_12,
                     int16_t& value) {
   Screen& screen = ctx.screen();
-  PrintAt(screen, kPromptRow, kPromptColumn, prompt, 0, 3);
+  PrintAt(screen, kPromptRow, kPromptColumn, prompt, kBlack, kCyan);
   const int value_column = kPromptColumn + static_cast<int>(prompt.size());
   std::string digits = std::to_string(value);
   for (;;) {
-    PrintAt(screen, kPromptRow, value_column, PrintedNumber(value), 1, 3);
+    PrintAt(screen, kPromptRow, value_column, PrintedNumber(value), kBlue, kCyan);
     std::string key =
         ctx.console.WaitKeyAmong({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
                                   std::string(1, keys::kEnter), std::string(1, keys::kEsc)});
@@ -77,20 +77,20 @@ void LineTypeMenu(Context& ctx, int16_t& line_type) {
       line_type = kLineDash;
       break;
   }
-  FillTextRect(ctx, 4, 45, 5, 23, 0, 7);
+  FillTextRect(ctx, 4, 45, 5, 23, kBlack, kLightGrey);
 }
 
 void DivisionLineTypeMenu(Context& ctx, int16_t& line_type) {
   int choice = ListMenu(ctx, {"1 d / dd", "2 d /dd", "3 d/dd", "4 d ) dd", "5 d )dd", "6 d)dd"});
   line_type = (choice >= 1 && choice <= 6) ? static_cast<int16_t>(choice) : kDivisionLineDefault;
-  FillTextRect(ctx, 4, 45, 13, 25, 0, 7);
+  FillTextRect(ctx, 4, 45, 13, 25, kBlack, kLightGrey);
 }
 
 void LayoutInput(Context& ctx, int16_t& across, int16_t& down, Operation operation) {
   Screen& screen = ctx.screen();
   KeyLine(screen, "   <Esc> - exit" + std::string(17, ' ') + "<0-9> - modify" +
                       std::string(17, ' ') + "<Enter> - save");
-  FramedBox(ctx, kInputTop, kInputLeft, kInputWidth, 2, 1, 3);
+  FramedBox(ctx, kInputTop, kInputLeft, kInputWidth, 2, kBlue, kCyan);
   const int max_down = operation == Operation::kDivide ? 12 : 10;
   bool done =
       AskLayoutValue(ctx, "Input number of problems across page (1 to 10):", 10, false, across) &&
@@ -98,7 +98,7 @@ void LayoutInput(Context& ctx, int16_t& across, int16_t& down, Operation operati
           ctx, "  Input number of problems down page (1 to" + NumberText(max_down) + "):", max_down,
           operation == Operation::kDivide, down);
   if (!done) across = kLayoutInputLeft;
-  FillTextRect(ctx, 13, 20, 3, 56, 0, 7);
+  FillTextRect(ctx, 13, 20, 3, 56, kBlack, kLightGrey);
 }
 
 }  // namespace qd

@@ -63,28 +63,28 @@ void DrawSampleBox(Context& ctx, const Worksheet& w) {
   const int ll = Digits(s.min_l) + Digits(s.max_l);
   const int k = std::max(lu, ll);
   const int box_width = (w.operation == Operation::kDivide ? 19 : 12) + k;
-  FramedBox(ctx, kSampleTop, kSampleLeft, box_width, 4, 1, 3);
+  FramedBox(ctx, kSampleTop, kSampleLeft, box_width, 4, kBlue, kCyan);
   const std::string sign = kSignTexts[NumberOf(w.operation)];
   if (w.operation == Operation::kDivide) {
-    PrintAt(screen, 5, ll + 53, std::string(k + 5, '_'), 0, 3);
-    PrintAt(screen, 6, 48, Range(s.min_l, s.max_l), 1, 3);
+    PrintAt(screen, 5, ll + 53, std::string(k + 5, '_'), kBlack, kCyan);
+    PrintAt(screen, 6, 48, Range(s.min_l, s.max_l), kBlue, kCyan);
     screen.SetColor(kBlack, kCyan);
     screen.Print(sign);
     screen.SetColor(kBlue, kCyan);
     screen.Print(Range(s.min_u, s.max_u));
     return;
   }
-  PrintAt(screen, 5, 49, std::string(k - lu, ' ') + Range(s.min_u, s.max_u), 1, 3);
-  PrintAt(screen, 6, 48, sign, 0, 3);
+  PrintAt(screen, 5, 49, std::string(k - lu, ' ') + Range(s.min_u, s.max_u), kBlue, kCyan);
+  PrintAt(screen, 6, 48, sign, kBlack, kCyan);
   screen.SetColor(kBlue, kCyan);
   screen.Print(std::string(k - ll, ' ') + Range(s.min_l, s.max_l));
-  PrintAt(screen, 7, 49, std::string(k + 4, '-'), 0, 3);
+  PrintAt(screen, 7, 49, std::string(k + 4, '-'), kBlack, kCyan);
 }
 
 void DrawInformationBox(Context& ctx, const Worksheet& w) {
   Screen& screen = ctx.screen();
   const bool variety = w.operation == Operation::kVariety;
-  FramedBox(ctx, kInfoTop, kInfoLeft, kInfoWidth, variety ? 7 : 6, 1, 3);
+  FramedBox(ctx, kInfoTop, kInfoLeft, kInfoWidth, variety ? 7 : 6, kBlue, kCyan);
   const std::array<std::pair<const char*, int>, 5> rows{{
       {"Unique problems =", w.setup.unique},
       {"Problems wanted =", w.count},
@@ -93,12 +93,13 @@ void DrawInformationBox(Context& ctx, const Worksheet& w) {
       {"Problems down   =", w.layout.down},
   }};
   for (size_t i = 0; i < rows.size(); ++i) {
-    PrintAt(screen, kInfoTop + 1 + static_cast<int>(i), kInfoLabelColumn, rows[i].first, 0, 3);
+    PrintAt(screen, kInfoTop + 1 + static_cast<int>(i), kInfoLabelColumn, rows[i].first, kBlack,
+            kCyan);
     screen.SetColor(kBlue, kCyan);
     screen.PrintNumber(rows[i].second);
   }
   if (variety) {
-    PrintAt(screen, kInfoTop + 6, kInfoLabelColumn, "Mix = ", 0, 3);
+    PrintAt(screen, kInfoTop + 6, kInfoLabelColumn, "Mix = ", kBlack, kCyan);
     screen.SetColor(kBlue, kCyan);
     screen.Print(MixText(w.setup.key2));
   }
@@ -112,7 +113,7 @@ bool PrepareProblems(Context& ctx, Worksheet& w) {
       keys::kEsc) {
     return false;
   }
-  KeyLine(screen, std::string(24, ' ') + "PLEASE WAIT - PREPARING PROBLEMS", 1, 3);
+  KeyLine(screen, std::string(24, ' ') + "PLEASE WAIT - PREPARING PROBLEMS", kBlue, kCyan);
   ProblemRanges ranges = w.setup.Ranges();
   ranges.key2 = WorksheetKey2(ranges.key2);
   GenerateProblems(ctx, w.operation, w.count, ranges, w.problems);
@@ -123,7 +124,7 @@ bool PrepareProblems(Context& ctx, Worksheet& w) {
 }
 
 void ShowWorksheetKeys(Context& ctx) {
-  WorksheetsBox(ctx, 18, 6, 20, 4, 1, 3);
+  WorksheetsBox(ctx, 18, 6, 20, 4, kBlue, kCyan);
   KeyLine(ctx.screen(),
           "   <Esc>-exit     <L>-Line type     <N>-Problems on page     "
           "<M>-Printer menu");
@@ -131,9 +132,9 @@ void ShowWorksheetKeys(Context& ctx) {
 
 // Clears both boxes and names the choice in the WORKSHEETS box.
 void ClearForChoice(Context& ctx, std::string_view title) {
-  FillTextRect(ctx, 4, 35, 17, 41, 0, 7);
-  FillTextRect(ctx, 19, 7, 2, 18, 0, 3);
-  PrintAt(ctx.screen(), 20, 8, title, 0, 3);
+  FillTextRect(ctx, 4, 35, 17, 41, kBlack, kLightGrey);
+  FillTextRect(ctx, 19, 7, 2, 18, kBlack, kCyan);
+  PrintAt(ctx.screen(), 20, 8, title, kBlack, kCyan);
 }
 
 void ChangeLayout(Context& ctx, Worksheet& w) {

@@ -111,8 +111,9 @@ int FieldHelpColumn(const std::string& text) {
 void ShowFieldHelp(Context& ctx, int f, int line, const SetupValues& values, bool shown) {
   PutInForce(ctx, ErrorProfile::Options);
   Screen& screen = ctx.screen();
-  PrintAt(screen, 25, 1, setup_layout::HelpKeyLine(), 7, 1);
-  if (!shown) FramedBox(ctx, kHelpBoxTop, kHelpBoxLeft, kHelpBoxWidth, kHelpBoxHeight, 1, 3);
+  PrintAt(screen, 25, 1, setup_layout::HelpKeyLine(), kLightGrey, kBlue);
+  if (!shown)
+    FramedBox(ctx, kHelpBoxTop, kHelpBoxLeft, kHelpBoxWidth, kHelpBoxHeight, kBlue, kCyan);
   const HelpLines lines = FieldHelpLines(f, line, values);
   for (int k = 1; k <= 6; ++k) {
     const std::string& text = lines[static_cast<std::size_t>(k - 1)];

@@ -46,10 +46,10 @@ class LineEditor {
         opened_with_(values_) {}
 
   LineEditResult Run() {
-    PrintAt(screen_, kHelpHintRow, kHelpHintColumn, kHelpHint, 7, 1);
+    PrintAt(screen_, kHelpHintRow, kHelpHintColumn, kHelpHint, kLightGrey, kBlue);
     LineEditResult result = Edit();
     ClearHelpArea();
-    PrintAt(screen_, kHelpHintRow, kHelpHintColumn, std::string(11, ' '), 3, 1);
+    PrintAt(screen_, kHelpHintRow, kHelpHintColumn, std::string(11, ' '), kCyan, kBlue);
     return result;
   }
 
@@ -58,13 +58,14 @@ class LineEditor {
   int16_t& Value(int f) { return values_[static_cast<std::size_t>(f - 1)]; }
   int MaxDigits() const { return FieldMaxDigits(rules_line_, field_); }
 
-  void ShowKeyLine() { PrintAt(screen_, kKeyRow, 1, EditorKeyLine(), 7, 1); }
-  void ShowHelpKeyLine() { PrintAt(screen_, kKeyRow, 1, HelpKeyLine(), 7, 1); }
+  void ShowKeyLine() { PrintAt(screen_, kKeyRow, 1, EditorKeyLine(), kLightGrey, kBlue); }
+  void ShowHelpKeyLine() { PrintAt(screen_, kKeyRow, 1, HelpKeyLine(), kLightGrey, kBlue); }
   void ShowMessage(const std::string& message) {
-    PrintAt(screen_, kKeyRow, 1, std::string(9, ' ') + message + std::string(9, ' '), 7, 4);
+    PrintAt(screen_, kKeyRow, 1, std::string(9, ' ') + message + std::string(9, ' '), kLightGrey,
+            kRed);
   }
   void ClearHelpArea() {
-    FillTextRect(ctx_, kHelpAreaTop, kAreaLeft, kHelpAreaExtraRows, kAreaWidth, 0, 7);
+    FillTextRect(ctx_, kHelpAreaTop, kAreaLeft, kHelpAreaExtraRows, kAreaWidth, kBlack, kLightGrey);
   }
   void StartEntry() {
     typed_.clear();
@@ -111,7 +112,7 @@ class LineEditor {
   }
 
   void ShowLine() {
-    PrintAt(screen_, row_, kNameColumn, type_.substr(0, kNameWidth), 0, 3);
+    PrintAt(screen_, row_, kNameColumn, type_.substr(0, kNameWidth), kBlack, kCyan);
     const int last = ColorLine() ? field::kSets : field::kMaxU;
     for (int f = field::kSets; f <= last; ++f) {
       TabTo(screen_, FieldColumn(f));
@@ -211,7 +212,7 @@ class LineEditor {
   }
 
   void WaitForReselect() {
-    PrintAt(screen_, kKeyRow, 1, kNoUniqueLine, 7, 4);
+    PrintAt(screen_, kKeyRow, 1, kNoUniqueLine, kLightGrey, kRed);
     ctx_.console.FlushKeys();
     while (!IsEsc(ctx_.console.PollKey())) {
     }

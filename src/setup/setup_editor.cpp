@@ -60,7 +60,7 @@ class SetupScreen {
     while (Load()) {
       if (!Choose()) break;
     }
-    FillTextRect(ctx_, kBoxTop, kAreaLeft, kTableAreaExtraRows, kAreaWidth, 0, 7);
+    FillTextRect(ctx_, kBoxTop, kAreaLeft, kTableAreaExtraRows, kAreaWidth, kBlack, kLightGrey);
   }
 
  private:
@@ -74,7 +74,7 @@ class SetupScreen {
   }
 
   void DrawBox() {
-    FramedBox(ctx_, kBoxTop, kBoxLeft, kBoxWidth, kBoxHeight, 1, 3);
+    FramedBox(ctx_, kBoxTop, kBoxLeft, kBoxWidth, kBoxHeight, kBlue, kCyan);
     screen_.Locate(kBoxTop, kHeader[0].column, false);
     for (const HeaderWord& word : kHeader) {
       screen_.Tab(word.column);
@@ -87,7 +87,7 @@ class SetupScreen {
   void DrawTable() {
     for (int n = 1; n <= kSetupLines; ++n) {
       const SetupRecord& line = lines_[static_cast<std::size_t>(n - 1)];
-      PrintAt(screen_, kBoxTop + n, kNameColumn, line.type.substr(0, kNameWidth), 0, 3);
+      PrintAt(screen_, kBoxTop + n, kNameColumn, line.type.substr(0, kNameWidth), kBlack, kCyan);
       const SetupValues values = line.Values();
       const int last = n == kColorLine ? field::kSets : field::kMaxU;
       for (int f = field::kSets; f <= last; ++f) {
@@ -104,10 +104,10 @@ class SetupScreen {
   void DrawNames(int selected) {
     for (int n = 1; n <= kSetupLines; ++n) {
       PrintAt(screen_, kBoxTop + n, kNameColumn,
-              NameCell(lines_[static_cast<std::size_t>(n - 1)].type), 0, 3);
+              NameCell(lines_[static_cast<std::size_t>(n - 1)].type), kBlack, kCyan);
     }
     PrintAt(screen_, kBoxTop + 1 + selected, kNameColumn,
-            NameCell(lines_[static_cast<std::size_t>(selected)].type), 7, 4);
+            NameCell(lines_[static_cast<std::size_t>(selected)].type), kLightGrey, kRed);
     screen_.SetColor(kBlack, kCyan);
   }
 
@@ -130,7 +130,7 @@ class SetupScreen {
   bool Choose() {
     for (;;) {
       DrawTable();
-      PrintAt(screen_, kKeyRow, 1, TableKeyLine(), 7, 1);
+      PrintAt(screen_, kKeyRow, 1, TableKeyLine(), kLightGrey, kBlue);
       int selected = 0;
       for (bool acted = false; !acted;) {
         DrawNames(selected);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/palette.h"
 #include "ui/boxes.h"
 
 namespace qd {
@@ -11,12 +12,12 @@ namespace qd {
 struct Context;
 
 struct PopupColors {
-  int background = 3;  // box: cyan
-  int frame = 1;       // frame and separator: blue
-  int title = 1;       // title on the top border: blue
-  int item = 0;        // item text: black
-  int hot_key = 4;     // hot-key letter: red
-  int bar = 4;         // selection bar background: red (its text light grey, hot key black)
+  int background = kCyan;  // the box
+  int frame = kBlue;       // frame and separator
+  int title = kBlue;       // title on the top border
+  int item = kBlack;       // item text
+  int hot_key = kRed;      // hot-key letter
+  int bar = kRed;          // selection bar background (its text light grey, hot key black)
 };
 
 // The colours every menu of the program uses.
