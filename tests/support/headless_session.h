@@ -4,8 +4,8 @@
 //
 //   HeadlessSession s("<Down> <Down> <Enter>");
 //   s.WriteFile("QUIZDRIL.DAT", "...");          // files the routine should find
-//   int16_t sel = 0;
-//   s.Run([&](Context& ctx) { sel = MainScreen(ctx); });
+//   MainChoice choice{};
+//   s.Run([&](Context& ctx) { choice = MainScreen(ctx); });
 //   EXPECT_EQ(s.Text(24, 30, 20), "EXIT PROGRAM - Y/N ?");
 //
 // Run returns when the routine returns or when the routine waits for a key with the script used
