@@ -124,25 +124,37 @@ TEST(LoadSetup, ADiskThatCannotBeReadIsNotAvailable) {
 }
 
 TEST(EnsureSetupFile, AnAbandonedCreationLeavesNoHalfFileAndIsNotAvailable) {
-  // Given no setup file, and a disk that fails from its k-th operation on, for every k until
-  // the creation gets through
-  for (int k = 2;; ++k) {
+  // The creation's disk operations when nothing fails: the check for the file, then the lock,
+  // TEMP.DAT's open, its lines, flush and close, and the rename
+  long operations = 0;
+  {
+    HeadlessSession s;
+    s.Run([&](Context& ctx) { EnsureSetupFile(ctx, kSetupContextGraphic); });
+    operations = s.host().Operations(Device::Disk);
+    ASSERT_EQ(ReadFile("QUIZDRIL.DAT"), kDefaultFile);
+  }
+  ASSERT_GT(operations, 10);
+  // Given no setup file, and a disk that fails from its k-th operation on, for every step of
+  // the creation after the check, and then one past its last
+  for (long k = 2; k <= operations + 1; ++k) {
     HeadlessSession s("<Esc>");
     s.SetFault(Device::Disk, 70, k);
     int context = 0;
     s.Run([&](Context& ctx) { context = EnsureSetupFile(ctx, kSetupContextGraphic); });
     const std::string file = ReadFile("QUIZDRIL.DAT");
-    if (s.host().ScriptUsedUp()) {
-      // The drill line showed and Esc abandoned: the file is whole or not there at all
+    if (k <= operations) {
+      // The error showed on the drill line and Esc abandoned: the file is whole or not there
+      EXPECT_TRUE(s.host().ScriptUsedUp()) << "failing at operation " << k << " showed nothing";
+      EXPECT_EQ(s.WaitingRow(2).text.substr(14, 14), "DISK PROTECTED")
+          << "failing at operation " << k << ": " << s.WaitingRow(2).text;
       EXPECT_EQ(context, kSetupNotAvailable) << "failing at operation " << k;
       EXPECT_TRUE(file == kMissingFile || file == kDefaultFile)
           << "failing at operation " << k << " left: " << file;
     } else {
+      EXPECT_FALSE(s.host().ScriptUsedUp()) << "the creation waited for a key";
       EXPECT_EQ(context, kSetupContextGraphic);
       EXPECT_EQ(file, kDefaultFile);
-      break;
     }
-    ASSERT_LT(k, 40) << "the creation never got through";
   }
 }
 
@@ -323,11 +335,17 @@ TEST_F(SaveSetupTest, ASaveAbandonedAtAnyFileStepLeavesTheOldFileWhole) {
 }
 
 TEST_F(SaveSetupTest, ARepeatAfterTheCauseIsPutRightGoesOnFromTheFailedStep) {
-  // Given a disk that turns write-protected at its k-th operation, and a user who removes the
-  // protection and presses a key on the error row, for every k of the save
   const SetupValues changed = {7, 7, 7, 7, 2, 0, 24, 1, 8, 2, 9, 56};
   const std::string saved = WithLine(kTeacherFile, 4, "\"Divide\",7,7,7,7,2,0,24,1,8,2,9,56");
-  for (int k = 1; k <= 200; ++k) {
+  // The save's disk operations when nothing fails
+  WriteFile("QUIZDRIL.DAT", kTeacherFile);
+  Answer("y");
+  ASSERT_EQ(Save("Divide", changed, SaveMode::Change), SaveResult::Saved);
+  const long operations = s.host().Operations(Device::Disk);
+  ASSERT_GT(operations, 70);
+  // Given a disk that turns write-protected at its k-th operation, and a user who removes the
+  // protection and presses a key on the error row, for every k of the save and one past it
+  for (long k = 1; k <= operations + 1; ++k) {
     HeadlessSession fresh("<wait 0.2> y a");
     WriteFile("QUIZDRIL.DAT", kTeacherFile);
     fresh.SetFault(Device::Disk, 70, k);
@@ -340,10 +358,10 @@ TEST_F(SaveSetupTest, ARepeatAfterTheCauseIsPutRightGoesOnFromTheFailedStep) {
     });
     SaveResult result = SaveResult::Failed;
     fresh.Run([&](Context& ctx) { result = SaveSetup(ctx, "Divide", changed, SaveMode::Change); });
+    EXPECT_EQ(shown, k <= operations) << "failing at operation " << k;
     EXPECT_EQ(result, SaveResult::Saved) << "failing at operation " << k;
     EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), saved) << "failing at operation " << k;
     EXPECT_EQ(fresh.ctx().errors.error_outcome, 0) << "failing at operation " << k;
-    if (!shown) break;  // k is past the save's last operation
   }
 }
 
