@@ -46,12 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"<enter> <ESC>", {"\r", "\x1b"}}, KeyCase{"<lt><gt>", {"<", ">"}},
         KeyCase{"a>b", {"a", ">", "b"}},
         // UTF-8 in the script types the code page 437 character.
-        KeyCase{"\xC3\xA9\xE2\x96\x91", {"\x82", "\xB0"}}),
+        KeyCase{"\xC3\xA9\xE2\x96\x91", {"\x82", "\xB0"}},
+        KeyCase{"<F3> <F4> <F5> <F6> <F7> <F8> <F9>",
+                {keys::Extended(61), keys::Extended(62), keys::Extended(63), keys::Extended(64),
+                 keys::Extended(65), keys::Extended(66), keys::Extended(67)}}),
     test::NumberedCaseName([](const KeyCase& c) { return c.script; }));
 
 TEST(KeyScriptControls, WaitDumpsAndFaultsKeepTheirArguments) {
   KeyScript script = ParseKeyScript(
-      "<wait 1.5> <shot a b.png> <text t.txt> <attrs at.txt> <disk-fault 61> "
+      "<wait 1.5> <shot a b.png> <text t.txt> <attrs at.txt  > <disk-fault 61> "
       "<disk-fault 70 3> <disk-ok> <printer-fault 27 2> <printer-ok> <printer-fault 25>");
   ASSERT_TRUE(script.ok()) << script.error;
   ASSERT_EQ(script.steps.size(), 10u);
@@ -62,7 +65,7 @@ TEST(KeyScriptControls, WaitDumpsAndFaultsKeepTheirArguments) {
   EXPECT_EQ(script.steps[2].kind, Kind::Text);
   EXPECT_EQ(script.steps[2].path, "t.txt");
   EXPECT_EQ(script.steps[3].kind, Kind::Attrs);
-  EXPECT_EQ(script.steps[3].path, "at.txt");
+  EXPECT_EQ(script.steps[3].path, "at.txt") << "blanks before the \">\" are not the name's";
   EXPECT_EQ(script.steps[4].kind, Kind::DiskFault);
   EXPECT_EQ(script.steps[4].error, 61);
   EXPECT_EQ(script.steps[4].fail_from, 1) << "without K the first operation fails";
@@ -98,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{"<printer-fault 27 x>", "<printer-fault 27 x>"},
                       std::pair{"<printer-fault 27 2 3>", "<printer-fault 27 2 3>"},
                       std::pair{"<disk-ok 1>", "<disk-ok 1>"},
-                      std::pair{"ok \xE2\x82\xAC", "\xE2\x82\xAC"}),
+                      std::pair{"ok \xE2\x82\xAC", "\xE2\x82\xAC"},
+                      std::pair{"<disk-fault 256>", "<disk-fault 256>"}),
     test::NumberedCaseName([](const std::pair<const char*, const char*>& c) { return c.first; }));
 
 }  // namespace

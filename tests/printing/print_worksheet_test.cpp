@@ -223,6 +223,25 @@ TEST(PrintWorksheet, RecoversFromAPrinterFaultAtEveryStep) {
   }
 }
 
+TEST(PrintWorksheet, TheAnswerSheetOfADrillsProblemsWorksOutEachAnswerByItsSign) {
+  // Given a Variety list of every sign, the quotient's remainder dropped, a product past 32767
+  ProblemList list{};
+  list[1] = {7, 3, "+"};
+  list[2] = {7, 3, "-"};
+  list[3] = {300, 200, "x"};
+  list[4] = {23, 3, "/"};
+  list[5] = {5, 9, "-"};
+  HeadlessSession s("P");
+  s.Run([&](Context& ctx) {
+    PrintWorksheet(ctx, Operation::kVariety, list, 5, 1, 1, 5, kLineDash, PrintMode::Worksheet);
+  });
+  auto sheets = Sheets(s.PrinterBytes());
+  ASSERT_EQ(sheets.size(), 3u) << "the page, the answer sheet, nothing after its form feed";
+  auto answers = SplitLines(sheets[1]);
+  ASSERT_GE(answers.size(), 5u);
+  EXPECT_EQ(answers[4], "              10             4         60000             7            -4");
+}
+
 TEST(PrintMissed, PrintsTheAnswersUnderTheProblemsWithTheDrillsSheetNumber) {
   std::vector<WorksheetProblem> problems{{123, 5, '+', 128}, {7, 6, 'x', 42}};
   HeadlessSession s("", VirtualStart{"02-03-2026", 9 * 3600});
