@@ -145,6 +145,70 @@ void ShowCorrectAnswer(Context& ctx, Operation operation) {
   DrawAnswerNumber(ctx, answer, DigitCount(answer), operation, PaintMode::Correct);
 }
 
+// How the tries at one problem go: the same for all of them.
+struct Answering {
+  Operation operation;
+  QuizMode quiz_mode;
+  bool retest;
+  bool face;   // the smiling and frowning face
+  bool tones;  // the right and wrong tones
+  // The speed test's clock runs through its first pass, not through its retests.
+  bool SpeedClock() const { return quiz_mode == QuizMode::kSpeedTest && !retest; }
+  // A clock runs while the pupil types: the count-down, or the speed clock.
+  bool Timed() const { return quiz_mode == QuizMode::kCountDown || SpeedClock(); }
+};
+
+void RightAnswer(Context& ctx, const Answering& a) {
+  if (a.quiz_mode != QuizMode::kSpeedTest) {
+    ctx.console.timer_event().Off();
+    if (a.face) ShowFace(ctx, FaceKind::Smile);
+  }
+  if (a.tones) PlayEffect(ctx, Effect::Right);
+  if (a.SpeedClock()) ctx.console.TimerOn();
+}
+
+// A speed test lets a wrong answer go by with only its tone; the other modes also paint it as
+// wrong, frown and print the tries left.
+void WrongAnswer(Context& ctx, const Answering& a, int tries_left) {
+  const DrillState& drill = ctx.drill;
+  if (a.quiz_mode != QuizMode::kSpeedTest) {
+    DrawAnswerNumber(ctx, drill.typed_answer, DigitCount(drill.correct_answer), a.operation,
+                     PaintMode::Wrong);
+    if (a.face) ShowFace(ctx, FaceKind::Frown);
+  }
+  if (a.tones) PlayEffect(ctx, Effect::Wrong);
+  if (a.Timed()) ctx.console.TimerOn();
+  if (a.quiz_mode != QuizMode::kSpeedTest) PrintTriesLine(ctx.screen(), tries_left);
+}
+
+// No try left: the correct answer is shown, in a speed test only in its retest passes. False
+// when the pupil quit.
+bool NoTryLeft(Context& ctx, const Answering& a) {
+  if (a.quiz_mode == QuizMode::kSpeedTest) {
+    if (!a.retest) return true;
+    ShowCorrectAnswer(ctx, a.operation);
+    return WaitForSpacebar(ctx);
+  }
+  ctx.console.timer_event().Off();
+  ShowCorrectAnswer(ctx, a.operation);
+  if (a.tones) PlayEffect(ctx, Effect::Right);
+  if (a.face) ShowFace(ctx, FaceKind::Smile);
+  return WaitForSpacebar(ctx);
+}
+
+// The count-down ran out: the correct answer is shown and the problem counts as one wrong try.
+// A quit the pupil confirmed as it ran out still shows the answer, then ends the drill. False
+// when the pupil quit.
+bool CountDownRanOut(Context& ctx, const Answering& a, bool quit_confirmed) {
+  ctx.console.timer_event().Off();
+  ClearMessageLine(ctx.screen());
+  ShowCorrectAnswer(ctx, a.operation);
+  if (a.face) ShowFace(ctx, FaceKind::Smile);
+  if (!WaitForSpacebar(ctx)) return false;
+  ctx.drill.wrong_tries = 1;
+  return !quit_confirmed;
+}
+
 }  // namespace
 
 std::string TriesLine(int tries_left) {
@@ -212,73 +276,29 @@ bool EnterAnswer(Context& ctx, Operation operation, bool retest) {
 bool AnswerProblem(Context& ctx, Operation operation, int trys, QuizMode quiz_mode, bool retest) {
   PutInForce(ctx, ErrorProfile::Drill);
   DrillState& drill = ctx.drill;
-  Console& console = ctx.console;
-  const bool face = SondHas(drill.sond, sond::kFace);
-  const bool tones = SondHas(drill.sond, sond::kRightWrongTone);
-  const bool speed_clock = quiz_mode == QuizMode::kSpeedTest && !retest;
+  const Answering a{operation, quiz_mode, retest, SondHas(drill.sond, sond::kFace),
+                    SondHas(drill.sond, sond::kRightWrongTone)};
   drill.typed_answer = 0;
   drill.wrong_tries = 0;
-  int wrong = 0;
-  if (quiz_mode == QuizMode::kCountDown || speed_clock) console.TimerOn();
+  if (a.Timed()) ctx.console.TimerOn();
 
-  bool ran_out = false;
-  // A quit confirmed while the count-down ran out still shows the answer, then ends the drill.
-  bool quit = false;
+  int wrong = 0;
   while (wrong < trys && !drill.time_up) {
-    quit = !EnterAnswer(ctx, operation, retest);
-    if (drill.time_up) {
-      ran_out = true;
-      break;
-    }
+    const bool quit = !EnterAnswer(ctx, operation, retest);
+    if (drill.time_up) return CountDownRanOut(ctx, a, quit);
     if (quit) return false;
     if (drill.typed_answer == drill.correct_answer) {
-      if (quiz_mode != QuizMode::kSpeedTest) {
-        console.timer_event().Off();
-        if (face) ShowFace(ctx, FaceKind::Smile);
-      }
-      if (tones) PlayEffect(ctx, Effect::Right);
-      if (speed_clock) console.TimerOn();
+      RightAnswer(ctx, a);
       drill.wrong_tries = static_cast<int16_t>(wrong);
       return true;
     }
-    if (quiz_mode != QuizMode::kSpeedTest) {
-      DrawAnswerNumber(ctx, drill.typed_answer, DigitCount(drill.correct_answer), operation,
-                       PaintMode::Wrong);
-      if (face) ShowFace(ctx, FaceKind::Frown);
-    }
-    if (tones) PlayEffect(ctx, Effect::Wrong);
-    if (quiz_mode == QuizMode::kCountDown || speed_clock) console.TimerOn();
     ++wrong;
-    if (quiz_mode != QuizMode::kSpeedTest) PrintTriesLine(ctx.screen(), trys - wrong);
+    WrongAnswer(ctx, a, trys - wrong);
   }
-
-  if (!ran_out && wrong >= trys) {
-    // No try left. A speed test lets a wrong answer go by, but for its retest passes.
-    if (quiz_mode == QuizMode::kSpeedTest) {
-      if (retest) {
-        ShowCorrectAnswer(ctx, operation);
-        if (!WaitForSpacebar(ctx)) return false;
-      }
-    } else {
-      console.timer_event().Off();
-      ShowCorrectAnswer(ctx, operation);
-      if (tones) PlayEffect(ctx, Effect::Right);
-      if (face) ShowFace(ctx, FaceKind::Smile);
-      if (!WaitForSpacebar(ctx)) return false;
-    }
-    drill.wrong_tries = static_cast<int16_t>(wrong);
-    return true;
-  }
-
-  // The count-down ran out.
-  wrong = 1;
-  console.timer_event().Off();
-  ClearMessageLine(ctx.screen());
-  ShowCorrectAnswer(ctx, operation);
-  if (face) ShowFace(ctx, FaceKind::Smile);
-  if (!WaitForSpacebar(ctx)) return false;
+  if (wrong < trys) return CountDownRanOut(ctx, a, false);  // it ran out between two tries
+  if (!NoTryLeft(ctx, a)) return false;
   drill.wrong_tries = static_cast<int16_t>(wrong);
-  return !quit;
+  return true;
 }
 
 }  // namespace qd

@@ -158,47 +158,15 @@ size_t EscpInterpreter::EscapeLength() const {
   if ((c == '(' || c == ')') && s.size() >= 3 && (s[2] == 's' || (s[2] >= '0' && s[2] <= '9'))) {
     return PclLength(s);
   }
+  // Commands with one or two parameter bytes.
+  constexpr std::string_view kOneParameterByte = "-CWwxklQ3AJNUStRpaqr!Ij +/ismh";
+  constexpr std::string_view kTwoParameterBytes = "$\\efc";
+  if (kOneParameterByte.find(c) != std::string_view::npos) {
+    if (c == 'C' && s.size() >= 3 && s[2] == 0) return need(4);  // ESC C NUL n: inches
+    return need(3);
+  }
+  if (kTwoParameterBytes.find(c) != std::string_view::npos) return need(4);
   switch (c) {
-    // One parameter byte.
-    case '-':
-    case 'C':
-    case 'W':
-    case 'w':
-    case 'x':
-    case 'k':
-    case 'l':
-    case 'Q':
-    case '3':
-    case 'A':
-    case 'J':
-    case 'N':
-    case 'U':
-    case 'S':
-    case 't':
-    case 'R':
-    case 'p':
-    case 'a':
-    case 'q':
-    case 'r':
-    case '!':
-    case 'I':
-    case 'j':
-    case ' ':
-    case '+':
-    case '/':
-    case 'i':
-    case 's':
-    case 'm':
-    case 'h':
-      if (c == 'C' && s.size() >= 3 && s[2] == 0) return need(4);  // ESC C NUL n: inches
-      return need(3);
-    // Two parameter bytes.
-    case '$':
-    case '\\':
-    case 'e':
-    case 'f':
-    case 'c':
-      return need(4);
     case 'X':
       return need(5);
     // Lists ended by NUL.
