@@ -16,7 +16,8 @@ run_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev            # tests and benchmarks
-  clang-14 libclang-rt-14-dev                           # fuzzers
+  clang-14 libclang-rt-14-dev                           # the check build: sanitizers, fuzzers
+  clang-format-14                                       # the layout check
   xvfb                                                  # the virtual display of the window tests
   libx11-dev libxtst-dev                                # the window probe of those tests
   poppler-utils                                         # PDFs read by the browser and package tests

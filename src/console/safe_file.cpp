@@ -46,6 +46,25 @@ int CloseKeepingError(int fd) {
   return 0;
 }
 
+// Renames without replacing: 0, or an errno value (EEXIST when the name is taken).
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE  // not in the browser's C library
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  // A file system without that rename: a hard link claims the name just as safely.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  // (EMLINK: the browser's file system has no links; a new file cannot have too many.)
+  if (errno != EPERM && errno != ENOTSUP && errno != EMLINK) return errno;
+  // Nor links (a FAT stick): look first, then rename.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 std::string FolderOf(std::string_view path) {
@@ -113,18 +132,21 @@ int SafeFile::Write(std::string_view bytes) {
   return 0;
 }
 
-int SafeFile::Commit() {
-  if (fd_ < 0) return EBADF;
+int SafeFile::Sync() {
+  if (temp_path_.empty()) return EBADF;
+  if (fd_ < 0) return 0;
   if (::fsync(fd_) != 0) {
     const int error = errno;
     Discard();
     return error;
   }
   const int close_error = CloseKeepingError(std::exchange(fd_, -1));
-  if (close_error != 0) {
-    Discard();
-    return close_error;
-  }
+  if (close_error != 0) Discard();
+  return close_error;
+}
+
+int SafeFile::Commit() {
+  if (int error = Sync()) return error;
   if (::rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
     const int error = errno;
     Discard();
@@ -132,6 +154,19 @@ int SafeFile::Commit() {
   }
   temp_path_.clear();
   return SyncFolderOf(target_path_);
+}
+
+int SafeFile::CommitAsNew(std::string_view path) {
+  if (int error = Sync()) return error;
+  std::string new_path(path);
+  if (int error = RenameNoReplace(temp_path_, new_path)) {
+    if (error != EEXIST) Discard();
+    return error;
+  }
+  temp_path_.clear();
+  target_path_ = std::move(new_path);
+  SyncFolderOf(target_path_);  // not reported (see the header)
+  return 0;
 }
 
 void SafeFile::Discard() {

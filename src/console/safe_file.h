@@ -7,6 +7,10 @@
 // name is replaced, not followed) and the folder entry is pushed to the disk too. A file that is
 // not committed is removed, so a failure on the way leaves the target as it was.
 //
+// A file that must not replace anything (a new printout, where another copy of the program may
+// have just made one of the same name) is committed with CommitAsNew instead, which takes a name
+// only while nothing has it and says when it is taken, so that the caller can try another.
+//
 // Errors are errno values (0 for success), for the caller to turn into its own error numbers.
 #pragma once
 
@@ -38,10 +42,22 @@ class SafeFile {
   // Writes all of `bytes` at the current position, going on after short writes and signals.
   // 0 or an errno value (ENOSPC on a full disk); the file stays open either way.
   int Write(std::string_view bytes);
-  // fsync, close, rename over the target, fsync the folder. 0 or an errno value; on failure
-  // the temporary file is removed and the target is unchanged (or, if only the folder's fsync
+  // fsync and close: the whole content is on the disk under temp_path(), and the file takes no
+  // more writes (IsOpen() is false) but is still held until a commit or Discard. 0 (also when
+  // already done) or an errno value; on failure the temporary file is removed. The commits do
+  // this themselves; a caller calls it to tell a failed sync from a failed commit.
+  int Sync();
+  // Sync, rename over the target, fsync the folder. 0 or an errno value; on failure the
+  // temporary file is removed and the target is unchanged (or, if only the folder's fsync
   // failed, already replaced).
   int Commit();
+  // Sync, then give the file the name `path` (in the target's folder) only if no entry has it,
+  // not even a link, which is neither replaced nor followed; fsync the folder. 0 once the file is
+  // there (target_path() is then `path`). EEXIST when the name is taken: the temporary file is
+  // kept, synced, for another name to be tried. Any other errno value removes it. A folder fsync
+  // failing after the rename is not reported: unlike a replacement, a repeat would make a second
+  // file.
+  int CommitAsNew(std::string_view path);
   // Closes and removes the temporary file; the target is untouched.
   void Discard();
 

@@ -97,6 +97,82 @@ TEST_F(SafeFileTest, FailuresAreReportedAndLeaveNothingBehind) {
   EXPECT_EQ(nowhere.Commit(), EBADF);
 }
 
+TEST_F(SafeFileTest, CommitAsNewLeavesATakenNameAloneAndKeepsTheFileForTheNextName) {
+  WriteFile("job.pdf", "another copy's printout");
+  SafeFile file;
+  ASSERT_EQ(file.Create("job.pdf"), 0);
+  ASSERT_EQ(file.Write("mine"), 0);
+  EXPECT_EQ(file.CommitAsNew("job.pdf"), EEXIST);
+  EXPECT_EQ(ReadFile("job.pdf"), "another copy's printout");
+  ASSERT_FALSE(file.temp_path().empty());
+  EXPECT_EQ(ReadFile(file.temp_path()), "mine") << "the temporary file is kept for the next name";
+
+  ASSERT_EQ(file.CommitAsNew("job (2).pdf"), 0);
+  EXPECT_EQ(file.target_path(), "job (2).pdf");
+  EXPECT_EQ(ReadFile("job (2).pdf"), "mine");
+  EXPECT_EQ(ReadFile("job.pdf"), "another copy's printout");
+  EXPECT_EQ((Entries(".")), (std::set<std::string>{"job.pdf", "job (2).pdf"}));
+}
+
+TEST_F(SafeFileTest, AFileGivenUpAfterTakenNamesLeavesNothingBehind) {
+  WriteFile("job.pdf", "taken");
+  {
+    SafeFile file;
+    ASSERT_EQ(file.Create("job.pdf"), 0);
+    ASSERT_EQ(file.Write("mine"), 0);
+    ASSERT_EQ(file.Sync(), 0);
+    EXPECT_EQ(file.CommitAsNew("job.pdf"), EEXIST);
+  }
+  EXPECT_EQ(Entries("."), std::set<std::string>{"job.pdf"});
+  EXPECT_EQ(ReadFile("job.pdf"), "taken");
+}
+
+// A link of the wanted name counts as taken, whether or not it leads anywhere: it is neither
+// replaced nor written through (a dangling one would otherwise make the file it names).
+TEST_F(SafeFileTest, CommitAsNewNeitherReplacesNorFollowsALinkOfTheName) {
+  struct Case {
+    const char* what;
+    const char* link_to;
+  };
+  for (const Case& c : {Case{"a link to a file", "precious.txt"},
+                        Case{"a link to nothing", "made-through-the-link.txt"},
+                        Case{"a link to a folder", "folder"}}) {
+    ScopedTempDir case_dir;
+    WriteFile("precious.txt", "precious");
+    fs::create_directory("folder");
+    fs::create_symlink(c.link_to, "job.pdf");
+    const std::set<std::string> before = Entries(".");
+    SafeFile file;
+    ASSERT_EQ(file.Create("job.pdf"), 0) << c.what;
+    ASSERT_EQ(file.Write("new"), 0) << c.what;
+    EXPECT_EQ(file.CommitAsNew("job.pdf"), EEXIST) << c.what;
+    file.Discard();
+    EXPECT_TRUE(fs::is_symlink("job.pdf")) << c.what;
+    EXPECT_EQ(fs::read_symlink("job.pdf"), c.link_to) << c.what;
+    EXPECT_EQ(ReadFile("precious.txt"), "precious") << c.what;
+    EXPECT_TRUE(fs::is_empty("folder")) << c.what;
+    EXPECT_EQ(Entries("."), before) << c.what;
+  }
+}
+
+TEST_F(SafeFileTest, TheFileUnderItsNewNameIsWhole) {
+  fs::create_directory("printouts");
+  std::string content;
+  for (int i = 0; content.size() < 300 * 1024; ++i) content += std::to_string(i) + "\n";
+  SafeFile file;
+  ASSERT_EQ(file.Create("printouts/sheet.pdf"), 0);
+  for (std::string_view rest = content; !rest.empty();) {
+    const std::string_view piece = rest.substr(0, 7777);
+    rest.remove_prefix(piece.size());
+    ASSERT_EQ(file.Write(piece), 0);
+  }
+  ASSERT_EQ(file.CommitAsNew("printouts/sheet (2).pdf"), 0);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(ReadFile("printouts/sheet (2).pdf"), content);
+  EXPECT_EQ(Entries("printouts"), std::set<std::string>{"sheet (2).pdf"});
+  EXPECT_EQ(file.CommitAsNew("printouts/sheet (3).pdf"), EBADF) << "a file is placed once";
+}
+
 // A write that the disk cannot hold must be reported, not lost: a file size limit stands in
 // for the full disk (the write fails with EFBIG as it would with ENOSPC).
 TEST_F(SafeFileTest, AWriteTheDiskCannotHoldIsReportedAndTheTargetKept) {

@@ -1,7 +1,8 @@
-// Putting a finished printout on disk so that nothing half-made is ever left: the bytes go to a
-// temporary file created exclusively (never through a link) in the same folder, every write is
-// checked, the file is synced, renamed into place and the folder synced. Any failure removes the
-// temporary file; the printout's name appears only when its file is whole.
+// Putting a finished printout on disk so that nothing half-made is ever left, through SafeFile
+// (console/safe_file.h): the bytes go to a temporary file created exclusively (never through a
+// link) in the same folder, every write is checked, the file is synced, renamed into place and
+// the folder synced. Any failure removes the temporary file; the printout's name appears only
+// when its file is whole.
 #pragma once
 
 #include <functional>
@@ -27,8 +28,8 @@ PlacedFile PlaceNewPrintout(const std::string& folder, const std::string& stem,
                             std::string_view bytes, const StepCheck& check = {});
 
 // Writes `bytes` as the file `path`, replacing what was there (the link itself, never the file a
-// link points to), through SafeFile (console/safe_file.h). A new printout does not use it, as it
-// must never replace a file of the same name that another copy of the program just made.
+// link points to). A new printout does not use it, as it must never replace a file of the same
+// name that another copy of the program just made.
 PlacedFile ReplaceWithPrintout(const std::string& path, std::string_view bytes,
                                const StepCheck& check = {});
 

@@ -1,9 +1,12 @@
 // What this emscripten's C library declares but does not have.
+// <cstddef> before sys/random.h, which uses size_t without declaring it here.
+// clang-format off
 #include <algorithm>
-#include <cstddef>  // before sys/random.h, which uses size_t without declaring it here
+#include <cstddef>
 
 #include <sys/random.h>
 #include <unistd.h>
+// clang-format on
 
 // getrandom (the safe file's temporary names) from getentropy, which takes 256 bytes at a time.
 extern "C" ssize_t getrandom(void* buffer, size_t length, unsigned /*flags*/) {
