@@ -79,7 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
         ForceCase{"a negative Trys from the file becomes 1", kAddLine, field::kTrys, -4,
                   field::kTrys, 1},
         ForceCase{"a negative MinL from the file becomes 0", kAddLine, field::kMinL, -4,
-                  field::kMinL, 0}),
+                  field::kMinL, 0},
+        ForceCase{"Trys 120 from the file becomes 99", kAddLine, field::kTrys, 120, field::kTrys,
+                  99},
+        ForceCase{"Sond 12345 from the file becomes 9999", kAddLine, field::kSond, 12345,
+                  field::kSond, 9999},
+        ForceCase{"Add MaxU 150 from the file becomes 99", kAddLine, field::kMaxU, 150,
+                  field::kMaxU, 99},
+        ForceCase{"Subtract MinL 100 from the file becomes 99", kSubtractLine, field::kMinL, 100,
+                  field::kMinL, 99}),
     [](const auto& test_case) { return CaseName(test_case.param.what); });
 
 TEST(SetupForcing, PrbsIsLimitedByTheSetsOfTheSameLine) {
