@@ -79,6 +79,57 @@ TEST(SetResults, SetsWithoutAMissPlayTheTuneAndTheLastOneLeadsToTheMenu) {
   EXPECT_EQ(CountPixels(s, 57, 10, 86, 30, 1), 0) << "so has the pause key cap";
 }
 
+TEST(SetResults, TheFaceFlashesAfterASetWithoutAMissWhenItIsOnAndNotInASpeedTest) {
+  struct Case {
+    const char* what;
+    QuizMode mode;
+    int16_t sond;
+    int16_t missed;
+    int flash_phases;  // the silent clock ticks the flash's colours stand for
+  };
+  const Case cases[] = {
+      {"face on", QuizMode::kUntimed, 3, 0, 14},
+      {"face off", QuizMode::kUntimed, 124, 0, 0},
+      {"a miss", QuizMode::kCountDown, 3, 1, 0},
+      {"speed test", QuizMode::kSpeedTest, 3, 0, 0},
+  };
+  for (const Case& c : cases) {
+    HeadlessSession s("<Space> <Space>");
+    ASSERT_TRUE(s.Run([&](Context& ctx) {
+      PrepareResults(ctx, c.mode, c.sond);
+      EXPECT_TRUE(ShowSetResults(ctx, Operation::kAdd, 5, c.missed, 1, 2, 345));
+    })) << c.what;
+    const auto silent_tick = [](const Note& n) {
+      return n.frequency_hz == 0 && n.duration_ticks == 1;
+    };
+    EXPECT_EQ(std::count_if(s.Notes().begin(), s.Notes().end(), silent_tick), c.flash_phases)
+        << c.what;
+  }
+}
+
+TEST(SetResults, TheTotalsOfATimedDrillCountItsPauses) {
+  struct Case {
+    QuizMode mode;
+    int row;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {QuizMode::kCountDown, 6, "Pauses   =  2 "},
+      {QuizMode::kSpeedTest, 7, "Pauses   =  2 "},
+      {QuizMode::kUntimed, 6, "              "},
+  };
+  for (const Case& c : cases) {
+    HeadlessSession s("<text r.txt> <Space>");
+    ASSERT_TRUE(s.Run([&](Context& ctx) {
+      PrepareResults(ctx, c.mode, 0);
+      ctx.drill.pause_count = 2;
+      EXPECT_TRUE(ShowSetResults(ctx, Operation::kAdd, 10, 1, 1, 1, 345));
+    }));
+    EXPECT_EQ(DumpText(s, "r.txt", c.row, kPanel, 14), c.shown)
+        << "quiz mode " << static_cast<int>(c.mode);
+  }
+}
+
 TEST(SetResults, PBeforeTheLastSetPrintsNothing) {
   HeadlessSession s("P <Space>");
   ASSERT_TRUE(s.Run([&](Context& ctx) {
