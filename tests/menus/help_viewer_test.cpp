@@ -215,6 +215,25 @@ TEST_F(HelpViewerTest, MoreThanTwentyOneIndexEntriesAreCutOff) {
   std::size_t index_end = file.find("\r\n*") + 2;
   file.insert(index_end, extra);
   EXPECT_EQ(View(file, "<Esc>"), viewer_exit::kEsc);
+  View(file, "");
+  EXPECT_EQ(s().Text(20, 29, 11), "Extra entry") << s().ScreenText();
+  EXPECT_EQ(s().Text(21, 27, 1), std::string(1, char(192))) << "the box holds the first 15";
+}
+
+TEST_F(HelpViewerTest, ASeparatorInTheIndexIsPassedOverAndTheLineOfStarsEndsTheIndex) {
+  std::string file = SmallHelpFile(3);
+  // (the stars give up the separator's room, so that the pages keep their places)
+  const std::string separator = "1--------\r\n";
+  file.erase(file.find("\r\n*") + 2, separator.size());
+  file.insert(file.find("2Topic B"), separator);
+  View(file, "");
+  EXPECT_EQ(s().Text(8, 29, 7), "Topic B") << s().ScreenText();
+  EXPECT_EQ(s().Text(9, 29, 7), "Topic C");
+  EXPECT_EQ(s().Text(10, 27, 1), std::string(1, char(192))) << "no entry after the stars";
+  // Down steps over the separator, and the second entry that can be chosen opens page 2
+  View(file, "<Down> <Enter>");
+  EXPECT_EQ(s().Text(4, 5, 6), "Page 2") << s().ScreenText();
+  EXPECT_EQ(PageCounter(), " 2 of 3 ");
 }
 
 TEST(ShippedHelp, EveryIndexEntryOpensItsPageAndPagingForwardLandsOnEachFirstLine) {
