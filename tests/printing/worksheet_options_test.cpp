@@ -74,6 +74,19 @@ TEST(WorksheetOptions, ShowsTheVarietyMixAndPrintsNoDivision) {
   EXPECT_NE(bytes.find('x'), std::string::npos);
 }
 
+TEST(WorksheetOptions, TheMixLineNamesTheOperationsOfEachVarietyKey) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\"Variety\",10,10,3,5,1,1,1234,0,9,0,9,100", "Mix = Add + Sub         "},
+      {"\"Variety\",10,10,3,5,1,3,1234,0,9,0,9,100", "Mix = Add + Sub + Mult  "},
+  };
+  for (const auto& [line, shown] : cases) {
+    HeadlessSession s("<Enter> <Esc>");
+    s.WriteFile("QUIZDRIL.DAT", SetupWith(5, line));
+    Options(s, 5);
+    EXPECT_EQ(Shown(s, 17), shown) << line;
+  }
+}
+
 TEST(WorksheetOptions, MultiplyAndDivideVarietyPrintsMultiplicationOnly) {
   // The default ranges, and bottom numbers wider than the top ones (10-12 under 0-9)
   const std::pair<const char*, long> lines[] = {
