@@ -135,6 +135,46 @@ TEST(DrillDriver, AMissInTheFirstSetIsOfferedForPrintThenRetestedAfterTheLastSet
   EXPECT_TRUE(OnMainScreen(s, "main.txt")) << s.ReadFile("main.txt");
 }
 
+TEST(DrillDriver, TheRetestAndTheMissedSheetHoldTheProblemThatWasMissed) {
+  // Given a set of the two problems 10 + 0 and 11 + 0 in either order and one try; the pupil
+  // answers the first right and the second wrong, prints the missed sheet and takes the retest
+  DrillSetup setup = Quiet({});
+  setup.prbs = 2;
+  setup.trys = 1;
+  setup.min_l = setup.max_l = 0;
+  setup.min_u = 10;
+  setup.max_u = 11;
+  setup.unique = 2;
+  HeadlessSession s("<Enter> x");
+  int answered = 0, first = -1, missed = -1, retested = -1;
+  s.OnWait([&] {
+    if (!s.host().ScriptUsedUp()) return;
+    const std::string label = s.WaitingRow(2).text, problem = s.WaitingRow(3).text;
+    const int answer = s.ctx().drill.correct_answer;
+    if (answered == 0 && problem.find("Problem 1 of 2 ") != std::string::npos) {
+      first = answer;
+      s.AddKeys(AnswerKeys({answer}));
+    } else if (answered == 1 && problem.find("Problem 2 of 2 ") != std::string::npos) {
+      missed = answer;
+      s.AddKeys(AnswerKeys({answer + 1}) + " <Space> <Space> P <Space> <Space>");
+    } else if (answered == 2 && label.find("RETEST") != std::string::npos &&
+               problem.find("Problem 1 of 1 ") != std::string::npos) {
+      retested = answer;
+      s.AddKeys(AnswerKeys({answer}));
+    } else {
+      return;
+    }
+    ++answered;
+  });
+  RunAddDrill(s, setup);
+  ASSERT_EQ(answered, 3) << s.ScreenText();
+  EXPECT_NE(first, missed);
+  // Then the retest asks the missed problem, and the sheet printed it with its answer
+  EXPECT_EQ(retested, missed);
+  EXPECT_NE(s.PrinterBytes().find(std::to_string(missed) + "\f"), std::string::npos)
+      << s.PrinterBytes();
+}
+
 TEST(DrillDriver, ARetestMissedAgainLeadsToTheRetestOfferAgainNotThePrintOffer) {
   DrillSetup setup = Quiet({});
   setup.trys = 1;
