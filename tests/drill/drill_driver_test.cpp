@@ -67,6 +67,8 @@ TEST(DrillDriver, TheSummaryShowsTheSetupOfEachQuizMode) {
     if (c.key1 == 3) {
       EXPECT_EQ(DumpText(s, "sum.txt", 10, 68, 1), "0") << "the clock shows 0";
     }
+    EXPECT_EQ(s.Pixel(95, 145) == 15, c.key1 != 3)
+        << "Key1 " << c.key1 << ": the face's white head is drawn, but not for a speed test";
   }
 }
 
@@ -246,11 +248,13 @@ TEST(DrillDriver, EveryProblemOfACountDownStartsAtItsTimeAgain) {
   DrillSetup setup = Quiet({});
   setup.prbs = 2;
   setup.key1 = 2;
-  HeadlessSession s("<Enter> x <wait 2.5> <text p1.txt> 1 2 <text p2.txt>");
+  HeadlessSession s(
+      "<Enter> x <wait 2.5> <text p1.txt> 1 2 <text p2.txt> <wait 1.2> <text p2_later.txt>");
   RunAddDrill(s, setup);
   EXPECT_EQ(DumpText(s, "p1.txt", 10, 68, 1), "3");
   EXPECT_EQ(DumpText(s, "p2.txt", 3, kPanel, 15), "Problem 2 of 2 ");
   EXPECT_EQ(DumpText(s, "p2.txt", 10, 68, 1), "5");
+  EXPECT_EQ(DumpText(s, "p2_later.txt", 10, 68, 1), "4") << "the count-down itself starts again";
 }
 
 TEST(DrillDriver, ASpeedTestClocksEachSetAndTheWholeDrillButNotItsRetest) {
