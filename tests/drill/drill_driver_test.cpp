@@ -177,6 +177,22 @@ TEST(DrillDriver, TheRetestAndTheMissedSheetHoldTheProblemThatWasMissed) {
       << s.PrinterBytes();
 }
 
+TEST(DrillDriver, TheMissedSheetOfADivisionDrillUsesTheDivisionLayout) {
+  // Given a division drill of 6 / 3 with one try, the pupil misses it and prints the sheet
+  DrillSetup setup = Quiet({});
+  setup.type = "Divide";
+  setup.trys = 1;
+  setup.min_l = setup.max_l = 3;
+  setup.min_u = setup.max_u = 6;
+  HeadlessSession s("<Down> <Down> <Down> <Enter> x " + AnswerKeys({5}) + " <Space> <Space> P");
+  s.WriteFile("QUIZDRIL.DAT", SetupFileWith(4, setup));
+  s.Run(RunProgram);
+  // Then the problem is printed as a division, divisor ) dividend, with the quotient over it
+  const std::string& bytes = s.PrinterBytes();
+  EXPECT_NE(bytes.find("MISSED PROBLEMS"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("         2\r\n        __\r\n      3 )6\f"), std::string::npos) << bytes;
+}
+
 TEST(DrillDriver, ARetestMissedAgainLeadsToTheRetestOfferAgainNotThePrintOffer) {
   DrillSetup setup = Quiet({});
   setup.trys = 1;
