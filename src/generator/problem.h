@@ -21,8 +21,13 @@ inline constexpr int kMaxProblems = 500;
 inline constexpr int kProblemListEntries = 502;
 using ProblemList = std::array<Problem, kProblemListEntries>;
 
-// The answer by the problem's sign: sum, difference, product or whole quotient (0 for a zero
-// divisor or an empty sign).
+// The answer by a problem's sign ('+', '-', 'x' or '/'): sum, difference, product or whole
+// quotient, exact (a product of two 16-bit numbers fits); 0 for a zero divisor or any other sign.
+// The printed answer sheets show it so.
+int32_t ExactAnswer(int16_t upper, int16_t lower, char sign);
+
+// The problem's answer as the drill keeps it, in 16 bits (ExactAnswer cut to them); 0 for an
+// empty sign.
 int16_t ProblemAnswer(const Problem& problem);
 
 // Decimal digits of the value written without sign: 0..9 have one, 10..99 two. (One function

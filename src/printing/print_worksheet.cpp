@@ -253,21 +253,6 @@ void TitleBox(Context& ctx, std::string_view title, int top, int left, int width
 
 }  // namespace
 
-int32_t AnswerOf(int16_t upper, int16_t lower, char sign) {
-  switch (sign) {
-    case '+':
-      return int32_t{upper} + lower;
-    case '-':
-      return int32_t{upper} - lower;
-    case 'x':
-      return int32_t{upper} * lower;
-    case '/':
-      return lower == 0 ? 0 : int32_t{upper} / lower;
-    default:
-      return 0;
-  }
-}
-
 std::vector<WorksheetProblem> WorksheetProblemsOf(const ProblemList& list, int count) {
   count = std::clamp(count, 0, static_cast<int>(list.size()) - 1);
   std::vector<WorksheetProblem> problems;
@@ -275,7 +260,7 @@ std::vector<WorksheetProblem> WorksheetProblemsOf(const ProblemList& list, int c
   for (int n = 1; n <= count; ++n) {
     const Problem& p = list[n];
     char sign = p.sign.empty() ? '+' : p.sign[0];
-    problems.push_back({p.upper, p.lower, sign, AnswerOf(p.upper, p.lower, sign)});
+    problems.push_back({p.upper, p.lower, sign, ExactAnswer(p.upper, p.lower, sign)});
   }
   return problems;
 }

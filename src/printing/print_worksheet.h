@@ -17,17 +17,14 @@ struct Context;
 
 // One problem as it is printed. `upper` is the top number (the dividend of a division), `lower`
 // the bottom number (the divisor); `sign` is '+', '-', 'x' or '/'. `answer` is filled in by the
-// caller (see AnswerOf) and is wide enough for any product of two 16-bit numbers.
+// caller (see ExactAnswer in generator/problem.h) and is wide enough for any product of two 16-bit
+// numbers.
 struct WorksheetProblem {
   int16_t upper = 0;
   int16_t lower = 0;
   char sign = '+';
   int32_t answer = 0;
 };
-
-// The answer of a problem from its sign: sum, difference, product or quotient (remainder dropped;
-// a zero divisor gives 0).
-int32_t AnswerOf(int16_t upper, int16_t lower, char sign);
 
 enum class PrintMode : int16_t { Worksheet = 1, Missed = 2 };
 

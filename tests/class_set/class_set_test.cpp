@@ -104,7 +104,7 @@ TEST(ClassSet, EachSheetIsWhatTheMenusPrintMakes) {
   std::vector<WorksheetProblem> problems;
   for (int n = 1; n <= 40; ++n) {
     auto upper = static_cast<int16_t>(10 + n), lower = static_cast<int16_t>(n % 7);
-    problems.push_back({upper, lower, '-', AnswerOf(upper, lower, '-')});
+    problems.push_back({upper, lower, '-', ExactAnswer(upper, lower, '-')});
   }
   const std::string codes = "P\r\nSet Page,27,38,108,50,54,65\r\n";
   test::HeadlessSession menu("P");

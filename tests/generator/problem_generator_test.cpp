@@ -325,6 +325,9 @@ TEST(ProblemAnswerOf, FollowsTheSign) {
   EXPECT_EQ(ProblemAnswer({7, 3, "x"}), 21);
   EXPECT_EQ(ProblemAnswer({21, 3, "/"}), 7);
   EXPECT_EQ(ProblemAnswer({21, 0, "/"}), 0) << "a zero divisor must not crash";
+  EXPECT_EQ(ExactAnswer(300, 300, 'x'), 90000) << "a printed answer is exact";
+  EXPECT_EQ(ProblemAnswer({300, 300, "x"}), static_cast<int16_t>(90000))
+      << "the drill's is 16 bits";
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ std::vector<WorksheetProblem> Additions(int count) {
   std::vector<WorksheetProblem> problems;
   for (int n = 1; n <= count; ++n) {
     auto upper = static_cast<int16_t>(10 + n), lower = static_cast<int16_t>(n % 9 + 1);
-    problems.push_back({upper, lower, '+', AnswerOf(upper, lower, '+')});
+    problems.push_back({upper, lower, '+', ExactAnswer(upper, lower, '+')});
   }
   return problems;
 }
