@@ -7,6 +7,7 @@
 #include "generator/problem_generator.h"
 #include "host/class_set/class_set_host.h"
 #include "host/class_set/class_set_options.h"
+#include "host/exit_status.h"
 #include "host/options_table.h"
 #include "host/printout/escp_interpreter.h"
 #include "host/printout/pdf_printer.h"
@@ -23,9 +24,6 @@
 namespace qd {
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 // Fresh draws tried for one sheet before a set of that many sheets is given up: sheet numbers
 // run from 100 to 999, so a new one turns up long before this.
 constexpr int kTriesPerSheet = 2000;

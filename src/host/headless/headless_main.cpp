@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "host/exit_status.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/headless_options.h"
 #include "host/headless/key_script.h"
@@ -12,10 +13,6 @@
 
 namespace qd {
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitInternal = 1;
-constexpr int kExitUsage = 2;
 
 // The dumps and records the command line asked for, written once the run is over.
 std::string WriteFinalFiles(const HeadlessOptions& o, const Frame& frame, HeadlessHost& host) {
@@ -55,7 +52,7 @@ int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, 
       [&](const Frame& last) { failure = WriteFinalFiles(options, last, host); }, printed);
   if (!failure.empty()) {
     err << "quizdrill: " << failure << "\n";
-    return kExitInternal;
+    return kExitFailed;
   }
   return kExitOk;
 }
@@ -86,16 +83,16 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
   for (const std::string& warning : folder.warnings) err << "quizdrill: " << warning << "\n";
   if (!folder.ok()) {
     err << "quizdrill: " << folder.fatal << "\n";
-    return kExitInternal;
+    return kExitFailed;
   }
   try {
     return RunProgramHeadless(parsed.options, script, err);
   } catch (const std::exception& e) {
     err << "quizdrill: internal failure: " << e.what() << "\n";
-    return kExitInternal;
+    return kExitFailed;
   } catch (...) {
     err << "quizdrill: internal failure\n";
-    return kExitInternal;
+    return kExitFailed;
   }
 }
 

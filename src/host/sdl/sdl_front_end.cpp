@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/exit_status.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/window_options.h"
 #include "host/start_up.h"
@@ -105,7 +106,7 @@ int RunProgramInWindow(const WindowOptions& options) {
   SdlHost host(options);
   RunProgramOn(host, MakePrinterPort(options.printer), {},
                [&host](const PrintoutReport& report) { host.Printed(report); });
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace
@@ -116,24 +117,24 @@ int RunWindow(int argc, char** argv) {
   std::string error;
   if (!ParseWindowOptions(args, options, error)) {
     std::fprintf(stderr, "quizdrill: %s\n", error.c_str());
-    return 2;
+    return kExitUsage;
   }
   switch (options.action) {
     case WindowOptions::Action::Help:
       std::fputs(WindowUsage().c_str(), stdout);
-      return 0;
+      return kExitOk;
     case WindowOptions::Action::Version:
       std::puts(VersionText().c_str());
-      return 0;
+      return kExitOk;
     case WindowOptions::Action::Run:
       break;
   }
-  if (!EnterFolder(options)) return 1;
+  if (!EnterFolder(options)) return kExitFailed;
   try {
     return RunProgramInWindow(options);
   } catch (const std::runtime_error& failure) {
     std::fprintf(stderr, "quizdrill: %s\n", failure.what());
-    return 1;
+    return kExitFailed;
   }
 }
 
