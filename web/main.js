@@ -6,7 +6,10 @@ import { Speaker } from './speaker.js';
 import { openStorage } from './storage.js';
 import { FilesPanel } from './files_panel.js';
 import { startingFiles } from './program_files.js';
-import { FAILED, FULL, IDLE_WANTED, Ring, STORE_DONE, STORE_RESULT, STORED, UPLOAD_NAME, UPLOAD_SIZE, kMailboxBytes, packName } from './ring.js';
+import {
+  FAILED, FULL, IDLE_WANTED, REMOVE_FILE, Ring, STORED, TAKE_FILE, UPLOAD_KIND, UPLOAD_NAME, UPLOAD_SIZE, answerStore,
+  kMailboxBytes, packName,
+} from './ring.js';
 import { initPrintouts, printJob } from './print/printouts.js';
 
 const kWidth = 640;
@@ -72,13 +75,22 @@ function placeCursor({ visible, row, col, rgb }) {
 
 // --- Files.
 const storagePromise = openStorage();
-const panel = new FilesPanel(document.getElementById('files'), (name, bytes) => program?.upload(name, bytes));
+const notStarted = { ok: false, reason: 'QUIZ DRILL is not running' };
+const panel = new FilesPanel(document.getElementById('files'), {
+  upload: async (name, bytes) => (program ? program.upload(name, bytes) : notStarted),
+  forget: async (name) => {
+    await program?.upload(name, null);
+    await removeFile(name);
+  },
+  done: () => canvas.focus(),
+});
 
 async function storeFile(name, bytes) {
   const storage = await storagePromise;
   const result = await storage.put(name, bytes);
   if (result === 'stored') panel.set(name, bytes);
   if (result === 'full') showNote('The browser has no room left for the program\'s files: DISK IS FULL.');
+  if (result === 'failed') showNote(`The browser could not keep ${name}: the program was told (its disk error screen).`);
   return result;
 }
 
@@ -127,13 +139,16 @@ function startWorker(worker, early, started) {
       Atomics.add(ring.words, IDLE_WANTED, 1);
       ring.signal();
     },
+    // A file for the program to check and take, or (`bytes` null) to take away; resolves to
+    // {ok, reason}. One at a time through the mailbox.
     upload(name, bytes) {
-      if (bytes.length > kMailboxBytes) return Promise.resolve(false);
+      if (bytes && bytes.length > kMailboxBytes) return Promise.resolve({ ok: false, reason: 'it is too large' });
       uploads = uploads.then(() => new Promise((resolve) => {
         uploadDone = resolve;
-        ring.mailbox.set(bytes);
+        if (bytes) ring.mailbox.set(bytes);
         packName(ring.words, UPLOAD_NAME, name);
-        Atomics.store(ring.words, UPLOAD_SIZE, bytes.length);
+        Atomics.store(ring.words, UPLOAD_KIND, bytes ? TAKE_FILE : REMOVE_FILE);
+        Atomics.store(ring.words, UPLOAD_SIZE, bytes ? bytes.length : 0);
         ring.signal();
       }));
       return uploads;
@@ -151,13 +166,11 @@ function startWorker(worker, early, started) {
       case 'printjob': printJob(data.layout, data.bytes); break;
       case 'store': {
         const result = await storeFile(data.name, data.bytes);
-        Atomics.store(ring.words, STORE_RESULT, result === 'stored' ? STORED : result === 'full' ? FULL : FAILED);
-        Atomics.add(ring.words, STORE_DONE, 1);
-        Atomics.notify(ring.words, STORE_DONE);
+        answerStore(ring.words, data.id, result === 'stored' ? STORED : result === 'full' ? FULL : FAILED);
         break;
       }
       case 'remove': removeFile(data.name); break;
-      case 'uploaded': uploadDone?.(data.ok); break;
+      case 'uploaded': uploadDone?.({ ok: data.ok, reason: data.reason }); break;
       case 'exit': ended(); break;
     }
   };
@@ -190,7 +203,7 @@ async function startHere(boot, started) {
     send: inPage.send,
     written: inPage.written,
     wantIdle: inPage.nudge,
-    upload: async (name, bytes) => inPage.upload(name, bytes),
+    upload: inPage.upload,
   });
 }
 

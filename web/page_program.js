@@ -1,14 +1,27 @@
 // The Asyncify build's side of the page: the program runs on the page's own thread and sleeps
 // (Asyncify) whenever it waits; a key or an upload wakes it at once.
-import { setUpFolder } from './program_files.js';
+import { forgetFile, kDiskFullError, kDiskMediaError, setUpFolder, takeFile } from './program_files.js';
 
 export async function startInPage({ wasm, files, args, show, tone, idle, storeFile, removeFile, printJob, exited }) {
   const events = [];
   let wakeUp = null;
   let timer = 0;
-  let storageFull = false;
-  let FS = null;
+  let storageFault = 0;
+  let Module = null;
   let taken = 0;
+  // Files brought in or taken away, done when the program next looks for input (inside one of
+  // its steps, where the module may be called).
+  const fileRequests = [];
+  const doFileRequests = () => {
+    for (const { name, bytes, resolve } of fileRequests.splice(0)) {
+      if (bytes) {
+        resolve(takeFile(Module, name, bytes));
+      } else {
+        forgetFile(Module.FS, name);
+        resolve({ ok: true, reason: '' });
+      }
+    }
+  };
 
   const wake = () => {
     if (!wakeUp) return;
@@ -23,27 +36,28 @@ export async function startInPage({ wasm, files, args, show, tone, idle, storeFi
     },
     sleep(timeoutMs, resume) {
       wakeUp = resume;
-      if (events.length) {
+      if (events.length || fileRequests.length) {
         queueMicrotask(wake);
       } else {
         timer = setTimeout(wake, timeoutMs);
       }
     },
     nextEvent() {
+      doFileRequests();
       const e = events.shift();
       if (e) taken++;
       return e ?? null;
     },
     tone,
     idle(emptyPolls, keysHanded) { return idle(taken, emptyPolls, keysHanded); },
-    takeStorageFull() {
-      const full = storageFull;
-      storageFull = false;
-      return full;
+    takeStorageFault() {
+      const fault = storageFault;
+      storageFault = 0;
+      return fault;
     },
   };
   const { default: createQuizDrill } = await import('./quizdrill-asyncify.js');
-  const Module = await createQuizDrill({
+  Module = await createQuizDrill({
     noInitialRun: true,
     locateFile: (file) => new URL(file, import.meta.url).href,
     // The .wasm download that the page's head began (index.html).
@@ -60,14 +74,17 @@ export async function startInPage({ wasm, files, args, show, tone, idle, storeFi
     onPrintJob: (layout, bytes) => printJob(layout, bytes),
     onExit: () => exited(),
   });
-  FS = Module.FS;
   files = await files;
-  // Stores cannot hold the program up here: a refused one is DISK FULL at the next file step.
+  // Stores cannot hold the program up here: a refused one fails the next file step, with the
+  // error the Worker build's close of the file gives.
   const store = (name, bytes) => {
-    storeFile(name, bytes).then((result) => { if (result === 'full') storageFull = true; });
+    storeFile(name, bytes).then((result) => {
+      if (result === 'full') storageFault = kDiskFullError;
+      else if (result !== 'stored') storageFault = kDiskMediaError;
+    });
     return 'stored';
   };
-  setUpFolder(FS, files, { store, remove: removeFile });
+  setUpFolder(Module.FS, files, { store, remove: removeFile });
   setTimeout(() => Module.callMain(args), 0);
   return {
     send(kind, code, value) {
@@ -76,9 +93,13 @@ export async function startInPage({ wasm, files, args, show, tone, idle, storeFi
     },
     written: () => taken + events.length,
     nudge: wake,
+    // Resolves to {ok, reason} once the program has checked and taken the file (or removed it,
+    // for `bytes` null).
     upload(name, bytes) {
-      FS.writeFile(name, bytes);
-      return true;
+      return new Promise((resolve) => {
+        fileRequests.push({ name, bytes, resolve });
+        wake();
+      });
     },
   };
 }

@@ -11,6 +11,13 @@ export const kShippedFiles = ['QUIZDRIL.HLP', 'QUIZDRIL.PDB'];
 // The module's error numbers (WASI's, not Linux's).
 const kNoSpace = 51;  // ENOSPC
 const kIoError = 29;  // EIO
+// The program's device errors for them (console/device_errors.h): DISK FULL, and the disk media
+// error the program shows for EIO.
+export const kDiskFullError = 61;
+export const kDiskMediaError = 72;
+// The largest file the program takes in (host/file_check.h).
+export const kMaxFileBytes = 1 << 20;
+const kInbox = '/quizdrill-inbox';  // where a file brought in waits for the program's check
 
 // The name of a file directly in the program's folder that the browser keeps, or null (other
 // folders, the safe saves' hidden temporary files, the shipped files).
@@ -73,4 +80,35 @@ export async function startingFiles(kept, shipped = fetchShipped()) {
     }
   }));
   return { ...(await kept), ...Object.fromEntries(fresh.flat()) };
+}
+
+// Takes a file the user brought in as the program's `name`, between two of the program's steps:
+// the program's own readers check it first (host/file_check.h), and only a file they take
+// replaces the one in the folder (and is stored like any file the program writes). Resolves to
+// {ok, reason}: the reason a sentence for the user.
+export function takeFile(Module, name, bytes) {
+  const FS = Module.FS;
+  FS.mkdirTree(kInbox);
+  const waiting = `${kInbox}/${name}`;
+  try {
+    FS.writeFile(waiting, bytes);
+    const reason = Module.ccall('qd_upload_refusal', 'string', ['string', 'string'], [waiting, name]);
+    if (reason) return { ok: false, reason };
+    FS.rename(waiting, `${kFolder}/${name}`);
+    return { ok: true, reason: '' };
+  } catch (e) {
+    const full = e?.errno === kNoSpace;
+    return { ok: false, reason: full ? 'the browser has no room left for it' : 'the browser could not keep it' };
+  } finally {
+    if (FS.analyzePath(waiting).exists) FS.unlink(waiting);
+  }
+}
+
+// Removes the program's file `name` from its folder and from the browser's storage, so that the
+// program starts again from its shipped or default file. True when the name was there.
+export function forgetFile(FS, name) {
+  const path = `${kFolder}/${name}`;
+  if (!FS.analyzePath(path).exists) return false;
+  FS.unlink(path);
+  return true;
 }

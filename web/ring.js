@@ -1,6 +1,7 @@
 // The shared memory between the page and the program's worker (the Worker build): the key ring
-// the program blocks on with Atomics.wait, the page's requests, the acknowledgement of a stored
-// file and a mailbox for an uploaded file. Only the page writes events; only the worker reads.
+// the program blocks on with Atomics.wait, the page's requests, the answer to each file stored
+// and a mailbox for a file the user brings in or takes away. Only the page writes events; only
+// the worker reads.
 //
 // The page bumps SIGNAL (and notifies) after anything it writes; the worker waits on SIGNAL.
 
@@ -8,15 +9,18 @@ export const SIGNAL = 0;        // changes whenever the page wrote something for
 export const WRITTEN = 1;       // events written so far
 export const TAKEN = 2;         // events the program took so far
 export const IDLE_WANTED = 3;   // bumped when the page waits for the program to be idle
-export const STORE_DONE = 4;    // bumped when the page has finished storing a file
-export const STORE_RESULT = 5;  // how: STORED, FULL or FAILED
+export const STORE_ANSWER = 4;  // the last store answered: its number * 4 + STORED, FULL or FAILED
 export const UPLOAD_SIZE = 6;   // bytes of the uploaded file in the mailbox, -1 when empty
 export const UPLOAD_NAME = 7;   // 4 words of its name (up to 16 ASCII characters)
+export const UPLOAD_KIND = 11;  // TAKE_FILE: the mailbox's file; REMOVE_FILE: forget the name
 const kHeaderWords = 16;
 
 export const STORED = 1;
 export const FULL = 2;
 export const FAILED = 3;
+
+export const TAKE_FILE = 1;
+export const REMOVE_FILE = 2;
 
 export const kRingEvents = 256;  // far more than the program's 15-key buffer
 const kEventWords = 3;           // kind, key number, value (see host/web/web_host.h)
@@ -67,6 +71,27 @@ export class Ring {
   // Blocks until the page signals or `timeoutMs` passed.
   wait(seen, timeoutMs) { Atomics.wait(this.words, SIGNAL, seen, timeoutMs); }
   signalCount() { return Atomics.load(this.words, SIGNAL); }
+}
+
+// --- The answer to a stored file. Each store has a number of its own, so that an answer that
+// comes after its store timed out is never read as the answer to the next one.
+
+// The page's side: store number `id` ended with `result` (STORED, FULL or FAILED).
+export function answerStore(words, id, result) {
+  Atomics.store(words, STORE_ANSWER, id * 4 + result);
+  Atomics.notify(words, STORE_ANSWER);
+}
+
+// The worker's side: blocks until store `id` is answered, or FAILED after `timeoutMs`.
+export function awaitStore(words, id, timeoutMs) {
+  const deadline = performance.now() + timeoutMs;
+  for (;;) {
+    const answer = Atomics.load(words, STORE_ANSWER);
+    if (answer >> 2 === id) return answer & 3;
+    const left = deadline - performance.now();
+    if (left <= 0) return FAILED;
+    Atomics.wait(words, STORE_ANSWER, answer, left);
+  }
 }
 
 // A short ASCII name in 4 words and back (the mailbox's file name).

@@ -2,31 +2,34 @@
 // shared ring (ring.js) whenever it waits, so it never polls; frames, notes, print jobs and files
 // to store go to the page as messages.
 import createQuizDrill from './quizdrill-worker.js';
-import { setUpFolder, startingFiles } from './program_files.js';
+import { forgetFile, setUpFolder, startingFiles, takeFile } from './program_files.js';
 import { openStorage } from './storage.js';
 import {
-  FULL, IDLE_WANTED, Ring, STORE_DONE, STORE_RESULT, STORED, UPLOAD_NAME, UPLOAD_SIZE, unpackName,
+  FULL, IDLE_WANTED, REMOVE_FILE, Ring, STORED, UPLOAD_KIND, UPLOAD_NAME, UPLOAD_SIZE, awaitStore, unpackName,
 } from './ring.js';
 
 const kStoreTimeoutMs = 10_000;
 const kSettledPolls = 5;
 let ring = null;
 let idleAnswered = 0;
-let FS = null;
+let Module = null;
+let storesSent = 0;
 
-// A file uploaded on the page, written into the program's folder between two of its steps.
+// A file the user brought in (checked, then written into the program's folder) or took away,
+// between two of the program's steps.
 function takeUpload() {
   const size = Atomics.load(ring.words, UPLOAD_SIZE);
-  if (size < 0) return;
+  if (size < 0 || !Module) return;
   const name = unpackName(ring.words, UPLOAD_NAME);
-  let ok = true;
-  try {
-    FS.writeFile(name, ring.mailbox.slice(0, size));
-  } catch {
-    ok = false;
+  if (Atomics.load(ring.words, UPLOAD_KIND) === REMOVE_FILE) {
+    forgetFile(Module.FS, name);
+    Atomics.store(ring.words, UPLOAD_SIZE, -1);
+    postMessage({ type: 'uploaded', name, ok: true, reason: '' });
+    return;
   }
+  const { ok, reason } = takeFile(Module, name, ring.mailbox.slice(0, size));
   Atomics.store(ring.words, UPLOAD_SIZE, -1);
-  postMessage({ type: 'uploaded', name, ok });
+  postMessage({ type: 'uploaded', name, ok, reason });
 }
 
 const page = {
@@ -55,15 +58,14 @@ const page = {
     postMessage({ type: 'idle', taken: ring.taken(), keysHanded });
     return false;
   },
-  takeStorageFull() { return false; },  // a refused store fails the file's own close or rename
+  takeStorageFault() { return 0; },  // a refused store fails the file's own close or rename
 };
 
-// Hands a file to the page to store and waits until it is stored (or refused).
+// Hands a file to the page to store and waits until it is stored (or refused, or timed out).
 function store(name, bytes) {
-  const done = Atomics.load(ring.words, STORE_DONE);
-  postMessage({ type: 'store', name, bytes }, [bytes.buffer]);
-  if (Atomics.wait(ring.words, STORE_DONE, done, kStoreTimeoutMs) === 'timed-out') return 'failed';
-  const result = Atomics.load(ring.words, STORE_RESULT);
+  const id = ++storesSent;
+  postMessage({ type: 'store', id, name, bytes }, [bytes.buffer]);
+  const result = awaitStore(ring.words, id, kStoreTimeoutMs);
   return result === STORED ? 'stored' : result === FULL ? 'full' : 'failed';
 }
 
@@ -89,9 +91,9 @@ const kept = openStorage().then(async (storage) => {
 });
 const files = startingFiles(kept);
 const args = new URLSearchParams(location.search).get('paper') === 'a4' ? ['--paper=a4'] : [];
-Promise.all([ready, files]).then(([Module, startFiles]) => {
-  FS = Module.FS;
-  setUpFolder(FS, startFiles, { store, remove });
+Promise.all([ready, files]).then(([module, startFiles]) => {
+  Module = module;
+  setUpFolder(Module.FS, startFiles, { store, remove });
   try {
     Module.callMain(args);
   } finally {

@@ -80,7 +80,7 @@ export async function frontEndChecks({ browser, origin, build, check, watchConso
     await page.waitForFunction(() => /not one of the program's files/.test(document.getElementById('file-message').textContent));
     expect(await storedFile(page, 'NOTES.TXT') === null, 'a file of another name is not taken');
     await page.setInputFiles('#upload', { name: 'quizdril.dat', mimeType: 'application/octet-stream', buffer: setup });
-    await page.waitForFunction(() => /QUIZDRIL.DAT taken/.test(document.getElementById('file-message').textContent));
+    await page.waitForFunction(() => /quizdril.dat taken as QUIZDRIL.DAT/.test(document.getElementById('file-message').textContent));
     expect(Buffer.from(await storedFile(page, 'QUIZDRIL.DAT')).equals(setup), 'the uploaded file is stored as it came');
     await page.focus('#screen');
     await pressKeys(page, '<F10> <Enter>');
@@ -91,6 +91,83 @@ export async function frontEndChecks({ browser, origin, build, check, watchConso
       return [...new Uint8Array(await (await fetch(link.href)).arrayBuffer())];
     });
     expect(Buffer.from(downloaded).equals(setup), 'the panel downloads the file as stored');
+    await context.close();
+  });
+
+  await check(`${build}: an upload the program would refuse is refused with the reason, and the file it had is kept`, async () => {
+    const { context, page } = await freshPage();
+    await pressKeys(page, kSaveSetupLine);
+    await waitIdle(page);
+    await page.waitForFunction(async () => !!(await window.quizdrill.files())['QUIZDRIL.DAT']);
+    const saved = await storedFile(page, 'QUIZDRIL.DAT');
+    const shots = desktop.shots(desktop.workingFolder(), `${kSaveSetupLine} <Esc> <Esc> <F10> <Enter>`);
+    const garbage = Buffer.alloc(5000);
+    for (let i = 0, x = 12345; i < garbage.length; i++) garbage[i] = (x = (x * 1103515245 + 12345) >>> 0) >>> 24;
+    for (const [file, bytes, reason] of [
+      ['QUIZDRIL.DAT', garbage, /^QUIZDRIL.DAT is not taken: the program cannot read it \("<Esc> - exit AN UNANTICIPATED ERROR HAS OCCURRED # 62"\)\.$/],
+      ['QUIZDRIL.HDR', Buffer.alloc(2 << 20, 32), /QUIZDRIL.HDR is not taken: it is 2.0 MiB, and the program's files are at most 1 MiB \(1048576 bytes\)\./],
+    ]) {
+      await page.setInputFiles('#upload', { name: file, mimeType: 'application/octet-stream', buffer: bytes });
+      await page.waitForFunction((r) => new RegExp(r).test(document.getElementById('file-message').textContent), reason.source, { timeout: 5000 })
+        .catch(async () => { throw new Error(`the message is "${await page.textContent('#file-message')}"`); });
+    }
+    expect(JSON.stringify(await storedFile(page, 'QUIZDRIL.DAT')) === JSON.stringify(saved), 'the setup file it had is kept');
+    expect(await storedFile(page, 'QUIZDRIL.HDR') === null, 'no header file is taken');
+    expect(await page.evaluate(() => document.activeElement?.id) === 'screen', 'the keys go to the program again');
+    await pressKeys(page, '<Esc> <Esc> <F10> <Enter>');
+    await waitIdle(page);
+    await expectCanvasEqualsShot(page, shots, 'the setup table after the refused upload');
+    await context.close();
+  });
+
+  await check(`${build}: a browser's second download QUIZDRIL (1).DAT is taken as QUIZDRIL.DAT, a file of 1 MiB is taken, and the setup goes back to the shipped one`, async () => {
+    const dir = desktop.workingFolder();
+    desktop.headless(dir, kSaveSetupLine);
+    const setup = readFileSync(join(dir, 'QUIZDRIL.DAT'));
+    const { context, page } = await freshPage();
+    const message = () => page.evaluate(() => document.getElementById('file-message').textContent);
+    await page.setInputFiles('#upload', { name: 'QUIZDRIL (1).DAT', mimeType: 'application/octet-stream', buffer: setup });
+    await page.waitForFunction(() => /taken/.test(document.getElementById('file-message').textContent));
+    expect(await message() === 'QUIZDRIL (1).DAT taken as QUIZDRIL.DAT.', await message());
+    expect(Buffer.from(await storedFile(page, 'QUIZDRIL.DAT')).equals(setup), 'the setup file is the one uploaded');
+    const headers = Buffer.alloc(1 << 20, 32);
+    await page.setInputFiles('#upload', { name: 'QUIZDRIL.HDR', mimeType: 'application/octet-stream', buffer: headers });
+    await page.waitForFunction(() => /QUIZDRIL.HDR (is not )?taken/.test(document.getElementById('file-message').textContent));
+    expect(await message() === 'QUIZDRIL.HDR taken.', await message());
+    expect((await storedFile(page, 'QUIZDRIL.HDR'))?.length === headers.length, 'the 1 MiB header file is kept');
+    const buttons = await page.evaluate(() => [...document.querySelectorAll('#file-list li')].map((li) => li.textContent).join(' | '));
+    expect(buttons === 'QUIZDRIL.DAT Back to the shipped one | QUIZDRIL.HDR Remove', buttons);
+    await page.click('#file-list li:first-child button');
+    await page.waitForFunction(() => /back to the shipped one/.test(document.getElementById('file-message').textContent));
+    expect(await storedFile(page, 'QUIZDRIL.DAT') === null, 'the uploaded setup file is gone');
+    expect(await page.evaluate(() => document.activeElement?.id) === 'screen', 'the keys go to the program again');
+    const shots = desktop.shots(desktop.workingFolder(), '<F10> <Enter>');
+    await pressKeys(page, '<F10> <Enter>');
+    await waitIdle(page);
+    await expectCanvasEqualsShot(page, shots, 'the shipped setup table');
+    await context.close();
+  });
+
+  await check(`${build}: a file the browser fails to keep shows the program's disk error, and the page says so`, async () => {
+    // The Worker build fails the save itself; the Asyncify build, which cannot wait for the
+    // browser, fails the program's next file step: here the next save.
+    const later = '<Enter> 8 <Enter> Y';
+    const shots = build === 'worker'
+      ? desktop.shots(desktop.workingFolder(), `${kSaveSetupLine} <disk-fault 72> Y`)
+      : desktop.shots(desktop.workingFolder(), `${kSaveSetupLine} Y <disk-fault 72> ${later}`);
+    const { context, page } = await freshPage();
+    await pressKeys(page, kSaveSetupLine);
+    await waitIdle(page);
+    await page.evaluate(() => {
+      IDBObjectStore.prototype.put = function refuse() { throw new DOMException('the disk failed', 'UnknownError'); };
+    });
+    await pressKeys(page, 'Y');
+    await waitIdle(page);
+    await page.waitForFunction(() => /could not keep/.test(document.getElementById('note').textContent), null, { timeout: 5000 })
+      .catch(async () => { throw new Error(`the note says "${await page.textContent('#note')}"`); });
+    if (build === 'asyncify') await pressKeys(page, later);
+    await waitIdle(page);
+    await expectCanvasEqualsShot(page, shots, 'the disk error screen');
     await context.close();
   });
 

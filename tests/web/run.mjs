@@ -6,7 +6,7 @@
 // fixed byte stream too. No error may reach the browser console.
 //
 // node tests/web/run.mjs   (after scripts/web.sh has built build/web and scripts/build.sh check)
-// QD_WEB_DIR (default build/web), QD_BUILD_DIR (default build/check), QD_CHROMIUM (default
+// QD_WEB_ONLY (a pattern of the case names to run), QD_WEB_DIR (default build/web), QD_BUILD_DIR (default build/check), QD_CHROMIUM (default
 // chromium on PATH, else /usr/bin/chromium). Prints "N passed, N failed"; exits 1 on a failure.
 import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -21,6 +21,7 @@ import { bootPage, pressKeys, waitIdle, waitForPrintout } from './page_driver.mj
 import { kSampleJob } from './sample_job.mjs';
 import { frontEndChecks } from './front_end_checks.mjs';
 import { serverChecks } from './server_checks.mjs';
+import { ringChecks } from './ring_checks.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webDir = resolve(repo, process.env.QD_WEB_DIR ?? 'build/web');
@@ -30,7 +31,10 @@ const desktop = new Desktop({ buildDir, dataDir: join(repo, 'data') });
 // --- A tiny test runner: named cases, each failing on a throw.
 
 const results = { passed: 0, failed: 0 };
+// QD_WEB_ONLY=REGEX runs only the cases whose names match, while working on them.
+const only = process.env.QD_WEB_ONLY ? new RegExp(process.env.QD_WEB_ONLY) : null;
 async function check(name, body) {
+  if (only && !only.test(name)) return;
   const started = Date.now();
   try {
     await body();
@@ -230,6 +234,7 @@ async function programChecks(browser, origin, build, consoleErrors) {
 
 async function main() {
   await serverChecks(check);
+  await ringChecks(check);
   const browser = await launchChromium();
   const consoleErrors = [];
   const roots = [webDir, join(here, 'pages')];

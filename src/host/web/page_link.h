@@ -23,7 +23,8 @@ void qd_page_tone(double frequency_hz, double seconds);
 // the page waits for the program to settle (its idle() hook): the host then polls again at once
 // instead of sleeping.
 int qd_page_idle(int empty_polls, int keys_handed);
-// Non-zero when the browser refused to store a file for lack of space since the last call (the
-// Asyncify build; the Worker build fails the file's close or rename itself).
-int qd_page_take_storage_full();
+// The device error of a file the browser refused to store since the last call, or 0: DISK FULL
+// for lack of room, a disk media error for any other refusal (the Asyncify build; the Worker
+// build fails the file's close or rename itself, with the same numbers).
+int qd_page_take_storage_fault();
 }

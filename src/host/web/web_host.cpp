@@ -81,8 +81,7 @@ void WebHost::Sound(const Frame& frame, double frequency_hz, double duration_tic
 }
 
 int WebHost::InjectedFault(Device device) {
-  if (device == Device::Disk && qd_page_take_storage_full()) return device_error::kDiskFull;
-  return 0;
+  return device == Device::Disk ? qd_page_take_storage_fault() : 0;
 }
 
 void WebHost::ShowIfChanged(const Frame& frame) {

@@ -28,7 +28,8 @@ class WebHost final : public Host {
   double SecondsSinceMidnight() override { return clock_.SecondsSinceMidnight(); }
   std::string Date() override { return clock_.Date(); }
   void Sound(const Frame& frame, double frequency_hz, double duration_ticks) override;
-  // The browser's storage refused a file: the next file operation fails with DISK FULL.
+  // The browser's storage refused a file: the next file operation fails with DISK FULL (no room)
+  // or a disk media error (any other refusal), as the close of the file would have.
   int InjectedFault(Device device) override;
 
  private:

@@ -24,5 +24,5 @@ mergeInto(LibraryManager.library, {
   qd_page_idle: function (emptyPolls, keysHanded) {
     return Module.qdPage.idle(emptyPolls, keysHanded) ? 1 : 0;
   },
-  qd_page_take_storage_full: function () { return Module.qdPage.takeStorageFull() ? 1 : 0; },
+  qd_page_take_storage_fault: function () { return Module.qdPage.takeStorageFault(); },
 });
