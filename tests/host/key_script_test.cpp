@@ -79,6 +79,12 @@ TEST(KeyScriptControls, WaitDumpsAndFaultsKeepTheirArguments) {
   EXPECT_EQ(script.steps[9].fail_from, 1);
 }
 
+TEST(KeyScriptControls, AWaitOfADayIsTheLongestTaken) {
+  const KeyScript script = ParseKeyScript("<wait 86400>");
+  ASSERT_TRUE(script.ok()) << script.error;
+  EXPECT_DOUBLE_EQ(script.steps[0].seconds, 86400);
+}
+
 class BadScripts : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
 
 TEST_P(BadScripts, AreRefusedNamingTheToken) {
@@ -102,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{"<printer-fault 27 2 3>", "<printer-fault 27 2 3>"},
                       std::pair{"<disk-ok 1>", "<disk-ok 1>"},
                       std::pair{"ok \xE2\x82\xAC", "\xE2\x82\xAC"},
-                      std::pair{"<disk-fault 256>", "<disk-fault 256>"}),
+                      std::pair{"<disk-fault 256>", "<disk-fault 256>"},
+                      std::pair{"<wait 1e300>", "<wait 1e300>"},
+                      std::pair{"<wait 86400.5>", "longer than a day"}),
     test::NumberedCaseName([](const std::pair<const char*, const char*>& c) { return c.first; }));
 
 }  // namespace
