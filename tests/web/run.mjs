@@ -20,6 +20,7 @@ import { expectCanvasEqualsShot } from './screen_compare.mjs';
 import { bootPage, pressKeys, waitIdle, waitForPrintout } from './page_driver.mjs';
 import { kSampleJob } from './sample_job.mjs';
 import { frontEndChecks } from './front_end_checks.mjs';
+import { serverChecks } from './server_checks.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webDir = resolve(repo, process.env.QD_WEB_DIR ?? 'build/web');
@@ -251,6 +252,7 @@ async function programChecks(browser, origin, build, consoleErrors) {
 }
 
 async function main() {
+  await serverChecks(check);
   const browser = await launchChromium();
   const consoleErrors = [];
   const roots = [webDir, join(here, 'pages')];
