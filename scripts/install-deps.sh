@@ -28,7 +28,7 @@ package_packages=(
 )
 web_packages=(
   emscripten                                            # the program compiled to WebAssembly
-  g++ cmake ninja-build zlib1g-dev                      # the font and help tools of that build
+  g++ cmake ninja-build zlib1g-dev libpng-dev          # the font, help and icon tools of that build
   console-data console-setup-linux fonts-dejavu-core    # the PC font and the printouts' font
   chromium                                              # the browser tests
 )

@@ -24,6 +24,13 @@ build_tools() {
   g++ -std=c++20 -O2 -Itools/help_builder tools/help_builder/help_builder.cpp \
     tools/help_builder/main.cpp -o "$tools/build_help"
   "$tools/build_help" data/help/quizdrill_help.txt "$tools/QUIZDRIL.HLP"
+  # The program's icon, drawn by its own turtle strings as for the desktop (tools/icon).
+  if [ ! -x "$tools/make_icon" ] || [ -n "$(find tools/icon src/console -newer "$tools/make_icon" -name '*.[ch]*' | head -1)" ]; then
+    g++ -std=c++20 -O1 -Isrc -Itools/icon tools/icon/main.cpp tools/icon/icon_art.cpp src/console/*.cpp \
+      src/host/headless/screen_dumps.cpp src/host/cp437.cpp "$tools/font_8x14.cpp" -lpng -lz -o "$tools/make_icon"
+  fi
+  mkdir -p "$tools/icons"
+  "$tools/make_icon" "$tools/icons"
 }
 
 build_wasm() {
@@ -38,11 +45,14 @@ assemble() {
   local out=build/web
   rm -rf "$out"
   mkdir -p "$out"
-  cp web/index.html web/style.css web/main.js web/worker.js web/page_program.js web/ring.js \
-    web/keys.js web/speaker.js web/storage.js web/files_panel.js web/program_files.js "$out/"
+  cp web/index.html web/style.css web/manifest.webmanifest web/main.js web/worker.js web/page_program.js \
+    web/ring.js web/keys.js web/keypad.js web/paper.js web/offline.js web/speaker.js web/storage.js web/files_panel.js \
+    web/program_files.js web/sw.js "$out/"
+  cp -r build/web-tools/icons "$out/icons"
   cp build/web-wasm/quizdrill-{worker,asyncify}.{js,wasm} "$out/"
   cp build/web-tools/QUIZDRIL.HLP data/QUIZDRIL.PDB "$out/"
   web/print/build.sh "$out"
+  node web/service_worker_files.mjs "$out"
   node web/compress.mjs "$out"
 }
 

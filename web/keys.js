@@ -63,3 +63,35 @@ export function listenToKeys(element, send, onFirstKey) {
   });
   element.addEventListener('blur', () => send(ALL_UP, 0, 0));
 }
+
+// The PC key bytes of a key named as the browser names it ('Enter', 'F10', 'ArrowUp' ...), or 0.
+export function namedKeyBytes(name) {
+  if (name === 'Backspace') return kBackspace;
+  return kNamedKeys[name] ?? 0;
+}
+
+// Makes `button` a key of its own: held down (mouse, pen or finger) it is a key held on the PC's
+// keyboard, so the program repeats it as the PC does; let go, it is up. `key` is a name of
+// namedKeyBytes or a character. The button never takes the focus from the screen.
+export function makeSoftKey(button, key, number, send, onFirstKey) {
+  const named = namedKeyBytes(key);
+  let down = false;
+  const release = () => {
+    if (!down) return;
+    down = false;
+    button.classList.remove('down');
+    send(KEY_UP, number, 0);
+  };
+  button.addEventListener('pointerdown', (event) => {
+    event.preventDefault();  // keeps the focus on the screen
+    if (down) return;
+    down = true;
+    button.classList.add('down');
+    button.setPointerCapture?.(event.pointerId);
+    onFirstKey();
+    if (named) send(KEY_DOWN, number, named);
+    else send(TEXT_DOWN, number, key.codePointAt(0));
+  });
+  for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(type, release);
+  button.addEventListener('contextmenu', (event) => event.preventDefault());
+}

@@ -7,10 +7,13 @@ import { openStorage } from './storage.js';
 import { FilesPanel } from './files_panel.js';
 import { startingFiles } from './program_files.js';
 import {
-  FAILED, FULL, IDLE_WANTED, REMOVE_FILE, Ring, STORED, TAKE_FILE, UPLOAD_KIND, UPLOAD_NAME, UPLOAD_SIZE, answerStore,
+  FAILED, FULL, IDLE_WANTED, PAPER, REMOVE_FILE, Ring, STORED, TAKE_FILE, UPLOAD_KIND, UPLOAD_NAME, UPLOAD_SIZE, answerStore,
   kMailboxBytes, packName,
 } from './ring.js';
-import { initPrintouts, printJob } from './print/printouts.js';
+import { clearPrintouts, fetchPrinterAhead, initPrintouts, printJob } from './print/printouts.js';
+import { Keypad } from './keypad.js';
+import { initPaper } from './paper.js';
+import { keepOffline } from './offline.js';
 
 const kWidth = 640;
 const kHeight = 350;
@@ -77,7 +80,7 @@ function placeCursor({ visible, row, col, rgb }) {
 const storagePromise = openStorage();
 const notStarted = { ok: false, reason: 'QUIZ DRILL is not running' };
 const panel = new FilesPanel(document.getElementById('files'), {
-  upload: async (name, bytes) => (program ? program.upload(name, bytes) : notStarted),
+  upload: async (name, bytes) => (program && !over ? program.upload(name, bytes) : notStarted),
   forget: async (name) => {
     await program?.upload(name, null);
     await removeFile(name);
@@ -116,14 +119,29 @@ async function keptFiles() {
   return kept;
 }
 
-function programArgs() {
-  return new URLSearchParams(location.search).get('paper') === 'a4' ? ['--paper=a4'] : [];
+// --- The end, and a start that failed: a line over the screen, never a blank page.
+let over = false;
+function ended() {
+  if (over) return;
+  over = true;
+  cursor.hidden = true;
+  document.getElementById('ended').hidden = false;
+  document.getElementById('start-again').focus();
 }
 
-function ended() {
+function failed(text) {
+  if (over) return;
+  over = true;
+  console.warn(`QUIZ DRILL did not start: ${text}`);
   cursor.hidden = true;
-  showNote('QUIZ DRILL has ended. Reload the page to start it again.');
+  document.getElementById('load-failed-text').textContent = `QUIZ DRILL could not start: ${text}`;
+  document.getElementById('load-failed').hidden = false;
+  document.getElementById('try-again').focus();
 }
+document.getElementById('start-again').addEventListener('click', () => location.reload());
+document.getElementById('try-again').addEventListener('click', () => location.reload());
+
+const paperNow = initPaper(document.getElementById('paper'));
 
 // --- The two ways to run the program.
 // The worker (started by the page's head) makes the ring and starts the program with its files;
@@ -158,6 +176,8 @@ function startWorker(worker, early, started) {
     switch (data.type) {
       case 'ring':
         ring = new Ring(data.buffer);
+        Atomics.store(ring.words, PAPER, paperNow());
+        document.getElementById('paper').addEventListener('change', () => Atomics.store(ring.words, PAPER, paperNow()));
         started(handle);
         break;
       case 'frame': show(new Uint8Array(data.pixels), data.cursor); break;
@@ -172,10 +192,11 @@ function startWorker(worker, early, started) {
       case 'remove': removeFile(data.name); break;
       case 'uploaded': uploadDone?.({ ok: data.ok, reason: data.reason }); break;
       case 'exit': ended(); break;
+      case 'failed': failed(data.text); break;
     }
   };
   worker.onmessage = onMessage;
-  worker.onerror = (e) => console.error('QUIZ DRILL stopped:', e.message);
+  worker.onerror = (e) => failed(e.message || 'the program\'s worker did not load');
   for (const event of early) onMessage(event);
 }
 
@@ -184,7 +205,9 @@ async function startHere(boot, started) {
   const inPage = await startInPage({
     wasm: boot.wasm,
     files: startingFiles(keptFiles(), boot.shipped),
-    args: programArgs(),
+    args: [],
+    paper: paperNow,
+    failed,
     show,
     tone: (frequencyHz, seconds) => speaker.tone(frequencyHz, seconds),
     // As in the worker: an answer once the program settled (five empty polls in a row).
@@ -228,13 +251,33 @@ const mute = document.getElementById('mute');
 mute.addEventListener('change', () => { speaker.muted = mute.checked; });
 speaker.muted = mute.checked;
 
-initPrintouts(document.getElementById('printouts'));
+initPrintouts(document.getElementById('printouts'), document.getElementById('room'));
+document.getElementById('clear-printouts').addEventListener('click', () => clearPrintouts());
 const pending = [];  // keys pressed before the program is there
-listenToKeys(canvas, (kind, code, value) => {
+const sendKey = (kind, code, value) => {
+  if (over) return;  // the program has ended: every key is ignored
   if (program) program.send(kind, code, value);
   else pending.push([kind, code, value]);
-}, () => speaker.start());
+};
+listenToKeys(canvas, sendKey, () => speaker.start());
+new Keypad(document.getElementById('keypad'), sendKey, () => speaker.start());
+// After a click on any control beside the screen the keys go to the program again, so that the
+// pupil's next Space is not the checkbox's or the button's.
+const aside = document.querySelector('aside');
+aside.addEventListener('click', (event) => {
+  if (event.target.closest('button, input[type=checkbox], a, summary')) setTimeout(() => canvas.focus());
+});
+aside.addEventListener('change', (event) => {
+  if (event.target.matches('select, input[type=checkbox]')) canvas.focus();
+});
 canvas.focus();
+// A browser under pressure for room may evict a site's storage unless the site asked to keep it.
+navigator.storage?.persist?.().catch(() => {});
+// The printer's code and fonts, fetched once the program is up, so that a first print works
+// without the network.
+window.quizdrill.firstFrame.then(() => setTimeout(fetchPrinterAhead, 500));
+// The build kept for starts without the network, once the program is up.
+window.quizdrill.offline = window.quizdrill.firstFrame.then(() => keepOffline(document.getElementById('update')));
 
 const started = (handle) => {
   program = handle;
@@ -243,7 +286,9 @@ const started = (handle) => {
   if (idleWaiters.length) program.wantIdle();
 };
 const boot = self.qdBoot;
-if (build === 'worker') {
+if (typeof WebAssembly !== 'object') {
+  failed('this browser cannot run WebAssembly, which QUIZ DRILL needs. Use a current version of Chrome, Edge, Firefox or Safari.');
+} else if (build === 'worker') {
   keptFiles();
   startWorker(boot.worker, boot.early, started);
 } else {

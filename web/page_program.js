@@ -2,7 +2,7 @@
 // (Asyncify) whenever it waits; a key or an upload wakes it at once.
 import { forgetFile, kDiskFullError, kDiskMediaError, setUpFolder, takeFile } from './program_files.js';
 
-export async function startInPage({ wasm, files, args, show, tone, idle, storeFile, removeFile, printJob, exited }) {
+export async function startInPage({ wasm, files, args, paper, show, tone, idle, storeFile, removeFile, printJob, exited, failed }) {
   const events = [];
   let wakeUp = null;
   let timer = 0;
@@ -62,12 +62,14 @@ export async function startInPage({ wasm, files, args, show, tone, idle, storeFi
     locateFile: (file) => new URL(file, import.meta.url).href,
     // The .wasm download that the page's head began (index.html).
     instantiateWasm(imports, receive) {
-      const streaming = wasm ?? fetch(new URL('quizdrill-asyncify.wasm', import.meta.url));
-      WebAssembly.instantiateStreaming(streaming, imports)
-        .then((result) => receive(result.instance, result.module))
-        .catch((e) => console.error('QUIZ DRILL did not load:', e));
+      Promise.resolve(wasm ?? fetch(new URL('quizdrill-asyncify.wasm', import.meta.url))).then((response) => {
+        if (!response.ok) throw new Error(`the file quizdrill-asyncify.wasm did not load (${response.status} ${response.statusText})`);
+        return WebAssembly.instantiateStreaming(response, imports);
+      }).then((result) => receive(result.instance, result.module))
+        .catch((e) => failed(e?.message ?? String(e)));
       return {};
     },
+    qdPaper: paper,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     qdPage: page,

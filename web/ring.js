@@ -13,6 +13,7 @@ export const STORE_ANSWER = 4;  // the last store answered: its number * 4 + STO
 export const UPLOAD_SIZE = 6;   // bytes of the uploaded file in the mailbox, -1 when empty
 export const UPLOAD_NAME = 7;   // 4 words of its name (up to 16 ASCII characters)
 export const UPLOAD_KIND = 11;  // TAKE_FILE: the mailbox's file; REMOVE_FILE: forget the name
+export const PAPER = 12;        // the paper chosen on the page: 0 none, 1 Letter, 2 A4
 const kHeaderWords = 16;
 
 export const STORED = 1;

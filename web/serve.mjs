@@ -11,6 +11,7 @@ import { createServer } from 'node:http';
 import { constants } from 'node:fs';
 import { open, realpath } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
 
 const kTypes = {
@@ -122,9 +123,8 @@ async function answer(request, response, { roots, isolated }) {
       return;
     }
     const stream = file.handle.createReadStream();
-    file = null;  // the stream closes the handle
-    stream.on('error', () => response.destroy());
-    stream.pipe(response);
+    file = null;  // the stream closes the handle, also when the browser goes away first
+    pipeline(stream, response, () => {});
   } catch (e) {
     if (e instanceof Refusal) refuse(e.status, e.message);
     else if (!response.headersSent) refuse(500, 'the file could not be read');

@@ -5,7 +5,7 @@ import createQuizDrill from './quizdrill-worker.js';
 import { forgetFile, setUpFolder, startingFiles, takeFile } from './program_files.js';
 import { openStorage } from './storage.js';
 import {
-  FULL, IDLE_WANTED, REMOVE_FILE, Ring, STORED, UPLOAD_KIND, UPLOAD_NAME, UPLOAD_SIZE, awaitStore, unpackName,
+  FULL, IDLE_WANTED, PAPER, REMOVE_FILE, Ring, STORED, UPLOAD_KIND, UPLOAD_NAME, UPLOAD_SIZE, awaitStore, unpackName,
 } from './ring.js';
 
 const kStoreTimeoutMs = 10_000;
@@ -71,9 +71,19 @@ function store(name, bytes) {
 
 function remove(name) { postMessage({ type: 'remove', name }); }
 
+const kWasm = new URL('quizdrill-worker.wasm', import.meta.url);
 const ready = createQuizDrill({
   noInitialRun: true,
   locateFile: (file) => new URL(file, import.meta.url).href,
+  instantiateWasm(imports, receive) {
+    fetch(kWasm).then((response) => {
+      if (!response.ok) throw new Error(`the file quizdrill-worker.wasm did not load (${response.status} ${response.statusText})`);
+      return WebAssembly.instantiateStreaming(response, imports);
+    }).then((result) => receive(result.instance, result.module))
+      .catch((e) => postMessage({ type: 'failed', text: e?.message ?? String(e) }));
+    return {};
+  },
+  qdPaper: () => Atomics.load(ring.words, PAPER),
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
   qdPage: page,
@@ -90,12 +100,11 @@ const kept = openStorage().then(async (storage) => {
   return files;
 });
 const files = startingFiles(kept);
-const args = new URLSearchParams(location.search).get('paper') === 'a4' ? ['--paper=a4'] : [];
 Promise.all([ready, files]).then(([module, startFiles]) => {
   Module = module;
   setUpFolder(Module.FS, startFiles, { store, remove });
   try {
-    Module.callMain(args);
+    Module.callMain([]);
   } finally {
     postMessage({ type: 'exit' });
   }

@@ -1,14 +1,20 @@
 // The printouts list beside the screen. Each print job that the program's printer finishes
 // (host/web/printer_bridge.h hands over its page layout and bytes) becomes a PDF made here with
 // pdf-lib, listed as <a class="printout" download="quizdrill-NNNN.pdf">, and kept in IndexedDB so
-// the list survives a reload. The PDF code and the font load only at the first print.
+// the list survives a reload. Each printout can be deleted, or all at once; past kMaxPrintouts
+// or kMaxPrintoutBytes the oldest go by themselves (only printouts: the program's own files are
+// kept apart, in storage.js). The PDF code and the font are fetched ahead, once the page is idle,
+// so that a first print works offline too.
 
 const kDbName = 'quizdrill-printouts';
 const kStoreName = 'printouts';
 const kFontFolder = new URL('./fonts/', import.meta.url);
 
+export const kMaxPrintouts = 50;
+export const kMaxPrintoutBytes = 50 * 1024 * 1024;
+
 let listElement = null;
-const made = [];  // {name, url, printerBytes} in the order listed
+const made = [];  // {name, url, printerBytes, size, item} in the order listed, oldest first
 let nextNumber = 1;
 let queue = Promise.resolve();  // jobs are made one after the other, numbered in order
 let writerPromise = null;
@@ -53,10 +59,17 @@ function loadWriter() {
   return writerPromise;
 }
 
-async function fetchFont(file) {
-  const response = await fetch(new URL(file, kFontFolder));
-  if (!response.ok) throw new Error(`the printer's font ${file} did not load (${response.status})`);
-  return response.arrayBuffer();
+const fonts = new Map();  // file -> Promise of its bytes, kept for the page's life
+function fetchFont(file) {
+  if (!fonts.has(file)) {
+    const bytes = fetch(new URL(file, kFontFolder)).then((response) => {
+      if (!response.ok) throw new Error(`the printer's font ${file} did not load (${response.status})`);
+      return response.arrayBuffer();
+    });
+    bytes.catch(() => fonts.delete(file));  // a later print tries again
+    fonts.set(file, bytes);
+  }
+  return fonts.get(file).then((b) => b.slice(0));
 }
 
 // --- IndexedDB: the printouts of earlier visits. Without it (a private window) they live as long
@@ -109,12 +122,80 @@ function show(name, pdfBytes, printerBytes) {
   a.href = url;
   a.download = name;
   a.textContent = name;
+  const remove = document.createElement('button');
+  remove.type = 'button';
+  remove.className = 'printout-delete';
+  remove.textContent = 'Delete';
+  remove.setAttribute('aria-label', `Delete ${name}`);
+  remove.addEventListener('click', () => deletePrintout(name));
   const item = document.createElement('li');
-  item.append(a);
+  item.append(a, ' ', remove);
   listElement?.prepend(item);  // the newest first
-  made.push({ name, url, printerBytes });
+  made.push({ name, url, printerBytes, size: pdfBytes.length + printerBytes.length, item });
   nextNumber = Math.max(nextNumber, numberOf(name) + 1);
   return a;
+}
+
+async function forget(names) {
+  for (const name of names) {
+    const i = made.findIndex((m) => m.name === name);
+    if (i < 0) continue;
+    const [gone] = made.splice(i, 1);
+    URL.revokeObjectURL(gone.url);
+    gone.item.remove();
+  }
+  const db = await openDb();
+  if (db) {
+    await inStore(db, 'readwrite', (store) => {
+      for (const name of names) store.delete(name);
+      return {};
+    }).catch((e) => console.warn(`QUIZ DRILL: printouts not deleted: ${e?.message ?? e}`));
+  }
+  showRoom();
+}
+
+// Deletes the printout `name` from the list and from the browser.
+export function deletePrintout(name) {
+  queue = queue.then(() => forget([name]));
+  return queue;
+}
+
+// Deletes every printout.
+export function clearPrintouts() {
+  queue = queue.then(() => forget(made.map((m) => m.name)));
+  return queue;
+}
+
+// The oldest printouts past the limits, which go by themselves.
+function pastTheLimits() {
+  let bytes = made.reduce((sum, m) => sum + m.size, 0);
+  const old = [];
+  for (const m of made) {
+    if (made.length - old.length <= kMaxPrintouts && bytes <= kMaxPrintoutBytes) break;
+    if (m === made.at(-1)) break;  // the newest stays
+    old.push(m.name);
+    bytes -= m.size;
+  }
+  return old;
+}
+
+let roomElement = null;
+// How much of the browser's room the page uses, beside the list.
+async function showRoom() {
+  if (!roomElement) return;
+  const count = made.length;
+  const bytes = made.reduce((sum, m) => sum + m.size, 0);
+  let text = `${count} printout${count === 1 ? '' : 's'}, ${megabytes(bytes)} (the oldest go past ${kMaxPrintouts} or ${megabytes(kMaxPrintoutBytes)}).`;
+  const estimate = await navigator.storage?.estimate?.().catch(() => null);
+  if (estimate?.usage !== undefined) {
+    text += ` QUIZ DRILL uses ${megabytes(estimate.usage)} of this browser's room` +
+            (estimate.quota ? ` (${megabytes(estimate.quota)} allowed).` : '.');
+  }
+  roomElement.textContent = text;
+}
+
+function megabytes(bytes) {
+  return `${(bytes / 1e6).toFixed(bytes < 1e7 ? 1 : 0)} MB`;
 }
 
 function showFailure(name, error) {
@@ -127,11 +208,18 @@ function showFailure(name, error) {
 
 // Shows the printouts list in `element` (a <ul> or <ol>) with the printouts of earlier visits.
 // A job printed meanwhile waits for them, so that it is numbered after them.
-export function initPrintouts(element) {
+export function initPrintouts(element, room = null) {
   listElement = element;
-  const listed = listEarlierPrintouts();
+  roomElement = room;
+  const listed = listEarlierPrintouts().then(showRoom);
   queue = queue.then(() => listed);
   return listed;
+}
+
+// Fetches the PDF code and the fonts now (once), so that the first print needs no network.
+export function fetchPrinterAhead() {
+  return loadWriter().then(({ writer }) => Promise.all(Object.values(writer.kFaceFiles).map(fetchFont)))
+    .catch((e) => console.warn(`QUIZ DRILL: the printer's code was not fetched ahead: ${e?.message ?? e}`));
 }
 
 async function listEarlierPrintouts() {
@@ -163,6 +251,9 @@ export function printJob(layoutJson, printerBytes) {
       });
       const a = show(name, pdf, printerBytes);
       await keep({ name, pdf, printerBytes });
+      const old = pastTheLimits();
+      if (old.length) await forget(old);
+      else showRoom();
       return a;
     } catch (e) {
       showFailure(name, e);
@@ -175,5 +266,5 @@ export function printJob(layoutJson, printerBytes) {
 
 // The printouts listed so far, oldest first: {name, url (of the PDF), printerBytes}.
 export function printouts() {
-  return made.slice();
+  return made.map(({ name, url, printerBytes }) => ({ name, url, printerBytes }));
 }

@@ -113,21 +113,22 @@ class PageWriter {
 
 class WebPrinter final : public printout::JobPrinter {
  public:
-  WebPrinter(std::optional<Paper> paper, PrintJobSink sink) : sink_(std::move(sink)) {
-    paper_.forced = paper;
-  }
+  WebPrinter(PaperNow paper_now, PrintJobSink sink)
+      : paper_now_(std::move(paper_now)), sink_(std::move(sink)) {}
   ~WebPrinter() override { Finish(); }
 
  private:
   bool CanStartJob() override { return true; }
   bool DeliverJob(const printout::FinishedJob& job, std::string_view bytes) override {
     if (job.pages.empty()) return true;  // only codes or blanks: nothing to show
+    paper_.forced = paper_now_();
     const auto paper_of = [this](const PrintedPage& page) { return paper_.For(page); };
     const std::string name = printout::CandidateName(printout::PrintoutStem(job.job, job.begun), 1);
     return sink_({LayoutJson(job.pages, paper_of, name), std::string(bytes)});
   }
 
-  printout::PaperChoice paper_;  // without --paper: the codes' paper, else Letter
+  PaperNow paper_now_;
+  printout::PaperChoice paper_;  // without a paper chosen: the codes' paper, else Letter
   PrintJobSink sink_;
 };
 
@@ -172,8 +173,12 @@ std::string LayoutJson(const std::vector<PrintedPage>& pages, Paper paper) {
   return LayoutJson(pages, [paper](const PrintedPage&) { return paper; });
 }
 
+std::unique_ptr<PrinterPort> MakeWebPrinter(PaperNow paper_now, PrintJobSink sink) {
+  return std::make_unique<WebPrinter>(std::move(paper_now), std::move(sink));
+}
+
 std::unique_ptr<PrinterPort> MakeWebPrinter(std::optional<Paper> paper, PrintJobSink sink) {
-  return std::make_unique<WebPrinter>(paper, std::move(sink));
+  return MakeWebPrinter([paper] { return paper; }, std::move(sink));
 }
 
 #ifdef __EMSCRIPTEN__
@@ -190,12 +195,29 @@ EM_JS(int, qd_post_print_job, (const char* layout, const uint8_t* bytes, size_t 
     return 0;
   }
 });
+
+// The paper chosen on the page now: 0 none, 1 Letter, 2 A4.
+EM_JS(int, qd_page_paper, (), {
+  return typeof Module["qdPaper"] === "function" ? Module["qdPaper"]() : 0;
+});
 // clang-format on
+
+std::optional<Paper> PagePaper() {
+  switch (qd_page_paper()) {
+    case 1:
+      return Paper::Letter;
+    case 2:
+      return Paper::A4;
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace
 
 std::unique_ptr<PrinterPort> MakeWebPrinter(std::optional<Paper> paper) {
-  return MakeWebPrinter(paper, [](const PrintJob& job) {
+  const auto paper_now = [paper] { return paper ? paper : PagePaper(); };
+  return MakeWebPrinter(paper_now, [](const PrintJob& job) {
     return qd_post_print_job(job.layout_json.c_str(),
                              reinterpret_cast<const uint8_t*>(job.bytes.data()),
                              job.bytes.size()) != 0;

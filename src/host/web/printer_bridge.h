@@ -47,15 +47,23 @@ std::string LayoutJson(const std::vector<printout::PrintedPage>& pages, const Pa
 // The same with every page on `paper`.
 std::string LayoutJson(const std::vector<printout::PrintedPage>& pages, Paper paper);
 
+// The paper chosen for the next job, asked as each job ends (none: the codes' paper).
+using PaperNow = std::function<std::optional<Paper>()>;
+
 // A printer port whose jobs that show anything go to `sink`, named as the desktop names their
-// printouts; jobs of only codes or blanks vanish as on the desktop. Every page comes on `paper`
-// when given, else on the paper the printer codes chose for it, else on Letter.
+// printouts; jobs of only codes or blanks vanish as on the desktop. Every page comes on the paper
+// `paper_now` gives when the job ends, else on the paper the printer codes chose for it, else on
+// Letter.
+std::unique_ptr<PrinterPort> MakeWebPrinter(PaperNow paper_now, PrintJobSink sink);
+// The same with one paper for every job (none: the codes' paper).
 std::unique_ptr<PrinterPort> MakeWebPrinter(std::optional<Paper> paper, PrintJobSink sink);
 
 #ifdef __EMSCRIPTEN__
 // The same, handing each job to the page's JavaScript: Module.onPrintJob(layoutJson, bytes) with
 // the bytes as a Uint8Array of their own, called on the thread that runs the program. Without a
 // Module.onPrintJob the job fails ("PRINTER NOT READY"), as a printer that is not there would.
+// Without `paper`, each job comes on the paper Module.qdPaper() chooses on the page then
+// (0 none, 1 Letter, 2 A4).
 std::unique_ptr<PrinterPort> MakeWebPrinter(std::optional<Paper> paper);
 #endif
 

@@ -1,0 +1,36 @@
+// The page's service worker: keeps the whole build, so that after one visit the page starts with
+// the network gone. A new build on the server (scripts/web.sh writes its digest below) is fetched
+// whole into a cache of its own while the old one serves, and waits: the page then says "A new
+// version is ready: reload", and the new build is taken at the next start (or at that reload),
+// never a page half of one build and half of the other.
+const kVersion = 'BUILD_DIGEST';
+const kFiles = BUILD_FILES;
+const kCache = `quizdrill-${kVersion}`;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) {
+      if (name.startsWith('quizdrill-') && name !== kCache) await caches.delete(name);
+    }
+    await self.clients.claim();
+  })());
+});
+
+// The page's "reload" on a new version.
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-new-version') self.skipWaiting();
+});
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
+  event.respondWith((async () => {
+    const cache = await caches.open(kCache);
+    const kept = await cache.match(request, { ignoreSearch: true });
+    return kept ?? fetch(request);
+  })());
+});
