@@ -14,7 +14,8 @@ const kDigits = [
   [['0', '0'], ['Space', ' '], ['←', 'ArrowLeft'], ['→', 'ArrowRight']],
   [['Y', 'Y'], ['N', 'N'], ['Enter', 'Enter']],
 ];
-const kLetters = ['ABCDEFG', 'HIJKLMN', 'OPQRSTU', 'VWXYZ'].map((line) => [...line].map((c) => [c, c]));
+const kLetters = [...['ABCDEFG', 'HIJKLMN', 'OPQRSTU', 'VWXYZ'].map((line) => [...line].map((c) => [c, c])),
+                  [['⌫', 'Backspace'], ['Space', ' '], ['Enter', 'Enter']]];
 // Soft keys are numbered apart from the keyboard's (keys.js numbers those from 1).
 const kFirstNumber = 1000;
 

@@ -49,6 +49,7 @@ export async function startInPage({ wasm, files, args, paper, show, tone, idle, 
       return e ?? null;
     },
     tone,
+    ended: () => exited(),
     idle(emptyPolls, keysHanded) { return idle(taken, emptyPolls, keysHanded); },
     takeStorageFault() {
       const fault = storageFault;

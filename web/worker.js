@@ -58,7 +58,8 @@ const page = {
     postMessage({ type: 'idle', taken: ring.taken(), keysHanded });
     return false;
   },
-  takeStorageFault() { return 0; },  // a refused store fails the file's own close or rename
+  takeStorageFault() { return 0; },
+  ended() { postMessage({ type: 'exit' }); },  // a refused store fails the file's own close or rename
 };
 
 // Hands a file to the page to store and waits until it is stored (or refused, or timed out).

@@ -44,9 +44,16 @@ export async function waitIdle(page) {
   await page.evaluate(() => window.quizdrill.idle());
 }
 
-// The next printout the page lists: {name, href, printerBytes (an array of numbers)}.
-export async function waitForPrintout(page, { timeoutMs = 30_000 } = {}) {
-  const before = await page.locator('a.printout').count();
+// How many printouts the page lists.
+export function printoutCount(page) {
+  return page.locator('a.printout').count();
+}
+
+// The next printout the page lists after the `before` it listed (printoutCount before the keys
+// that print, as a print can be listed before their last key is answered):
+// {name, href, printerBytes (an array of numbers)}.
+export async function waitForPrintout(page, { before, timeoutMs = 30_000 } = {}) {
+  before ??= await printoutCount(page);
   await page.waitForFunction((n) => document.querySelectorAll('a.printout').length > n, before,
                              { timeout: timeoutMs });
   return page.evaluate(async () => {

@@ -17,11 +17,12 @@ import { launchChromium, repo } from './browser.mjs';
 import { Desktop, pdfFonts, pdfInfo, pdfText, pdfWords } from './desktop.mjs';
 import { serve } from './static_server.mjs';
 import { expectCanvasEqualsShot } from './screen_compare.mjs';
-import { bootPage, pressKeys, waitIdle, waitForPrintout } from './page_driver.mjs';
+import { bootPage, pressKeys, printoutCount, waitIdle, waitForPrintout } from './page_driver.mjs';
 import { kSampleJob } from './sample_job.mjs';
 import { frontEndChecks } from './front_end_checks.mjs';
 import { serverChecks } from './server_checks.mjs';
 import { ringChecks } from './ring_checks.mjs';
+import { pageChecks, shotsFolder } from './page_checks.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webDir = resolve(repo, process.env.QD_WEB_DIR ?? 'build/web');
@@ -159,6 +160,51 @@ async function printerChecks(browser, origin, consoleErrors) {
   });
 }
 
+// Deleting one printout, clearing all, and the oldest going by themselves past the limit; the
+// program's own files are never touched.
+async function printoutRoomChecks(browser, origin, consoleErrors) {
+  await check('printer: a printout can be deleted, all cleared, and past 50 printouts the oldest go by themselves', async () => {
+    const context = await browser.newContext();
+    watchConsole(context, consoleErrors);
+    const page = await context.newPage();
+    await page.goto(`${origin}print_check.html`);
+    const layout = unnamed(desktop.printedPdf(Buffer.from('A\f'), 'letter').layout);
+    const print = (times) => page.evaluate(async ({ layout: l, times: n }) => {
+      const { printJob } = await import('/print/printouts.js');
+      for (let i = 0; i < n; i++) await printJob(l, new Uint8Array([65, 12]));
+    }, { layout, times });
+    const names = () => page.evaluate(async () => {
+      await window.printoutsReady;
+      return [...document.querySelectorAll('a.printout')].map((a) => a.download);
+    });
+    const kept = () => page.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('quizdrill-printouts');
+      open.onsuccess = () => {
+        const all = open.result.transaction('printouts').objectStore('printouts').getAllKeys();
+        all.onsuccess = () => { resolve(all.result.sort()); open.result.close(); };
+      };
+    }));
+    await print(3);
+    await page.click('button[aria-label="Delete quizdrill-0002.pdf"]');
+    await page.waitForFunction(() => document.querySelectorAll('a.printout').length === 2);
+    expectEqual((await names()).join(' '), 'quizdrill-0003.pdf quizdrill-0001.pdf', 'the list after a delete');
+    expectEqual((await kept()).join(' '), 'quizdrill-0001.pdf quizdrill-0003.pdf', 'the printouts kept after a delete');
+    await print(49);
+    const full = await names();
+    expectEqual(`${full.length} ${full.at(-1)} ${full[0]}`, '50 quizdrill-0003.pdf quizdrill-0052.pdf', 'past 50 printouts the oldest went');
+    expectEqual(String((await kept()).length), '50', 'printouts kept past the limit');
+    if (!/^50 printouts, \d+ KB/.test(await page.textContent('#room'))) throw new Error(await page.textContent('#room'));
+    await page.reload();
+    expectEqual(String((await names()).length), '50', 'printouts after a reload');
+    await page.evaluate(async () => {
+      const { clearPrintouts } = await import('/print/printouts.js');
+      await clearPrintouts();
+    });
+    expectEqual(`${(await names()).length} ${(await kept()).length}`, '0 0', 'printouts after Clear all');
+    await context.close();
+  });
+}
+
 // --- The whole program in the page, in one build.
 
 const kScreens = [
@@ -218,9 +264,10 @@ async function programChecks(browser, origin, build, consoleErrors) {
   const paper = build === 'worker' ? 'letter' : 'a4';
   await check(`${build}: a worksheet printed on ${paper} reads as the desktop's PDF of its printer bytes`, async () => {
     await open(paper === 'a4' ? '?paper=a4' : '');
+    const before = await printoutCount(page);
     await pressKeys(page, kWorksheet);
     await waitIdle(page);
-    const link = await waitForPrintout(page);
+    const link = await waitForPrintout(page, { before });
     if (!/^\d{4}-\d\d-\d\d \d\d\.\d\d Addition worksheet \d{3}\.pdf$/.test(link.name)) {
       throw new Error(`the printout is named "${link.name}", not for the worksheet it holds`);
     }
@@ -264,12 +311,15 @@ async function main() {
       await check('the page is built', () => { throw new Error(`no ${webDir}/print: run scripts/web.sh`); });
     } else {
       await printerChecks(browser, plain.url, consoleErrors);
+      await printoutRoomChecks(browser, plain.url, consoleErrors);
     }
     if (existsSync(join(webDir, 'index.html'))) {
       await programChecks(browser, isolated.url, 'worker', consoleErrors);
       await programChecks(browser, plain.url, 'asyncify', consoleErrors);
       for (const [origin, build] of [[isolated.url, 'worker'], [plain.url, 'asyncify']]) {
         await frontEndChecks({ browser, origin, build, check, watchConsole, consoleErrors, desktop });
+        await pageChecks({ browser, origin, build, check, watchConsole, consoleErrors, desktop, webDir,
+                           shotsDir: shotsFolder(repo) });
       }
     } else {
       await check('the page is built', () => { throw new Error(`no ${webDir}/index.html: run scripts/web.sh`); });

@@ -11,7 +11,7 @@ const kStoreName = 'printouts';
 const kFontFolder = new URL('./fonts/', import.meta.url);
 
 export const kMaxPrintouts = 50;
-export const kMaxPrintoutBytes = 50 * 1024 * 1024;
+export const kMaxPrintoutBytes = 50e6;
 
 let listElement = null;
 const made = [];  // {name, url, printerBytes, size, item} in the order listed, oldest first
@@ -195,6 +195,7 @@ async function showRoom() {
 }
 
 function megabytes(bytes) {
+  if (bytes < 1e6) return `${Math.ceil(bytes / 1e3)} KB`;
   return `${(bytes / 1e6).toFixed(bytes < 1e7 ? 1 : 0)} MB`;
 }
 

@@ -27,4 +27,7 @@ int qd_page_idle(int empty_polls, int keys_handed);
 // for lack of room, a disk media error for any other refusal (the Asyncify build; the Worker
 // build fails the file's close or rename itself, with the same numbers).
 int qd_page_take_storage_fault();
+// The program has ended (main returns next): the page says so. Called in both builds, as the
+// Asyncify build's main returns after the module's own end of the run.
+void qd_page_ended();
 }

@@ -24,5 +24,6 @@ mergeInto(LibraryManager.library, {
   qd_page_idle: function (emptyPolls, keysHanded) {
     return Module.qdPage.idle(emptyPolls, keysHanded) ? 1 : 0;
   },
+  qd_page_ended: function () { if (Module.qdPage.ended) Module.qdPage.ended(); },
   qd_page_take_storage_fault: function () { return Module.qdPage.takeStorageFault(); },
 });

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/start_up.h"
+#include "host/web/page_link.h"
 #include "host/web/printer_bridge.h"
 #include "host/web/web_host.h"
 
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quizdrill: %s\n", failure.c_str());
   });
   qd::RunProgramOn(host, std::move(ports));
+  qd_page_ended();
   return 0;
 }
