@@ -1,6 +1,7 @@
 #include "host/headless/headless_main.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "host/exit_status.h"
@@ -41,9 +42,11 @@ int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, 
       err << "quizdrill: " << failure << "\n";
     }
   });
-  // Each finished printout's path on its own line, as it is made; what failed on stderr.
+  // Each finished printout's path on its own line (absolute: the folder the run works in need
+  // not be where it was started), as it is made; what failed on stderr.
   const auto printed = [&err](const PrintoutReport& report) {
-    if (!report.path.empty()) std::cout << report.path << std::endl;
+    if (!report.path.empty())
+      std::cout << std::filesystem::absolute(report.path).string() << std::endl;
     if (!report.ok) err << "quizdrill: " << report.message << "\n";
   };
   std::string failure;
