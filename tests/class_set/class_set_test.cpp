@@ -220,6 +220,17 @@ TEST(ClassSet, OutTakesAnyNameTheFolderCanHold) {
   EXPECT_TRUE(test::ReadFile(name).starts_with("%PDF-"));
 }
 
+TEST(ClassSet, APrintoutsFolderThatIsALinkIsNotWrittenThrough) {
+  test::ScopedTempDir dir;
+  fs::create_directory("elsewhere");
+  fs::create_directory_symlink("elsewhere", "printouts");
+  std::string out, err;
+  EXPECT_EQ(RunSet({"--worksheets", "add"}, out, err), 1);
+  EXPECT_NE(err.find("printouts is a link"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_empty("elsewhere"));
+  EXPECT_EQ(out, "");
+}
+
 TEST(ClassSet, AnUnreadableSetupIsTheProgramsErrorOnStderr) {
   test::ScopedTempDir dir;
   fs::create_directory("QUIZDRIL.DAT");

@@ -59,8 +59,16 @@ std::string WriteTemp(SafeFile& file, const std::string& folder, const std::stri
 
 }  // namespace
 
+std::string FolderRefusal(const std::string& folder) {
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+  return folder + " is a link, and printouts are not written through one; " +
+         "remove the link, or print elsewhere with --folder DIR (or --out FILE.pdf)";
+}
+
 PlacedFile PlaceNewPrintout(const std::string& folder, const std::string& stem,
                             std::string_view bytes, const StepCheck& check) {
+  if (std::string refusal = FolderRefusal(folder); !refusal.empty()) return {{}, refusal};
   if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
     return {{}, Reason("cannot make the folder " + folder, errno)};
   }

@@ -22,8 +22,13 @@ struct PlacedFile {
   bool ok() const { return error.empty(); }
 };
 
+// Why no printout may be written into `folder`: it is a link (which would take printouts
+// wherever it leads, as the program takes no other link in its folder). "" otherwise.
+std::string FolderRefusal(const std::string& folder);
+
 // Writes `bytes` as a new file in `folder` (made when missing) named `stem`.pdf, or `stem` (2).pdf
-// and so on when a name is taken; an existing file is never replaced.
+// and so on when a name is taken; an existing file is never replaced, and nothing is written
+// into a folder that is a link (FolderRefusal).
 PlacedFile PlaceNewPrintout(const std::string& folder, const std::string& stem,
                             std::string_view bytes, const StepCheck& check = {});
 
