@@ -1,6 +1,6 @@
 // The record of results, RESULTS.CSV in the working folder: a header row when the file is made,
-// then one row per finished set and one per finished drill (set "total"). Shared by the front
-// ends, which get the rows from Host::DrillResultReady.
+// then one row per finished set and one per finished drill (set "total"). Written by the results
+// port's ResultsFile (host/results_port.h) for every front end.
 //
 // Each row is appended whole and synced before the call returns, under an advisory lock so that
 // two copies of the program append one after the other; a row that cannot be written whole is

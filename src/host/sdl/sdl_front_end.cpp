@@ -104,8 +104,12 @@ int RunProgramInWindow(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SdlVideo video;
   SdlHost host(options);
-  RunProgramOn(host, MakePrinterPort(options.printer), {},
-               [&host](const PrintoutReport& report) { host.Printed(report); });
+  FrontEndPorts ports;
+  ports.printer = MakePrinterPort(options.printer);
+  ports.printed = [&host](const PrintoutReport& report) { host.Printed(report); };
+  ports.results =
+      ResultsToFile(options.pupil, [&host](const std::string& failure) { host.NotKept(failure); });
+  RunProgramOn(host, std::move(ports));
   return kExitOk;
 }
 
