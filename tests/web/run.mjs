@@ -165,9 +165,9 @@ const kScreens = [
   ['a help page', '<F10> <Right> <Right> <Right> <Enter> <Enter>'],
 ];
 const kSaveSetupLine = '<F10> <Enter> <Down> <Enter> 7 <Enter>';  // Subtract: 7 sets
-// The Add line set to one set of one problem with one try, then that drill answered wrong.
-const kShortDrill = '<F10> <Enter> <Enter> 1 <Right> 1 <Right> 1 <Enter> y <Esc> <Esc> ' +
-  '<Enter> <Space> 99 <Enter> <Space> <Space>';
+// The Add line set to one set of one problem, 5+5, with one try, then that drill answered wrong.
+const kShortDrill = '<F10> <Enter> <Enter> 1 <Right> 1 <Right> 1 <Right> <Right> <Right> <Right> ' +
+  '<Right> 5 <Right> 5 <Right> 5 <Right> 5 <Enter> y <Esc> <Esc> <Enter> <Space> 99 <Enter> <Space> <Space>';
 const kWorksheet = '<F10> <Right> <Enter> A <Enter> N 1 0 <Enter> 5 <Enter> P P';
 
 async function programChecks(browser, origin, build, consoleErrors) {
@@ -232,12 +232,8 @@ async function programChecks(browser, origin, build, consoleErrors) {
   await check(`${build}: a finished drill is recorded in RESULTS.CSV as the desktop records it`, async () => {
     const dir = desktop.workingFolder();
     desktop.headless(dir, kShortDrill);
-    // The problem and the clock differ (the browser's clock seeds the problems): the rows must
-    // agree in everything else.
-    const withoutClock = (csv) => csv.split('\r\n').map((row) => {
-      const fields = row.split(',');
-      return fields.length < 11 ? row : [...fields.slice(2, 10), fields[10] === '' ? '' : 'missed'].join(',');
-    }).join('\r\n');
+    // The clock differs: the rows must agree in everything else.
+    const withoutClock = (csv) => csv.split('\r\n').map((row) => row.split(',').slice(2).join(',')).join('\r\n');
     const want = withoutClock(readFileSync(join(dir, 'RESULTS.CSV')).toString('latin1'));
     await open();
     await pressKeys(page, kShortDrill);
