@@ -192,7 +192,7 @@ ClassSetBytes PrintClassSet(Context& ctx, ClassSetHost& host, Operation operatio
       if (!printed) break;
     }
   } catch (const HostQuit&) {
-    set.error = ScreenSays(ctx.screen());
+    set.error = host.Refused().empty() ? ScreenSays(ctx.screen()) : host.Refused();
   }
   return set;
 }

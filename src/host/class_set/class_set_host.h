@@ -37,6 +37,10 @@ class ClassSetHost final : public Host {
     return 0;
   }
 
+  void FileRefused(const std::string& why) override { refused_ = why; }
+  // The last file refused (Host::FileRefused), which the screen that stopped the set cannot say.
+  const std::string& Refused() const { return refused_; }
+
   // Lets `ticks` clock ticks of 1/18.2 s pass.
   void PassTicks(int ticks);
   // The printer bytes since the last TakeBytes.
@@ -47,6 +51,7 @@ class ClassSetHost final : public Host {
   double start_seconds_ = 0;
   double elapsed_s_ = 0;
   std::string bytes_;
+  std::string refused_;
 };
 
 }  // namespace qd
