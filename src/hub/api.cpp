@@ -68,12 +68,18 @@ void FailStore(httplib::Response& response, const StoreError& error) {
 // The answer of a status the library sets itself (or a handler left without a body).
 std::string DefaultMessage(int status) {
   switch (status) {
-    case 400: return "the request is malformed";
-    case 404: return "there is nothing at this address";
-    case 405: return "this address does not take that method";
-    case 413: return "the request is larger than 256 KiB";
-    case 416: return "the range is not in the file";
-    default: return "the request failed";
+    case 400:
+      return "the request is malformed";
+    case 404:
+      return "there is nothing at this address";
+    case 405:
+      return "this address does not take that method";
+    case 413:
+      return "the request is larger than 256 KiB";
+    case 416:
+      return "the range is not in the file";
+    default:
+      return "the request failed";
   }
 }
 

@@ -64,8 +64,7 @@ class Api {
   // or from another origin.
   std::optional<int64_t> SessionTeacher(const Request& request, Response& response, bool changes);
   // The class of the path's {id} if the session's teacher made it; else 404 (or 401/403).
-  std::optional<ClassInfo> TeachersClass(const Request& request, Response& response,
-                                         bool changes);
+  std::optional<ClassInfo> TeachersClass(const Request& request, Response& response, bool changes);
   // The filter of ?from=&to=&pupil=&operation=, or nothing with 400 set.
   std::optional<ResultFilter> Filter(const Request& request, Response& response);
 

@@ -24,8 +24,9 @@ json ClassJson(const ClassInfo& info) {
 }
 
 std::string SessionCookie(const std::string& token, int64_t max_age, bool secure) {
-  return std::string(kSessionCookie) + "=" + token + "; Path=/; Max-Age=" +
-         std::to_string(max_age) + "; HttpOnly; SameSite=Strict" + (secure ? "; Secure" : "");
+  return std::string(kSessionCookie) + "=" + token +
+         "; Path=/; Max-Age=" + std::to_string(max_age) + "; HttpOnly; SameSite=Strict" +
+         (secure ? "; Secure" : "");
 }
 
 // A string field of `body`, or nothing with 400 naming it.
@@ -122,8 +123,8 @@ void Api::Login(const Request& request, Response& response) {
 void Api::Logout(const Request& request, Response& response) {
   if (!SessionTeacher(request, response, true)) return;
   store_.RemoveSession(TokenHash(*Cookie(request, kSessionCookie)));
-  response.set_header("Set-Cookie",
-                      SessionCookie("", 0, OverTls(request, settings_.tls, settings_.trusted_proxy)));
+  response.set_header(
+      "Set-Cookie", SessionCookie("", 0, OverTls(request, settings_.tls, settings_.trusted_proxy)));
   Reply(response, 200, json::object());
 }
 

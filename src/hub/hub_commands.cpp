@@ -222,13 +222,20 @@ int Serve(Store& store, const HubCommandLine& line, const std::string& program_p
 int RunCommand(Store& store, const HubCommandLine& line, const std::string& program_path,
                HubStreams streams) {
   switch (line.command) {
-    case kServe: return Serve(store, line, program_path, streams);
-    case kTeacherAdd: return TeacherAdd(store, line, streams);
-    case kTeacherPasswd: return TeacherPasswd(store, line, streams);
-    case kTeacherList: return TeacherList(store, streams);
-    case kTeacherRemove: return TeacherRemove(store, line, streams);
-    case kBackup: return Backup(store, line, streams);
-    case kExport: return Export(store, line, streams);
+    case kServe:
+      return Serve(store, line, program_path, streams);
+    case kTeacherAdd:
+      return TeacherAdd(store, line, streams);
+    case kTeacherPasswd:
+      return TeacherPasswd(store, line, streams);
+    case kTeacherList:
+      return TeacherList(store, streams);
+    case kTeacherRemove:
+      return TeacherRemove(store, line, streams);
+    case kBackup:
+      return Backup(store, line, streams);
+    case kExport:
+      return Export(store, line, streams);
   }
   return kHubUsage;
 }

@@ -47,8 +47,8 @@ constexpr std::array kOptionRows{
                  "the addresses pupils type."},
     HubOptionRow{"--web", "DIR", kServe,
                  "the browser build to serve (default the installed one, or build/web)", ""},
-    HubOptionRow{"--tls-cert", "FILE", kServe, "serve HTTPS with this PEM certificate (and --tls-key)",
-                 ""},
+    HubOptionRow{"--tls-cert", "FILE", kServe,
+                 "serve HTTPS with this PEM certificate (and --tls-key)", ""},
     HubOptionRow{"--tls-key", "FILE", kServe, "the PEM private key of --tls-cert", ""},
     HubOptionRow{"--trusted-proxy", "ADDR", kServe,
                  "believe X-Forwarded-For and X-Forwarded-Proto from this reverse proxy only",
@@ -77,7 +77,7 @@ const HubOptionRow* FindRow(std::string_view name) {
 bool TakeCommand(std::vector<std::string>& words, HubCommandLine& line) {
   for (const CommandRow& row : kCommandRows) {
     const bool two = row.words.find(' ') != std::string_view::npos;
-    const std::string given = words.empty()                 ? std::string()
+    const std::string given = words.empty()              ? std::string()
                               : two && words.size() >= 2 ? words[0] + " " + words[1]
                                                          : words[0];
     if (given != row.words) continue;
@@ -114,8 +114,7 @@ std::string CheckArguments(std::vector<std::string>& words, HubCommandLine& line
 }
 
 // One option at args[i] ("--name", "--name VALUE" or "--name=VALUE"); "" or the message.
-std::string TakeOption(const std::vector<std::string>& args, std::size_t& i,
-                       HubCommandLine& line) {
+std::string TakeOption(const std::vector<std::string>& args, std::size_t& i, HubCommandLine& line) {
   const std::string& arg = args[i];
   const std::size_t equals = arg.find('=');
   const HubOptionRow* row = FindRow(arg == "-h" ? "--help" : arg.substr(0, equals));
@@ -182,7 +181,8 @@ std::variant<HubCommandLine, std::string> ParseHubCommandLine(
   line.help = line.Has("--help");
   line.version = line.Has("--version");
   if (line.help || line.version) return line;
-  if (words.empty()) return std::string("a command is needed: serve, teacher, backup or export (see --help)");
+  if (words.empty())
+    return std::string("a command is needed: serve, teacher, backup or export (see --help)");
   if (!TakeCommand(words, line)) return "unknown command \"" + words.front() + "\" (see --help)";
   if (std::string message = CheckArguments(words, line); !message.empty()) return message;
   return line;
@@ -191,8 +191,8 @@ std::variant<HubCommandLine, std::string> ParseHubCommandLine(
 std::string HubHelpText() {
   std::string text =
       "usage: quizdrill-hub COMMAND [ARGUMENT] [OPTION]...\n"
-      "The class hub of QUIZ DRILL: pupils' programs send their results to it, teachers read\n"
-      "their classes' results from it.\n\nCommands:\n";
+      "The class hub of QUIZ DRILL: pupils' programs send their results to it, and\n"
+      "teachers read their classes' results from it.\n\nCommands:\n";
   for (const CommandRow& row : kCommandRows) {
     std::string left(row.words);
     if (!row.argument.empty()) left += " " + std::string(row.argument);

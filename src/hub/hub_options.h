@@ -47,7 +47,7 @@ struct HubCommandLine {
   bool help = false;
   bool version = false;
   Command command = kServe;
-  std::string argument;  // the command's NAME or FILE
+  std::string argument;                                              // the command's NAME or FILE
   std::vector<std::pair<const HubOptionRow*, std::string>> options;  // in order
   // The value of the last `name` given, or nothing.
   std::optional<std::string> Value(std::string_view name) const;

@@ -82,10 +82,10 @@ std::vector<std::string> NetworkAddresses() {
 void SayWhere(const ServeSettings& settings, bool tls, int port, std::ostream& out) {
   const std::string scheme = tls ? "https://" : "http://";
   const bool everywhere = settings.listen == "0.0.0.0" || settings.listen == "::";
-  const std::string host =
-      everywhere ? "127.0.0.1" : settings.listen.find(':') != std::string::npos
-                                     ? "[" + settings.listen + "]"
-                                     : settings.listen;
+  const std::string host = everywhere ? "127.0.0.1"
+                           : settings.listen.find(':') != std::string::npos
+                               ? "[" + settings.listen + "]"
+                               : settings.listen;
   out << "quizdrill-hub: serving on " << scheme << host << ":" << port << "/" << std::endl;
   if (!everywhere) return;
   out << "quizdrill-hub: listening on every address of this machine; pupils and teachers type:\n";
@@ -113,7 +113,7 @@ int Serve(Store& store, const ServeSettings& settings, std::ostream& out, std::o
   SetUp(*server, settings, out);
   const int port = settings.port == 0 ? server->bind_to_any_port(settings.listen)
                    : server->bind_to_port(settings.listen, settings.port) ? settings.port
-                                                                         : -1;
+                                                                          : -1;
   if (port <= 0) {
     err << "quizdrill-hub: cannot listen on " << settings.listen << " port " << settings.port
         << " (is another program using it?)\n";

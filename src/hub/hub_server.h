@@ -11,9 +11,9 @@ namespace qd::hub {
 
 struct ServeSettings {
   std::string listen = "127.0.0.1";
-  int port = 8080;        // 0: any free port (the one taken is said on start)
-  std::string web_dir;    // the browser build; empty: none is served
-  std::string tls_cert;   // both or neither: HTTPS
+  int port = 8080;       // 0: any free port (the one taken is said on start)
+  std::string web_dir;   // the browser build; empty: none is served
+  std::string tls_cert;  // both or neither: HTTPS
   std::string tls_key;
   std::string trusted_proxy;
 };

@@ -37,7 +37,7 @@ void LoginLimiter::Forget(Clock::time_point now) {
   last_sweep_ = now;
   for (auto it = failures_.begin(); it != failures_.end();) {
     it = !it->second.empty() && now - it->second.back() < kWindow ? std::next(it)
-                                                                   : failures_.erase(it);
+                                                                  : failures_.erase(it);
   }
 }
 

@@ -41,8 +41,8 @@ void ResultCommitter::CommitLoop() {
     if (waiting_.empty()) return;
     std::deque<Waiting> group;
     std::size_t rows = 0;
-    while (!waiting_.empty() && (group.empty() || rows + waiting_.front().batch.rows.size() <=
-                                                      kMaxRowsPerCommit)) {
+    while (!waiting_.empty() &&
+           (group.empty() || rows + waiting_.front().batch.rows.size() <= kMaxRowsPerCommit)) {
       rows += waiting_.front().batch.rows.size();
       group.push_back(std::move(waiting_.front()));
       waiting_.pop_front();

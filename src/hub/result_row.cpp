@@ -74,8 +74,8 @@ bool Digits(const std::string& text, std::size_t from, std::size_t count) {
 
 std::string Time(const json& row) {
   const std::string time = String(row, "time");
-  const bool form = time.size() == 8 && Digits(time, 0, 2) && time[2] == ':' && Digits(time, 3, 2) &&
-                    time[5] == ':' && Digits(time, 6, 2);
+  const bool form = time.size() == 8 && Digits(time, 0, 2) && time[2] == ':' &&
+                    Digits(time, 3, 2) && time[5] == ':' && Digits(time, 6, 2);
   if (!form || std::stoi(time.substr(0, 2)) > 23 || std::stoi(time.substr(3, 2)) > 59 ||
       std::stoi(time.substr(6, 2)) > 59) {
     Bad("time", "must be a time \"HH:MM:SS\" such as \"09:31:05\"");
@@ -108,8 +108,8 @@ std::optional<int> Seconds(const json& row, int quiz_mode) {
   }
   if (!value.is_number_integer() || value.get<long long>() < 0 ||
       value.get<long long>() > kMaxSeconds) {
-    Bad("seconds", "must be a whole number from 0 to " + std::to_string(kMaxSeconds) +
-                       " in a speed test");
+    Bad("seconds",
+        "must be a whole number from 0 to " + std::to_string(kMaxSeconds) + " in a speed test");
   }
   return value.get<int>();
 }
@@ -233,19 +233,18 @@ std::string CsvHeader() {
 
 std::string CsvLine(const StoredRow& stored) {
   const ResultRow& r = stored.row;
-  const std::array<std::string, 12> fields{
-      r.date,
-      r.time,
-      stored.pupil,
-      r.operation,
-      std::to_string(r.quiz_mode),
-      r.set == 0 ? "total" : std::to_string(r.set),
-      std::to_string(r.problems),
-      std::to_string(r.right),
-      OneDecimal(r.score),
-      r.seconds ? std::to_string(*r.seconds) : "",
-      r.missed,
-      stored.class_code};
+  const std::array<std::string, 12> fields{r.date,
+                                           r.time,
+                                           stored.pupil,
+                                           r.operation,
+                                           std::to_string(r.quiz_mode),
+                                           r.set == 0 ? "total" : std::to_string(r.set),
+                                           std::to_string(r.problems),
+                                           std::to_string(r.right),
+                                           OneDecimal(r.score),
+                                           r.seconds ? std::to_string(*r.seconds) : "",
+                                           r.missed,
+                                           stored.class_code};
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + CsvField(fields[i]);
   return line + "\r\n";

@@ -43,7 +43,7 @@ struct ClassInfo {
   int64_t id = 0;
   std::string name;
   std::string code;
-  bool open = true;         // a closed class's code lets nobody join
+  bool open = true;          // a closed class's code lets nobody join
   bool roster_only = false;  // only the pupils of its roster may join
 };
 

@@ -324,8 +324,7 @@ class PostgresStore final : public Store {
 
   std::optional<ClassInfo> FindClassByCode(const std::string& code) override {
     auto c = pool_.Borrow();
-    Rows rows(*c, "SELECT id, name, code, open, roster_only FROM classes WHERE code = $1",
-              {code});
+    Rows rows(*c, "SELECT id, name, code, open, roster_only FROM classes WHERE code = $1", {code});
     if (rows.Count() == 0) return std::nullopt;
     return ClassOf(rows, 0);
   }
@@ -384,14 +383,14 @@ class PostgresStore final : public Store {
     for (const ResultBatch& batch : batches) {
       BatchOutcome outcome;
       for (const ResultRow& row : batch.rows) {
-        const Rows insert(*c,
-                          "INSERT INTO results (class_id, row_id, pupil, date, time, operation,"
-                          " quiz_mode, set_number, problems, right_count, score, seconds, missed,"
-                          " asked) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12,"
-                          " $13, $14) ON CONFLICT DO NOTHING",
-                          {batch.class_id, row.id, batch.pupil, row.date, row.time, row.operation,
-                           row.quiz_mode, row.set, row.problems, row.right, row.score,
-                           row.seconds, row.missed, row.asked});
+        const Rows insert(
+            *c,
+            "INSERT INTO results (class_id, row_id, pupil, date, time, operation,"
+            " quiz_mode, set_number, problems, right_count, score, seconds, missed,"
+            " asked) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12,"
+            " $13, $14) ON CONFLICT DO NOTHING",
+            {batch.class_id, row.id, batch.pupil, row.date, row.time, row.operation, row.quiz_mode,
+             row.set, row.problems, row.right, row.score, row.seconds, row.missed, row.asked});
         (insert.Changes() == 1 ? outcome.stored : outcome.already) += 1;
       }
       outcomes.push_back(outcome);

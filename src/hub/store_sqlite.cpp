@@ -48,7 +48,7 @@ constexpr int kBusyTimeoutMs = 3000;
 
 StoreError ErrorOf(sqlite3* db, int rc) {
   const int primary = rc & 0xFF;
-  const Kind kind = primary == SQLITE_FULL                                 ? Kind::Full
+  const Kind kind = primary == SQLITE_FULL ? Kind::Full
                     : primary == SQLITE_BUSY || primary == SQLITE_LOCKED ||
                             primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
                             primary == SQLITE_READONLY || primary == SQLITE_PROTOCOL
@@ -60,9 +60,9 @@ StoreError ErrorOf(sqlite3* db, int rc) {
 class Connection {
  public:
   explicit Connection(const std::string& path) {
-    const int rc = sqlite3_open_v2(
-        path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-        nullptr);
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       StoreError error = ErrorOf(db_, rc);
       sqlite3_close(db_);
@@ -155,7 +155,8 @@ class Query {
                             SQLITE_TRANSIENT));
   }
   void Bind(int index, const std::optional<int>& value) {
-    Check(value ? sqlite3_bind_int(statement_, index, *value) : sqlite3_bind_null(statement_, index));
+    Check(value ? sqlite3_bind_int(statement_, index, *value)
+                : sqlite3_bind_null(statement_, index));
   }
   void Bind(int index, const std::optional<std::string>& value) {
     if (value) return Bind(index, *value);
@@ -223,7 +224,8 @@ class SqliteStore final : public Store {
 
   bool AddTeacher(const std::string& name, const std::string& hash) override {
     auto c = pool_.Borrow();
-    Query query(*c, "INSERT INTO teachers (name, password_hash) VALUES (?, ?) ON CONFLICT DO NOTHING",
+    Query query(*c,
+                "INSERT INTO teachers (name, password_hash) VALUES (?, ?) ON CONFLICT DO NOTHING",
                 name, hash);
     query.Run();
     return query.Changes() == 1;
@@ -366,8 +368,8 @@ class SqliteStore final : public Store {
   void AddPupilToken(const std::string& token_hash, int64_t class_id,
                      const std::string& pupil) override {
     auto c = pool_.Borrow();
-    Query(*c, "INSERT INTO pupil_tokens (token_hash, class_id, pupil) VALUES (?, ?, ?)",
-          token_hash, class_id, pupil)
+    Query(*c, "INSERT INTO pupil_tokens (token_hash, class_id, pupil) VALUES (?, ?, ?)", token_hash,
+          class_id, pupil)
         .Run();
   }
 
@@ -441,8 +443,8 @@ class SqliteStore final : public Store {
       throw StoreError(Kind::Failed, path + " already exists");
     }
     sqlite3* target = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) rc = CopyInto(c->db(), target);
     StoreError error = ErrorOf(target, rc);
     sqlite3_close(target);
