@@ -2,7 +2,8 @@
 #   bin/quizdrill
 #   share/quizdrill/QUIZDRIL.HLP, QUIZDRIL.PDB     the shipped files (found from bin/, see
 #                                                  src/host/shipped_files.h)
-#   share/doc/quizdrill/                           README, copyright, changelog.gz
+#   share/doc/quizdrill/                           README.gz (the user's part of README.md),
+#                                                  copyright and changelog.gz from debian/
 #   share/man/man6/quizdrill.6.gz
 #   share/applications/, share/metainfo/, share/icons/hicolor/   the desktop integration
 include(GNUInstallDirs)
@@ -13,18 +14,25 @@ set(QD_BUILT_DATA ${PROJECT_BINARY_DIR}/data)
 
 configure_file(${QD_PACKAGE_DATA}/${QD_APP_ID}.metainfo.xml.in
                ${QD_BUILT_DATA}/${QD_APP_ID}.metainfo.xml @ONLY)
-configure_file(${QD_PACKAGE_DATA}/changelog.in ${QD_BUILT_DATA}/changelog @ONLY)
 add_custom_command(
   OUTPUT ${QD_BUILT_DATA}/changelog.gz
-  COMMAND gzip -9nkf ${QD_BUILT_DATA}/changelog
-  DEPENDS ${QD_BUILT_DATA}/changelog
+  COMMAND ${CMAKE_COMMAND} -E copy ${QD_CHANGELOG} ${QD_BUILT_DATA}/changelog
+  COMMAND gzip -9nf ${QD_BUILT_DATA}/changelog
+  DEPENDS ${QD_CHANGELOG}
   VERBATIM)
-add_custom_target(changelog ALL DEPENDS ${QD_BUILT_DATA}/changelog.gz)
+add_custom_command(
+  OUTPUT ${QD_BUILT_DATA}/README.gz
+  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/README.md -DOUT=${QD_BUILT_DATA}/README
+          -P ${PROJECT_SOURCE_DIR}/cmake/user_readme.cmake
+  COMMAND gzip -9nf ${QD_BUILT_DATA}/README
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/user_readme.cmake
+  VERBATIM)
+add_custom_target(package_docs ALL DEPENDS ${QD_BUILT_DATA}/changelog.gz ${QD_BUILT_DATA}/README.gz)
 
 install(TARGETS quizdrill RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${QD_HELP_FILE} ${PROJECT_SOURCE_DIR}/data/QUIZDRIL.PDB
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quizdrill)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${QD_PACKAGE_DATA}/copyright
+install(FILES ${QD_BUILT_DATA}/README.gz ${PROJECT_SOURCE_DIR}/debian/copyright
               ${QD_BUILT_DATA}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${QD_MAN_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -25,7 +25,8 @@ test_packages=(
   poppler-utils                                         # PDFs read by the browser and package tests
 )
 package_packages=(
-  dpkg-dev file lintian desktop-file-utils appstream    # cpack's shlibdeps and the checks
+  dpkg-dev debhelper lintian                            # dpkg-buildpackage and its checks
+  desktop-file-utils appstream file                     # the menu entry, metainfo, icons checked
 )
 web_packages=(
   emscripten                                            # the program compiled to WebAssembly

@@ -1,33 +1,46 @@
 #!/usr/bin/env bash
-# Builds the Debian package build/package/quizdrill_VERSION_ARCH.deb and checks it: the menu
+# Builds the Debian package build/package/quizdrill_VERSION_ARCH.deb from the source package
+# (debian/) with dpkg-buildpackage, in a clean copy of the source tree, and checks it: the menu
 # entry (desktop-file-validate), the AppStream metadata (appstreamcli) and the whole package
 # (lintian, which fails on any error). Install it with
 #   sudo apt install ./build/package/quizdrill_*.deb
+# QD_PACKAGE_DIR chooses another folder for the package; QD_WERROR=ON makes GCC's warnings errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh package
 
-# Debian's hardening flags, all of them, as a package built by dpkg-buildpackage can get them;
-# without -g, as the package ships its program stripped (no debug-symbol package is made).
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-export DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
-cppflags="$(dpkg-buildflags --get CPPFLAGS)"
-tree=build/package-tree
-cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DQD_TESTS=OFF -DQD_BENCHMARKS=OFF -DQD_WERROR="${QD_WERROR:-OFF}" \
-  -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags" \
-  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$tree" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+out=$(realpath -m "${QD_PACKAGE_DIR:-build/package}")
+version=$(dpkg-parsechangelog -S Version)
+source="$out/src/quizdrill-$version"
+rm -rf "$out"
+mkdir -p "$source"
 
-rm -rf build/package
-mkdir -p build/package
-(cd "$tree" && cpack -G DEB -B "$OLDPWD/build/package" >/dev/null)
-rm -rf build/package/_CPack_Packages
-deb=$(ls build/package/quizdrill_*.deb)
+# The source as it stands, without build trees or anything else git ignores: the files git
+# tracks and new ones, not those deleted.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    tar --null -T - -cf - | tar -xf - -C "$source"
+else
+  tar --exclude='./build*' --exclude=./run --exclude=./web/node_modules -cf - . |
+    tar -xf - -C "$source"
+fi
+
+export QD_WERROR="${QD_WERROR:-OFF}"
+export DEB_BUILD_OPTIONS="parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} ${DEB_BUILD_OPTIONS:-}"
+(cd "$source" && dpkg-buildpackage -us -uc -b >"$out/build.log" 2>&1) || {
+  tail -n 60 "$out/build.log"
+  echo "package: dpkg-buildpackage failed (all of it in $out/build.log)" >&2
+  exit 1
+}
+mv "$out"/src/*.deb "$out"/src/*.buildinfo "$out"/src/*.changes "$out"/
+rm -rf "$out/src"
+deb=$(ls "$out"/quizdrill_*.deb)
 
 desktop-file-validate data/package/org.example.quizdrill.desktop
-appstreamcli validate --no-net "$tree/data/org.example.quizdrill.metainfo.xml"
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/metainfo/org.example.quizdrill.metainfo.xml \
+  >"$out/metainfo.xml"
+appstreamcli validate --no-net "$out/metainfo.xml"
 lintian --fail-on error --info "$deb"
 echo "package: $deb"

@@ -25,8 +25,11 @@ TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -j "$(nproc)"
 scripts/web.sh
 tests/web/run.sh
 
-# The Debian package: built and checked (lintian, desktop entry, metainfo), then unpacked into a
-# scratch root and run from there. Its build is the one with GCC, so GCC's warnings are errors
+# The Debian package: built from the source package (dpkg-buildpackage) and checked (lintian,
+# desktop entry, metainfo), then unpacked into a scratch root and run from there, and built once
+# more elsewhere to the same bytes. Its build is the one with GCC, so GCC's warnings are errors
 # there as clang's are in the check build.
-QD_WERROR=ON scripts/package.sh
+export QD_WERROR=ON
+scripts/package.sh
 tests/package/installed_package_test.sh build/package/quizdrill_*.deb
+tests/package/reproducible_test.sh build/package/quizdrill_*.deb

@@ -43,6 +43,7 @@ assemble() {
   cp build/web-wasm/quizdrill-{worker,asyncify}.{js,wasm} "$out/"
   cp build/web-tools/QUIZDRIL.HLP data/QUIZDRIL.PDB "$out/"
   web/print/build.sh "$out"
+  node web/compress.mjs "$out"
 }
 
 scripts/install-deps.sh web

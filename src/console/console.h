@@ -102,8 +102,6 @@ class Console {
   // Plays a tune string ("o4 l8 e l16 f# e > l3 c") and returns when it has ended.
   void PlayTune(std::string_view music);
 
-  Host& host() { return host_; }
-
  private:
   // One empty poll: the host shows the screen and lets a little time pass, then due events run.
   void IdleOnce();

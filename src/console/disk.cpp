@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "console/device_errors.h"
 #include "console/host.h"
@@ -220,14 +221,20 @@ int OpenInPlace(const std::string& path, FileMode mode, std::FILE*& opened) {
   return 0;
 }
 
+// A file the user may not write (made read-only, or someone else's) is protected: a save must
+// not replace it, although the folder would let a rename do so. 0 or the device error.
+int ProtectionOf(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return ::access(path.c_str(), W_OK) == 0 ? 0 : LastError();
+}
+
 // Output: a new file beside the old one. A write-protected file of the name stays protected, as
 // it would if it were written in place; a directory of the name is refused at once.
 int OpenReplacement(const std::string& path, SafeFile& replacement, std::FILE*& opened) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return de::kPathFileAccess;
-    if (S_ISREG(info.st_mode) && ::access(path.c_str(), W_OK) != 0) return LastError();
-  }
+  if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return de::kPathFileAccess;
+  if (int protection = ProtectionOf(path)) return protection;
   if (int error = replacement.Create(path)) return Disk::ErrorFromErrno(error);
   const int stream_fd = ::dup(replacement.fd());
   opened = stream_fd < 0 ? nullptr : ::fdopen(stream_fd, "wb");
@@ -249,6 +256,7 @@ int Disk::Open(std::string_view name, FileMode mode, DiskFile& file) {
   if (file.file_ != nullptr) std::fclose(file.file_);
   file.file_ = nullptr;
   file.replacement_.Discard();
+  file.lost_error_ = 0;
   errno = 0;
   std::FILE* opened = nullptr;
   const int error = mode == FileMode::Output ? OpenReplacement(path, file.replacement_, opened)
@@ -494,19 +502,31 @@ int DiskFile::Sync() {
 }
 
 int DiskFile::Close() {
-  if (file_ == nullptr) return 0;
+  if (file_ == nullptr && !replacement_.IsHeld() && lost_error_ == 0) return 0;
   if (int fault = Fault()) return fault;
-  errno = 0;
-  int result = std::fclose(file_);
-  file_ = nullptr;
-  if (result != 0) {
-    const int error = LastError();
-    replacement_.Discard();
-    return error;
+  if (lost_error_ != 0) return lost_error_;  // a repeat cannot bring the new content back
+  if (file_ != nullptr) {
+    errno = 0;
+    const int result = std::fclose(std::exchange(file_, nullptr));
+    if (result != 0) return Lost(LastError());
   }
-  if (!replacement_.IsOpen()) return 0;
+  if (!replacement_.IsHeld()) return 0;
+  // The file may have been protected since it was opened; the new content is kept for a repeat.
+  if (int protection = ProtectionOf(replacement_.target_path())) return protection;
   const int error = replacement_.Commit();
-  return error == 0 ? 0 : Disk::ErrorFromErrno(error);
+  return error == 0 ? 0 : Lost(Disk::ErrorFromErrno(error));
+}
+
+void DiskFile::Abandon() {
+  if (file_ != nullptr) std::fclose(std::exchange(file_, nullptr));
+  replacement_.Discard();
+  lost_error_ = 0;
+}
+
+int DiskFile::Lost(int error) {
+  replacement_.Discard();
+  if (mode_ == FileMode::Output) lost_error_ = error;
+  return error;
 }
 
 }  // namespace qd

@@ -75,15 +75,21 @@ class DiskFile {
   // Pushes written data to the disk itself (fsync), for saves that must survive a power cut.
   int Sync();
   // Closing a file that is not open does nothing and succeeds, as on the PC. Closing an Output
-  // file puts it in place of the old file of its name (pushed to the disk, then renamed).
+  // file puts it in place of the old file of its name (pushed to the disk, then renamed), unless
+  // that file is one the user may not write (70, the new content kept for a repeat once it is
+  // made writable). A close whose new content was lost fails again when repeated.
   int Close();
+  // Closes without a fault check, and an Output file is dropped: the old file of its name stays.
+  void Abandon();
 
  private:
   friend class Disk;
   int Fault() const;
+  int Lost(int error);  // the new content is gone: every later Close says `error`
   Host* host_ = nullptr;
   std::FILE* file_ = nullptr;
   SafeFile replacement_;  // Output: the new file, put in place of the old one by Close
+  int lost_error_ = 0;    // why the new content of an Output file was lost
   FileMode mode_ = FileMode::Input;
 };
 

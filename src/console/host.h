@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/drill_result.h"
 #include "console/print_job.h"
 
 namespace qd {
@@ -98,13 +97,6 @@ class Host {
   // number when its printout could not be made (the program shows it and may call again to
   // repeat). A call without an open job returns 0.
   virtual int PrinterJobEnds(const PrintJob& /*job*/) { return 0; }
-
-  // A set of a drill, or a whole drill, is finished: the front end keeps the record. Never fails
-  // as far as the program is concerned; a front end reports its own failures.
-  virtual void DrillResultReady(const DrillResult& /*result*/) {}
-  // The pupil's name for the result report (code page 437, printable), as the front end was
-  // given it; empty when unknown.
-  virtual std::string PupilName() { return {}; }
 
   // Called before every file or printer operation: 0 to let it run, or a device-error number
   // that the operation must fail with instead. Only the headless host injects faults.

@@ -27,18 +27,14 @@ std::uint64_t RandomNumber() {
          static_cast<std::uint64_t>(::getpid());
 }
 
-std::string_view BaseName(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-// ".NAME.0123456789abcdef.tmp" beside NAME: hidden, and never a name the program itself uses.
+// ".quizdrill-0123456789abcdef.tmp" beside the target: hidden, never a name the program itself
+// uses, and of one short length whatever the target is called, so that any name the folder can
+// hold can be written.
 std::string TempPathFor(std::string_view target_path) {
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
+  char name[40];
+  std::snprintf(name, sizeof name, ".quizdrill-%016llx.tmp",
                 static_cast<unsigned long long>(RandomNumber()));
-  std::string folder = FolderOf(target_path);
-  return folder + "/." + std::string(BaseName(target_path)) + suffix;
+  return FolderOf(target_path) + "/" + name;
 }
 
 int CloseKeepingError(int fd) {

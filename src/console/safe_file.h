@@ -33,6 +33,8 @@ class SafeFile {
   // before is discarded first.
   int Create(std::string_view target_path, unsigned mode = 0666);
   bool IsOpen() const { return fd_ >= 0; }
+  // Whether a temporary file is held (open, or synced and waiting for a commit).
+  bool IsHeld() const { return !temp_path_.empty(); }
   // The temporary file's descriptor, open for writing (and reading), for callers that write
   // through their own stream; -1 when nothing is open. Closing it is the object's business.
   int fd() const { return fd_; }

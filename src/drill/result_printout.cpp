@@ -28,7 +28,7 @@ void PrintResults(Context& ctx, Operation operation, int sets, int sheet_number)
   facts.sets = sets;
   facts.total_seconds = ctx.drill.seconds_count;
   facts.pauses = ctx.drill.pause_count;
-  facts.pupil = ctx.console.host().PupilName();
+  facts.pupil = ctx.results.PupilName();
 
   Screen& screen = ctx.screen();
   ClearMessageLine(screen);

@@ -23,7 +23,6 @@ std::string MissedText(const ProblemList& problems, const std::vector<int>& miss
 void RecordFinishedSet(Context& ctx, Operation operation, const SetupRecord& setup,
                        const ProblemList& problems, const std::vector<int>& missed,
                        int missed_before, int set) {
-  Host& host = ctx.console.host();
   const bool speed_test = setup.quiz_mode == QuizMode::kSpeedTest;
   const int seconds_now = ctx.drill.seconds_count;
   DrillResult result;
@@ -35,7 +34,7 @@ void RecordFinishedSet(Context& ctx, Operation operation, const SetupRecord& set
   result.score = ScorePercent(result.right, result.problems);
   if (speed_test) result.seconds = seconds_now - ctx.drill_screen.tally.SecondsSoFar(set - 1);
   result.missed = MissedText(problems, missed, static_cast<size_t>(missed_before));
-  host.DrillResultReady(result);
+  ctx.results.Keep(result);
   if (set != setup.sets) return;
 
   DrillResult totals = result;
@@ -45,7 +44,7 @@ void RecordFinishedSet(Context& ctx, Operation operation, const SetupRecord& set
   totals.score = ScorePercent(totals.right, totals.problems);
   if (speed_test) totals.seconds = seconds_now;
   totals.missed = MissedText(problems, missed, 0);
-  host.DrillResultReady(totals);
+  ctx.results.Keep(totals);
 }
 
 }  // namespace qd

@@ -1,5 +1,5 @@
 // The record of results: each finished set, and after the last set the drill's totals, handed to
-// the front end (Host::DrillResultReady), which keeps them.
+// the record of results (Context::results), which the start-up's results port keeps.
 #pragma once
 
 #include <cstdint>

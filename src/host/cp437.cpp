@@ -87,6 +87,13 @@ std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& i) {
     }
     c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
   }
+  // Well-formed only: no overlong form (a second spelling of a shorter character, such as
+  // C0 A2 for a quote), no surrogate halves and nothing past the last code point.
+  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    ++i;
+    return std::nullopt;
+  }
   i += extra + 1;
   return c;
 }

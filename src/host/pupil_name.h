@@ -15,7 +15,8 @@ struct PupilName {
   std::string cp437;
 };
 
-// Checks and converts `text`; "" when it is a good name, else a one-line reason.
+// Checks and converts `text` (well-formed UTF-8; the blanks around it are not the name's, and
+// nothing else is not a name); "" when it is a good name, else a one-line reason.
 std::string ParsePupilName(std::string_view text, PupilName& name);
 
 }  // namespace qd

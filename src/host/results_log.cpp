@@ -61,18 +61,47 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// What is there instead of a plain file.
+std::string NotPlain(const struct stat& st) {
+  if (S_ISFIFO(st.st_mode)) return "it is a FIFO, not a plain file";
+  if (S_ISDIR(st.st_mode)) return "it is a folder, not a plain file";
+  return "it is not a plain file";
+}
+
+// Whether the file of `size` bytes ends in a line end (an empty one does).
+bool EndsInLineEnd(int fd, off_t size) {
+  char last = '\n';
+  return size == 0 || ::pread(fd, &last, 1, size - 1) != 1 || last == '\n';
+}
+
+// What is written before a row: the header into a new file, a line end after a last row that
+// lacks one (a hand edit, a cut copy), so that the row is never glued to it.
+std::string BeforeTheRow(int fd, off_t size) {
+  if (size == 0) return ResultsHeader();
+  return EndsInLineEnd(fd, size) ? std::string() : std::string("\r\n");
+}
+
 // Appends under the lock; the file is put back to its old length when the row does not fit.
 std::string AppendLocked(int fd, const std::string& row) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return Failure(std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return Failure("it is not a plain file");
-  const std::string bytes = (st.st_size == 0 ? ResultsHeader() : std::string()) + row;
+  if (!S_ISREG(st.st_mode)) return Failure(NotPlain(st));
+  const std::string bytes = BeforeTheRow(fd, st.st_size) + row;
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
     const int error = errno;
     if (::ftruncate(fd, st.st_size) == 0) ::fsync(fd);
     return Failure(std::strerror(error));
   }
   return {};
+}
+
+// Why the file could not be opened: what is there instead of a plain file, or the system's
+// reason.
+std::string OpenFailure(const std::string& path, int error) {
+  struct stat st;
+  if (error == ELOOP) return "it is a link";
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::strerror(error);
+  return NotPlain(st);
 }
 
 }  // namespace
@@ -101,9 +130,16 @@ std::string ResultsHeader() {
                     "score", "seconds", "missed"});
 }
 
+std::string SpreadsheetText(const std::string& field) {
+  if (field.empty() || std::string_view("=+-@\t\r").find(field[0]) == std::string_view::npos) {
+    return field;
+  }
+  return "'" + field;
+}
+
 std::string ResultRow(const DrillResult& r, const std::string& pupil, const std::string& date,
                       double seconds_since_midnight) {
-  return CsvRecord({IsoDate(date), ClockTime(seconds_since_midnight), pupil,
+  return CsvRecord({IsoDate(date), ClockTime(seconds_since_midnight), SpreadsheetText(pupil),
                     OperationName(r.operation), std::to_string(r.quiz_mode),
                     r.set == 0 ? "total" : std::to_string(r.set), std::to_string(r.problems),
                     std::to_string(r.right), OneDecimal(r.score),
@@ -111,10 +147,11 @@ std::string ResultRow(const DrillResult& r, const std::string& pupil, const std:
 }
 
 std::string AppendResultRow(const std::string& row, const std::string& path) {
-  // Not blocking in the open: a FIFO of that name must not hang the drill.
-  const int fd = ::open(path.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return Failure(errno == ELOOP ? "it is a link" : std::strerror(errno));
+  // Not blocking in the open: a FIFO of that name must not hang the drill. Read too, for the
+  // last byte of the file.
+  const int fd =
+      ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return Failure(OpenFailure(path, errno));
   std::string failure;
   if (::flock(fd, LOCK_EX) != 0) {
     failure = Failure(std::strerror(errno));

@@ -29,8 +29,6 @@ class HostWithPrinter final : public Host {
   void PrinterJobBegins() override { printer_.BeginJob(); }
   int PrinterJobEnds(const PrintJob& job) override { return printer_.EndJob(job); }
   int InjectedFault(Device device) override { return front_.InjectedFault(device); }
-  void DrillResultReady(const DrillResult& result) override { front_.DrillResultReady(result); }
-  std::string PupilName() override { return front_.PupilName(); }
 
  private:
   Host& front_;
@@ -39,25 +37,26 @@ class HostWithPrinter final : public Host {
 
 }  // namespace
 
-void RunProgramOn(Host& front_end, std::unique_ptr<PrinterPort> printer,
-                  const std::function<void(const Frame&)>& at_end,
-                  std::function<void(const PrintoutReport&)> printed) {
+void RunProgramOn(Host& front_end, FrontEndPorts ports,
+                  const std::function<void(const Frame&)>& at_end) {
+  PrinterPort& printer = *ports.printer;
   PrinterPortHooks hooks;
   hooks.now = [&front_end] {
     return printout::JobStamp{front_end.Date(), front_end.SecondsSinceMidnight()};
   };
   hooks.fault = [&front_end] { return front_end.InjectedFault(Device::Printer); };
-  hooks.finished = std::move(printed);
-  printer->SetHooks(std::move(hooks));
-  HostWithPrinter host(front_end, *printer);
+  hooks.finished = std::move(ports.printed);
+  printer.SetHooks(std::move(hooks));
+  HostWithPrinter host(front_end, printer);
+  ResultsPort results(front_end, std::move(ports.results));
   Console console(host);
-  Context ctx(console);
+  Context ctx(console, results);
   try {
     RunProgram(ctx);
   } catch (const HostQuit&) {
     // The window was closed or the key script is used up: the unwinding closed every file.
   }
-  printer->Finish();
+  printer.Finish();
   if (at_end) at_end(console.screen.CurrentFrame());
 }
 

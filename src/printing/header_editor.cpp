@@ -23,9 +23,6 @@ constexpr int kRulerRow = 16, kScaleRow = 17;
 constexpr int kActiveNoteRow = 13, kActiveNoteColumn = 34;
 constexpr int kCounterRow = 19, kCounterColumn = 35;
 
-// The new header file is written here first and then renamed into place.
-constexpr const char* kHeaderTempName = "TEMP.HDR";
-
 constexpr std::string_view kRuler =
     "|...|....|....|....|....|....|....|....|....|....|....|....|....|....|";
 constexpr std::string_view kScale =
@@ -96,7 +93,7 @@ class HeaderList {
 
   // Through a temporary file, so that a save given up half way keeps the old headers whole.
   bool Write() {
-    return ReplaceTextFile(ctx_, kHeaderFileName, kHeaderTempName,
+    return ReplaceTextFile(ctx_, kHeaderFileName,
                            std::vector<std::string>(slots_.begin(), slots_.end()));
   }
 

@@ -24,7 +24,6 @@ constexpr int kMenuRow = 5;
 constexpr size_t kMaxNameShown =
     28;  // "Select Printer" at column 48: frame and shadow to column 80
 constexpr int kInstalledLinesRead = 1 + kMaxInstalledCodeLines;
-constexpr const char* kInstalledPrinterTempName = "TEMP.PRN";
 
 template <typename Step>
 bool FileStep(Context& ctx, Step step) {
@@ -94,7 +93,7 @@ bool ReadCustomLines(Context& ctx, std::vector<std::string>& lines) {
 // Through a temporary file, so that an install given up half way keeps the printer installed
 // before it, whole.
 void WriteInstalledPrinter(Context& ctx, const std::vector<std::string>& lines) {
-  ReplaceTextFile(ctx, kInstalledPrinterFile, kInstalledPrinterTempName, lines);
+  ReplaceTextFile(ctx, kInstalledPrinterFile, lines);
 }
 
 // --- Sending codes -------------------------------------------------------------------------

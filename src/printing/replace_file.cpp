@@ -14,21 +14,18 @@ bool FileStep(Context& ctx, Step step) {
 
 }  // namespace
 
-bool ReplaceTextFile(Context& ctx, std::string_view name, std::string_view temp_name,
-                     const std::vector<std::string>& lines) {
+bool ReplaceTextFile(Context& ctx, std::string_view name, const std::vector<std::string>& lines) {
   Disk& disk = ctx.console.disk;
   DiskLock lock;  // another copy of the program saves before or after, not in between
   DiskFile file;
   if (!FileStep(ctx, [&] { return disk.Lock(lock); }) ||
-      !FileStep(ctx, [&] { return disk.Open(temp_name, FileMode::Output, file); })) {
+      !FileStep(ctx, [&] { return disk.Open(name, FileMode::Output, file); })) {
     return false;
   }
   for (const std::string& line : lines) {
     if (!FileStep(ctx, [&] { return file.Write(line); })) return false;
   }
-  return FileStep(ctx, [&] { return file.Sync(); }) &&
-         FileStep(ctx, [&] { return file.Close(); }) &&
-         FileStep(ctx, [&] { return disk.Rename(temp_name, name); });
+  return FileStep(ctx, [&] { return file.Sync(); }) && FileStep(ctx, [&] { return file.Close(); });
 }
 
 }  // namespace qd

@@ -10,13 +10,15 @@
 #include "drill/drill_state.h"
 #include "errors/error_state.h"
 #include "printing/printing_state.h"
+#include "program/results_record.h"
 
 namespace qd {
 
 struct Context {
-  explicit Context(Console& c) : console(c) {}
+  explicit Context(Console& c, ResultsRecord& r = NoResults()) : console(c), results(r) {}
 
   Console& console;
+  ResultsRecord& results;  // where finished sets and drills go, and the pupil's name
   Screen& screen() { return console.screen; }
 
   ErrorState errors;

@@ -86,25 +86,24 @@ int16_t WriteLine(Context& ctx, DiskFile& file, const SetupRecord& record, int l
   return Guarded(ctx, [&] { return file.WriteRecordLine(values); });
 }
 
-// Writes the default file as "TEMP.DAT" and renames it into place, so that an abandoned
-// creation never leaves a half-written setup file behind. Another copy of the program may have
-// made the file (and saved into it) since it was found missing: then it is kept. False when a
-// step was not done.
+// Writes the default file through a temporary file of its own that closing puts in place
+// (FileMode::Output), so that an abandoned creation never leaves a half-written setup file
+// behind. Another copy of the program may have made the file (and saved into it) since it was
+// found missing: then it is kept. False when a step was not done.
 bool CreateDefaultFile(Context& ctx) {
   Disk& disk = ctx.console.disk;
   DiskLock lock;
   if (Guarded(ctx, [&] { return disk.Lock(lock); }) != 0) return false;
   if (disk.Exists(kSetupFileName)) return true;
   DiskFile file;
-  if (Guarded(ctx, [&] { return disk.Open(kSetupTempName, FileMode::Output, file); }) != 0) {
+  if (Guarded(ctx, [&] { return disk.Open(kSetupFileName, FileMode::Output, file); }) != 0) {
     return false;
   }
   for (int line = 1; line <= kSetupLines; ++line) {
     if (WriteLine(ctx, file, DefaultSetupLine(line), line) != 0) return false;
   }
   if (Guarded(ctx, [&] { return file.Sync(); }) != 0) return false;
-  if (Guarded(ctx, [&] { return file.Close(); }) != 0) return false;
-  return Guarded(ctx, [&] { return disk.Rename(kSetupTempName, kSetupFileName); }) == 0;
+  return Guarded(ctx, [&] { return file.Close(); }) == 0;
 }
 
 std::string BuildDefaultBytes() {
@@ -222,8 +221,8 @@ SetupRecord NewLine(const SetupRecord& read, int line, std::string_view type,
   return read;
 }
 
-// Copies the old file into "TEMP.DAT" with the one line replaced, then puts it in place of the
-// old file in one rename. Until that rename the old file is untouched; from the read to the
+// Copies the old file into a new one with the one line replaced; closing the new file puts it in
+// place of the old one in one rename. Until then the old file is untouched; from the read to the
 // rename the files are locked, so that a save of another copy of the program comes before or
 // after this one, never in the middle. `closed_badly` tells that closing the two files was
 // abandoned, which ends the save at once.
@@ -233,7 +232,7 @@ SaveResult RewriteFile(Context& ctx, std::string_view type, const SetupValues& v
   DiskLock lock;
   if (Guarded(ctx, [&] { return disk.Lock(lock); }) != 0) return SaveResult::Failed;
   if (Guarded(ctx, [&] { return disk.Open(kSetupFileName, FileMode::Input, old_file); }) != 0 ||
-      Guarded(ctx, [&] { return disk.Open(kSetupTempName, FileMode::Output, new_file); }) != 0) {
+      Guarded(ctx, [&] { return disk.Open(kSetupFileName, FileMode::Output, new_file); }) != 0) {
     return SaveResult::Failed;
   }
   for (int n = 1; n <= kSetupLines; ++n) {
@@ -246,9 +245,6 @@ SaveResult RewriteFile(Context& ctx, std::string_view type, const SetupValues& v
   if (Guarded(ctx, [&] { return new_file.Sync(); }) != 0) return SaveResult::Failed;
   if (Guarded(ctx, [&] { return CloseAll(old_file, new_file); }) != 0) {
     closed_badly = true;
-    return SaveResult::Failed;
-  }
-  if (Guarded(ctx, [&] { return disk.Rename(kSetupTempName, kSetupFileName); }) != 0) {
     return SaveResult::Failed;
   }
   return SaveResult::Saved;
@@ -272,6 +268,7 @@ SaveResult SaveSetup(Context& ctx, std::string_view type, const SetupValues& val
   screen.SetColor(kBlack, kLightGrey);
   screen.Locate(kWipedRow, 1);
   screen.Blanks(80);
+  if (result != SaveResult::Saved) new_file.Abandon();  // a part-written file is never put in place
   Guarded(ctx, [&] { return CloseAll(old_file, new_file); });
   return result;
 }

@@ -14,7 +14,6 @@ namespace qd {
 struct Context;
 
 inline constexpr std::string_view kSetupFileName = "QUIZDRIL.DAT";
-inline constexpr std::string_view kSetupTempName = "TEMP.DAT";
 
 // Contexts: which error screens a setup operation uses. Text (1) puts the SetupText profile in
 // force (text screens); any other value, such as Graphic (2), puts SetupGraphic in force (drill
@@ -50,9 +49,11 @@ enum class SaveResult { Saved, Declined, Failed };
 // Asks on row 25 "<type> data will be changed Y/N ?" ("reset" for SaveMode::Reset) and, on Y,
 // replaces the line named `type` (exact comparison) with `values` or with its default line; the
 // colour line uses values[0] (1 on reset). All other lines are copied unchanged. N or Esc:
-// Declined, no file touched. The new file is written to "TEMP.DAT", flushed to the disk and
+// Declined, no file touched. The new file is written beside the old one under a temporary name
+// of its own (never "TEMP.DAT" or any other name a user may have), flushed to the disk and
 // renamed over "QUIZDRIL.DAT" in one step, so a failed or abandoned save (Failed) leaves the
-// old file whole. Runs under SetupText; ends with row 21 blanked in black on light grey.
+// old file whole. A "QUIZDRIL.DAT" the user may not write is not replaced: the save fails with
+// the write-protected error. Runs under SetupText; ends with row 21 blanked in black on light grey.
 SaveResult SaveSetup(Context& ctx, std::string_view type, const SetupValues& values, SaveMode mode);
 
 }  // namespace qd

@@ -252,11 +252,9 @@ TEST(DrillDriver, AQuitEndsTheDrillWithOnlyTheSetsFinishedBeforeItRecorded) {
     setup.sets = 2;
     setup.key1 = 2;
     HeadlessSession s(std::string(c.keys) + " <text main.txt>");
-    int rows = 0;
-    s.host().SetResultSink([&rows](const DrillResult&) { ++rows; });
     RunAddDrill(s, setup);
     EXPECT_TRUE(OnMainScreen(s, "main.txt")) << c.keys << "\n" << s.ReadFile("main.txt");
-    EXPECT_EQ(rows, c.rows) << c.keys;
+    EXPECT_EQ(static_cast<int>(s.Results().size()), c.rows) << c.keys;
   }
 }
 

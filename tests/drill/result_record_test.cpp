@@ -29,8 +29,6 @@ TEST(RecordFinishedSet, TheLastSetCountsItsOwnMissesAndSecondsAndTheTotalsTheWho
     // Given a drill of 2 sets of 4 additions: set 1 missed problem 2 and ended at 40 s, set 2
     // missed problem 6 and ends at 65 s
     HeadlessSession s;
-    std::vector<DrillResult> results;
-    s.host().SetResultSink([&](const DrillResult& r) { results.push_back(r); });
     SetupRecord setup;
     setup.sets = 2;
     setup.prbs = 4;
@@ -45,6 +43,7 @@ TEST(RecordFinishedSet, TheLastSetCountsItsOwnMissesAndSecondsAndTheTotalsTheWho
       RecordFinishedSet(ctx, Operation::kAdd, setup, problems, {2, 6}, 1, 2);
     });
     // Then the set and the totals were handed over, each with its own part of the drill
+    const std::vector<DrillResult>& results = s.Results();
     const int mode = static_cast<int>(c.mode);
     ASSERT_EQ(results.size(), 2u) << "mode " << mode;
     EXPECT_EQ(results[0],

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/headless_session.h"
@@ -50,6 +52,15 @@ TEST(HeadlessOptions, ScriptFileIsRead) {
   EXPECT_EQ(r.options.script_text, "<Down>\n<Enter>\n");
 }
 
+TEST(HeadlessOptions, AScriptFileOverTheLimitIsRefusedWithItsSize) {
+  test::ScopedTempDir dir;
+  test::WriteFile("keys.txt", "");
+  std::filesystem::resize_file("keys.txt", kMaxScriptBytes + 1);  // sparse: no disk used
+  HeadlessOptionsResult r = Parse({"--headless", "--script", "keys.txt"});
+  EXPECT_NE(r.error.find(std::to_string(kMaxScriptBytes + 1) + " bytes"), std::string::npos)
+      << r.error;
+}
+
 class BadCommandLines : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(BadCommandLines, AreUsageErrors) {
@@ -65,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--headless", "--keys", "a", "--script", "f"},
                       std::vector<std::string>{"--headless", "--keys", "a", "--keys", "b"},
                       std::vector<std::string>{"--headless", "--script", "/no/such/file"},
+                      std::vector<std::string>{"--headless", "--script", "/dev/zero"},
+                      std::vector<std::string>{"--headless", "--script", "."},
                       std::vector<std::string>{"--headless", "--keys", "", "--bogus"},
                       std::vector<std::string>{"--headless", "--keys", "", "--date", "13-01-2026"},
                       std::vector<std::string>{"--headless", "--keys", "", "--date", "02-29-2027"},

@@ -79,6 +79,12 @@ TEST(KeyScriptControls, WaitDumpsAndFaultsKeepTheirArguments) {
   EXPECT_EQ(script.steps[9].fail_from, 1);
 }
 
+TEST(KeyScriptControls, AWaitOfADayIsTheLongestTaken) {
+  const KeyScript script = ParseKeyScript("<wait 86400>");
+  ASSERT_TRUE(script.ok()) << script.error;
+  EXPECT_DOUBLE_EQ(script.steps[0].seconds, 86400);
+}
+
 class BadScripts : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
 
 TEST_P(BadScripts, AreRefusedNamingTheToken) {
@@ -91,18 +97,19 @@ TEST_P(BadScripts, AreRefusedNamingTheToken) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadScripts,
-    ::testing::Values(std::pair{"a <Foo> b", "<Foo>"}, std::pair{"<>", "<>"},
-                      std::pair{"<Enter", "<Enter"}, std::pair{"<wait>", "<wait>"},
-                      std::pair{"<wait -1>", "<wait -1>"}, std::pair{"<wait x>", "<wait x>"},
-                      std::pair{"<wait 1 2>", "<wait 1 2>"}, std::pair{"<shot>", "<shot>"},
-                      std::pair{"<disk-fault>", "<disk-fault>"},
-                      std::pair{"<disk-fault 0>", "<disk-fault 0>"},
-                      std::pair{"<disk-fault 61 0>", "<disk-fault 61 0>"},
-                      std::pair{"<printer-fault 27 x>", "<printer-fault 27 x>"},
-                      std::pair{"<printer-fault 27 2 3>", "<printer-fault 27 2 3>"},
-                      std::pair{"<disk-ok 1>", "<disk-ok 1>"},
-                      std::pair{"ok \xE2\x82\xAC", "\xE2\x82\xAC"},
-                      std::pair{"<disk-fault 256>", "<disk-fault 256>"}),
+    ::testing::Values(
+        std::pair{"a <Foo> b", "<Foo>"}, std::pair{"<>", "<>"}, std::pair{"<Enter", "<Enter"},
+        std::pair{"<wait>", "<wait>"}, std::pair{"<wait -1>", "<wait -1>"},
+        std::pair{"<wait x>", "<wait x>"}, std::pair{"<wait 1 2>", "<wait 1 2>"},
+        std::pair{"<shot>", "<shot>"}, std::pair{"<disk-fault>", "<disk-fault>"},
+        std::pair{"<disk-fault 0>", "<disk-fault 0>"},
+        std::pair{"<disk-fault 61 0>", "<disk-fault 61 0>"},
+        std::pair{"<printer-fault 27 x>", "<printer-fault 27 x>"},
+        std::pair{"<printer-fault 27 2 3>", "<printer-fault 27 2 3>"},
+        std::pair{"<disk-ok 1>", "<disk-ok 1>"}, std::pair{"ok \xE2\x82\xAC", "\xE2\x82\xAC"},
+        std::pair{"<disk-fault 256>", "<disk-fault 256>"},
+        std::pair{"<wait 1e300>", "<wait 1e300>"}, std::pair{"ab \xc0\xa2", "\xc0\xa2"},
+        std::pair{"<wait 86400.5>", "longer than a day"}),
     test::NumberedCaseName([](const std::pair<const char*, const char*>& c) { return c.first; }));
 
 }  // namespace

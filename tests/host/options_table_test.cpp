@@ -67,15 +67,16 @@ TEST(OptionsTable, HelpNamesEveryOptionOnLinesThatFitATerminal) {
 }
 
 TEST(OptionsTable, ManualPageListsEveryOptionWithItsValue) {
-  const std::string page = ManPage("9.9");
-  EXPECT_EQ(page.rfind(".TH QUIZDRILL 6 \"\" \"quizdrill 9.9\"", 0), 0u);
+  const std::string page = ManPage("9.9", "2031-02-03");
+  EXPECT_EQ(page.rfind(".TH QUIZDRILL 6 \"2031-02-03\" \"quizdrill 9.9\"", 0), 0u);
   for (const OptionRow& row : OptionRows()) {
     std::string entry = ".TP\n\\fB" + RoffText(row.name) + "\\fR";
     if (TakesValue(row)) entry += " \\fI" + RoffText(row.value) + "\\fR";
     EXPECT_NE(page.find(entry + "\n"), std::string::npos) << row.name;
   }
-  for (const char* section : {".SH NAME", ".SH SYNOPSIS", ".SH DESCRIPTION", ".SH OPTIONS",
-                              ".SH FILES", ".SH EXIT STATUS"}) {
+  for (const char* section :
+       {".SH NAME", ".SH SYNOPSIS", ".SH DESCRIPTION", ".SH OPTIONS", ".SH EXIT STATUS",
+        ".SH ENVIRONMENT", ".SH FILES", ".SH EXAMPLES", ".SH SEE ALSO"}) {
     EXPECT_NE(page.find(std::string(section) + "\n"), std::string::npos) << section;
   }
 }

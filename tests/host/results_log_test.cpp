@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cp437.h"
 #include "host/pupil_name.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
@@ -45,6 +46,38 @@ TEST(ResultsLog, ARowHasTheDateTimePupilAndResult) {
             "2026-01-01,00:00:00,,Variety,1,total,400,328,82.0,,\r\n");
 }
 
+TEST(ResultsLog, ANameThatASpreadsheetWouldTakeForAFormulaIsWrittenAsText) {
+  struct Case {
+    const char* pupil;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"=HYPERLINK(\"http://x.example/\",\"click\")",
+       "\"'=HYPERLINK(\"\"http://x.example/\"\",\"\"click\"\")\""},
+      {"=1+2", "'=1+2"},
+      {"+31 6", "'+31 6"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"Ann-Marie", "Ann-Marie"},
+      {"O'Neil", "O'Neil"},
+  };
+  const DrillResult set{1, 1, 1, 10, 9, 90.0f, std::nullopt, ""};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResultRow(set, c.pupil, "01-01-2026", 0),
+              std::string("2026-01-01,00:00:00,") + c.field + ",Add,1,1,10,9,90.0,,\r\n");
+  }
+}
+
+TEST(ResultsLog, ARowAfterALastLineWithoutItsLineEndStartsOnALineOfItsOwn) {
+  ScopedTempDir dir;
+  test::WriteFile(kResultsFile, ResultsHeader() + "2026-01-01,a,75");
+  ASSERT_EQ(AppendResultRow("row 2\r\n"), "");
+  EXPECT_EQ(ReadFile(kResultsFile), ResultsHeader() + "2026-01-01,a,75\r\nrow 2\r\n");
+  ASSERT_EQ(AppendResultRow("row 3\r\n"), "");
+  EXPECT_EQ(ReadFile(kResultsFile), ResultsHeader() + "2026-01-01,a,75\r\nrow 2\r\nrow 3\r\n")
+      << "a file that ends in a line end gets none added";
+}
+
 TEST(ResultsLog, TheHeaderRowComesOnceWhenTheFileIsMade) {
   ScopedTempDir dir;
   ASSERT_EQ(AppendResultRow("row 1\r\n"), "");
@@ -60,7 +93,8 @@ TEST(ResultsLog, RefusesLinksAndSpecialFilesWithoutWaiting) {
   EXPECT_EQ(ReadFile("precious.txt"), "precious") << "a link is never followed";
   fs::remove(kResultsFile);
   ASSERT_EQ(::mkfifo(kResultsFile, 0666), 0);
-  EXPECT_NE(AppendResultRow("row\r\n"), "") << "a FIFO without a reader: refused at once";
+  EXPECT_NE(AppendResultRow("row\r\n").find("it is a FIFO"), std::string::npos)
+      << "a FIFO without a reader: refused at once, saying what is there";
   // With a reader on the FIFO it opens, and is refused as not a plain file.
   const int reader = ::open(kResultsFile, O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
@@ -78,7 +112,13 @@ TEST(PupilName, IsPrintableAndFitsTheNameLine) {
   };
   const std::vector<Case> cases{
       {"Ann Smith", true, "Ann Smith"},
-      {"", true, ""},
+      {"  Ann Smith ", true, "Ann Smith"},
+      {"", false, ""},
+      {"   ", false, ""},
+      {"\xc0\xa2", false, ""},          // an overlong quote
+      {"x\xe0\x80\xbd", false, ""},     // an overlong "="
+      {"\xed\xa0\x80", false, ""},      // a surrogate half
+      {"\xf4\x90\x80\x80", false, ""},  // past the last code point
       {"Zoë Müller", true, "Zo\x89 M\x81ller"},
       {std::string(40, 'x'), true, std::string(40, 'x')},
       {std::string(41, 'x'), false, ""},
@@ -94,7 +134,7 @@ TEST(PupilName, IsPrintableAndFitsTheNameLine) {
     EXPECT_EQ(error.empty(), c.ok) << c.text << ": " << error;
     if (c.ok) {
       EXPECT_EQ(name.cp437, c.cp437) << c.text;
-      EXPECT_EQ(name.utf8, c.text);
+      EXPECT_EQ(Utf8ToCp437(name.utf8), c.cp437) << c.text;
     }
   }
 }

@@ -1,9 +1,11 @@
-// The start-up every front end shares: how a run ends, and what the printer port is told.
+// The start-up every front end shares: how a run ends, what the printer port is told, and where
+// the results port sends each finished set and drill.
 #include "host/start_up.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -12,6 +14,8 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/key_script.h"
 #include "host/headless/screen_dumps.h"
+#include "host/results_log.h"
+#include "support/file_bytes.h"
 #include "support/headless_session.h"
 
 namespace qd {
@@ -49,7 +53,9 @@ TEST_P(StartUpEnd, FinishesThePrintJobOnceAndShowsTheLastScreen) {
   PortLog log;
   int ends = 0;
   std::string text;
-  RunProgramOn(host, std::make_unique<LoggingPort>(log), [&](const Frame& last) {
+  FrontEndPorts ports;
+  ports.printer = std::make_unique<LoggingPort>(log);
+  RunProgramOn(host, std::move(ports), [&](const Frame& last) {
     ++ends;
     text = TextDump(last);
   });
@@ -70,6 +76,82 @@ INSTANTIATE_TEST_SUITE_P(Runs, StartUpEnd,
                          [](const ::testing::TestParamInfo<EndCase>& run) {
                            return std::string(run.param.name);
                          });
+
+// A place rows go that keeps every entry, or refuses each with `failure`.
+class ListRows final : public ResultRows {
+ public:
+  ListRows(std::vector<ResultEntry>& kept, std::string failure = "")
+      : kept_(kept), failure_(std::move(failure)) {}
+  std::string Keep(const ResultEntry& entry) override {
+    if (failure_.empty()) kept_.push_back(entry);
+    return failure_;
+  }
+
+ private:
+  std::vector<ResultEntry>& kept_;
+  std::string failure_;
+};
+
+TEST(StartUpResults, EachFinishedSetGoesEverywhereRowsGoWithThePupilAndTheClock) {
+  // Given a drill of one set of one addition, and two places for rows: an outbox that is full and
+  // a list after it
+  test::ScopedTempDir dir;
+  test::WriteFile("QUIZDRIL.DAT",
+                  "\"Add\",1,1,1,5,1,0,1234,0,9,0,9,100\r\n"
+                  "\"Subtract\",10,10,3,5,1,0,1234,0,9,0,9,55\r\n"
+                  "\"Multiply\",10,10,3,5,1,0,1234,0,9,0,9,100\r\n"
+                  "\"Divide\",10,10,3,5,1,0,1234,1,9,1,99,277\r\n"
+                  "\"Variety\",10,10,3,5,1,4,1234,0,9,0,9,100\r\n"
+                  "\"Color\",1\r\n");
+  HeadlessHost host(ParseKeyScript("<Enter> <Space> 99 <Enter> <Space> <Space> <Esc> Y").steps,
+                    {"03-14-2026", 9 * 3600.0});
+  std::vector<ResultEntry> outbox, listed;
+  std::vector<std::string> told;
+  FrontEndPorts ports;
+  ports.printer = MakePrinterPort({});
+  PupilName pupil;
+  ASSERT_EQ(ParsePupilName("Zoë", pupil), "");
+  ports.results.pupil = pupil;
+  ports.results.rows.push_back(std::make_unique<ListRows>(outbox, "the outbox is full"));
+  ports.results.rows.push_back(std::make_unique<ListRows>(listed));
+  ports.results.not_kept = [&told](const std::string& failure) { told.push_back(failure); };
+  // When the pupil answers it wrong and the drill ends
+  RunProgramOn(host, std::move(ports));
+  // Then the set and the totals reached the list in spite of the full outbox, which was told
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].result.set, 1);
+  EXPECT_EQ(listed[1].result.set, 0) << "the totals";
+  for (const ResultEntry& entry : listed) {
+    EXPECT_EQ(entry.result.operation, 1);
+    EXPECT_EQ(entry.result.right, 0);
+    EXPECT_EQ(entry.pupil, "Zoë") << "the name in UTF-8";
+    EXPECT_EQ(entry.date, "03-14-2026");
+    EXPECT_GE(entry.seconds_since_midnight, 9 * 3600.0);
+    EXPECT_LT(entry.seconds_since_midnight, 9 * 3600.0 + 60);
+  }
+  EXPECT_TRUE(outbox.empty());
+  EXPECT_EQ(told, (std::vector<std::string>{"the outbox is full", "the outbox is full"}));
+}
+
+TEST(StartUpResults, TheUsualSetupAppendsToResultsCsvInTheFolder) {
+  test::ScopedTempDir dir;
+  std::vector<std::string> told;
+  ResultsSetup setup =
+      ResultsToFile({"Ann", "Ann"}, [&told](const std::string& f) { told.push_back(f); });
+  HeadlessHost clock({}, {"12-21-2026", 9 * 3600 + 31 * 60 + 5.0});
+  ResultsPort port(clock, std::move(setup));
+  EXPECT_EQ(port.PupilName(), "Ann");
+  port.Keep(DrillResult{1, 1, 0, 12, 11, 91.7f, std::nullopt, "7+5=12"});
+  EXPECT_EQ(test::ReadFile(kResultsFile),
+            ResultsHeader() + "2026-12-21,09:31:05,Ann,Add,1,total,12,11,91.7,,7+5=12\r\n");
+  EXPECT_TRUE(told.empty());
+  // A folder where the file cannot be made: the front end is told, nothing is thrown
+  std::filesystem::remove(kResultsFile);
+  std::filesystem::create_directory(kResultsFile);
+  port.Keep(DrillResult{});
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(kResultsFile), std::string::npos) << told[0];
+}
 
 }  // namespace
 }  // namespace qd

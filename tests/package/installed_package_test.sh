@@ -32,14 +32,45 @@ for f in usr/bin/quizdrill usr/share/quizdrill/QUIZDRIL.HLP usr/share/quizdrill/
 done
 for size in 48 128 256; do
   icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/quizdrill.png"
-  identify -format '%wx%h' "$icon" 2>/dev/null | grep -qx "${size}x${size}" ||
+  file -b "$icon" | grep -q "^PNG image data, $size x $size," ||
     fail "the ${size}px icon is not ${size}x${size}"
 done
+
+# A free licence, said where Debian looks for it: the copyright file machine-readable, the
+# project under the GPL, the parts made by others named with their licences.
+copyright="$root/usr/share/doc/quizdrill/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not machine-readable"
+grep -qx 'License: GPL-2+' "$copyright" || fail "the copyright file gives no GPL-2+"
+for part in cp865-8x14 console-data Uni2-VGA14 'DejaVu Sans Mono' pdf-lib @pdf-lib/fontkit pako; do
+  grep -q -- "$part" "$copyright" || fail "the copyright file does not name $part"
+done
+for licence in Bitstream-Vera MIT Zlib 0BSD; do
+  grep -qx "License: $licence" "$copyright" || fail "the copyright file lacks the $licence text"
+done
+grep -q "without changes" "$copyright" && fail "the copyright file still forbids changes"
+grep -q "<project_license>GPL-2.0-or-later</project_license>" \
+  "$root/usr/share/metainfo/org.example.quizdrill.metainfo.xml" || fail "no project_license"
+
+# The README for users, compressed, without the instructions for building and testing.
+readme=$(zcat "$root/usr/share/doc/quizdrill/README.gz") || fail "no README.gz"
+grep -q "## Class sets" <<<"$readme" || fail "the README lacks the class sets"
+grep -Eq "scripts/|ctest|build/" <<<"$readme" && fail "the README tells how to build or test"
+
+# The manual page has the sections a reader looks for, and the release's date.
+page=$(zcat "$root/usr/share/man/man6/quizdrill.6.gz")
+for section in EXAMPLES FILES ENVIRONMENT "SEE ALSO"; do
+  grep -qx "\.SH $section" <<<"$page" || fail "the manual page has no $section"
+done
+grep -Eq '^\.TH QUIZDRILL 6 "[0-9]{4}-[0-9]{2}-[0-9]{2}"' <<<"$page" || fail "the manual page has no date"
 
 # The menu entry, the metainfo and the icon it names fit together as installed.
 appstreamcli validate-tree --no-net "$root" >/dev/null || fail "appstreamcli validate-tree failed"
 desktop-file-validate "$root/usr/share/applications/org.example.quizdrill.desktop" ||
   fail "desktop-file-validate failed"
+# The window's class (checked on the window in tests/window/) is the entry's name.
+grep -qx "StartupWMClass=org.example.quizdrill" \
+  "$root/usr/share/applications/org.example.quizdrill.desktop" || fail "no StartupWMClass"
 
 # When started as the menu entry starts it, the help index comes from the shipped help file
 # copied into ~/QuizDrill.

@@ -125,7 +125,7 @@ TEST(LoadSetup, ADiskThatCannotBeReadIsNotAvailable) {
 
 TEST(EnsureSetupFile, AnAbandonedCreationLeavesNoHalfFileAndIsNotAvailable) {
   // The creation's disk operations when nothing fails: the check for the file, then the lock,
-  // TEMP.DAT's open, its lines, flush and close, and the rename
+  // the new file's open, its lines, flush and the close that puts it in place
   long operations = 0;
   {
     HeadlessSession s;
@@ -133,7 +133,7 @@ TEST(EnsureSetupFile, AnAbandonedCreationLeavesNoHalfFileAndIsNotAvailable) {
     operations = s.host().Operations(Device::Disk);
     ASSERT_EQ(ReadFile("QUIZDRIL.DAT"), kDefaultFile);
   }
-  ASSERT_GT(operations, 10);
+  ASSERT_GE(operations, 10);
   // Given no setup file, and a disk that fails from its k-th operation on, for every step of
   // the creation after the check, and then one past its last
   for (long k = 2; k <= operations + 1; ++k) {
@@ -330,8 +330,9 @@ TEST_F(SaveSetupTest, ASaveAbandonedAtAnyFileStepLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), kTeacherFile) << "failing at operation " << k;
     ASSERT_LT(k, 200) << "the save never got through";
   }
-  // two opens, 67 values read, 6 lines written, the flush, two closes and the rename: 79
-  EXPECT_GE(k, 80) << "some file step of the save was never failed";
+  // two opens, 67 values read, 6 lines written, the flush and two closes (the second puts the
+  // new file in place): 78
+  EXPECT_GE(k, 79) << "some file step of the save was never failed";
 }
 
 TEST_F(SaveSetupTest, ARepeatAfterTheCauseIsPutRightGoesOnFromTheFailedStep) {

@@ -45,7 +45,7 @@ std::string RowSnapshot::Colours(int first, int last) const {
 }
 
 HeadlessSession::HeadlessSession(std::string_view script, VirtualStart start)
-    : host_(ParsedOrFail(script), std::move(start)), console_(watched_), ctx_(console_) {
+    : host_(ParsedOrFail(script), std::move(start)), console_(watched_), ctx_(console_, results_) {
   watched_.before_wait = [this](const Frame& frame) { KeepTheScreen(frame); };
 }
 

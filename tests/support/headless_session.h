@@ -35,6 +35,7 @@
 #include "console/console.h"
 #include "host/headless/headless_host.h"
 #include "program/context.h"
+#include "program/results_record.h"
 #include "support/file_bytes.h"
 #include "support/session_host.h"
 #include "support/temp_dir.h"
@@ -88,6 +89,12 @@ class HeadlessSession {
   int Waits() const { return waits_; }
   RowSnapshot WaitingRow(int row) const;
 
+  // --- The record of results ---------------------------------------------------------------
+  // Every finished set and drill the program handed over, in order.
+  const std::vector<DrillResult>& Results() const { return results_.kept; }
+  // The pupil's name the program is told (code page 437).
+  void SetPupilName(std::string cp437) { results_.pupil = std::move(cp437); }
+
   // --- Devices and files ---------------------------------------------------------------------
   const std::string& PrinterBytes() const { return host_.PrinterBytes(); }
   const std::vector<Note>& Notes() const { return host_.Notes(); }
@@ -105,10 +112,19 @@ class HeadlessSession {
  private:
   void KeepTheScreen(const Frame& frame);
 
+  // Keeps what the drill hands over, as the start-up's results port would.
+  struct KeptResults final : ResultsRecord {
+    std::vector<DrillResult> kept;
+    std::string pupil;
+    void Keep(const DrillResult& result) override { kept.push_back(result); }
+    std::string PupilName() const override { return pupil; }
+  };
+
   ScopedTempDir dir_;
   HeadlessHost host_;
   SessionHost watched_{host_};
   Console console_;
+  KeptResults results_;
   Context ctx_;
   std::array<Cell, kTextRows * kTextColumns> waiting_cells_{};
   int waits_ = 0;

@@ -41,8 +41,6 @@ class SessionHost final : public Host {
   int PrinterWrite(std::string_view bytes) override { return host_.PrinterWrite(bytes); }
   void PrinterJobBegins() override { host_.PrinterJobBegins(); }
   int PrinterJobEnds(const PrintJob& job) override { return host_.PrinterJobEnds(job); }
-  void DrillResultReady(const DrillResult& result) override { host_.DrillResultReady(result); }
-  std::string PupilName() override { return host_.PupilName(); }
   int InjectedFault(Device device) override;
 
  private:

@@ -1,8 +1,12 @@
 // A shared class folder that someone else can write to: links planted under the names of the
 // program's temporary files (or of a file it is about to make) must never lead a save outside
-// the working folder. Each save still works, and leaves only the program's own files.
+// the working folder. Each save still works, and leaves only the program's own files and the
+// link, which is not the program's to remove.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -61,8 +65,93 @@ TEST(HostileFolder, NoSaveOrNewFileFollowsALinkOutOfTheWorkingFolder) {
     EXPECT_NE(ReadFile(c.saved).find(c.expected), std::string::npos) << ReadFile(c.saved);
     for (const auto& entry : fs::directory_iterator(".")) {
       const std::string name = entry.path().filename().string();
+      if (name == c.link && name != c.saved) {  // not the program's: left as the user made it
+        EXPECT_TRUE(fs::is_symlink(name) && fs::read_symlink(name) == c.link_to) << name;
+        continue;
+      }
       EXPECT_TRUE(name.starts_with("QUIZDRIL.") || name == ".quizdrill.lock") << "left: " << name;
     }
+  }
+}
+
+const char* const kHeaderSave = "<F10> <Right> <Right> <Enter> <Enter> E abc <Enter>";
+const char* const kPrinterInstall = "<F10> <Right> <Right> <Enter> <Down> <Down> <Enter> <Enter>";
+
+TEST(UsersOwnFiles, FilesUnderTheNamesOfTheOldTemporaryFilesAreNeverTouched) {
+  struct Case {
+    const char* what;
+    const char* users_file;
+    bool setup_first;
+    const char* keys;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"Setup opened without a setup file", "TEMP.DAT", false, "<F10> <Enter>", "QUIZDRIL.DAT"},
+      {"a setup line saved", "temp.dat", true, "<F10> <Enter> <Enter> 5 <Enter> y", "QUIZDRIL.DAT"},
+      {"a header saved", "Temp.Hdr", false, kHeaderSave, "QUIZDRIL.HDR"},
+      {"a printer installed", "temp.prn", false, kPrinterInstall, "QUIZDRIL.PRN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    if (c.setup_first) ASSERT_EQ(RunBinary("--headless --keys '<F10> <Enter>'"), 0);
+    WriteFile(c.users_file, "notes");
+
+    ASSERT_EQ(RunBinary(std::string("--headless --keys '") + c.keys + "'"), 0);
+
+    EXPECT_EQ(ReadFile(c.users_file), "notes");
+    EXPECT_TRUE(fs::is_regular_file(c.saved)) << "the work was not done";
+  }
+}
+
+// Runs the program as a pupil who may write the folder but not the files a teacher locked: as
+// root (who may write any file), the program runs as the user nobody and the files stay root's;
+// as anyone else the files are made read-only.
+int RunAsPupil(const std::string& keys) {
+  const std::string who =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string command =
+      who + "'" + QD_BINARY + "' --headless --keys '" + keys + " <text pupil.txt>' 2>/dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Lock(const char* name) {
+  if (::geteuid() != 0) fs::permissions(name, fs::perms::owner_read | fs::perms::group_read);
+}
+
+TEST(LockedFiles, ASaveOverAFileThePupilMayNotWriteFailsAsOnAWriteProtectedDisk) {
+  struct Case {
+    const char* what;
+    const char* keys_before;  // run by the teacher, making the file
+    const char* keys;         // run by the pupil
+    const char* locked;
+  };
+  const Case cases[] = {
+      {"the setup", "<F10> <Enter>", "<F10> <Enter> <Enter> 5 <Enter> y", "QUIZDRIL.DAT"},
+      {"the headers", kHeaderSave, kHeaderSave, "QUIZDRIL.HDR"},
+      {"the installed printer", kPrinterInstall, kPrinterInstall, "QUIZDRIL.PRN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    ASSERT_EQ(RunBinary(std::string("--headless --keys '") + c.keys_before + "'"), 0);
+    fs::permissions(".", fs::perms::all);  // the pupil may write the folder
+    Lock(c.locked);
+    const std::string before = ReadFile(c.locked);
+    struct stat locked {};
+    ASSERT_EQ(::stat(c.locked, &locked), 0);
+
+    ASSERT_EQ(RunAsPupil(c.keys), 0);
+
+    EXPECT_NE(ReadFile("pupil.txt").find(" DISK PROTECTED "), std::string::npos)
+        << ReadFile("pupil.txt");
+    struct stat after {};
+    ASSERT_EQ(::stat(c.locked, &after), 0);
+    EXPECT_EQ(after.st_ino, locked.st_ino) << "the locked file was replaced";
+    EXPECT_EQ(after.st_mode, locked.st_mode);
+    EXPECT_EQ(after.st_uid, locked.st_uid);
+    EXPECT_EQ(ReadFile(c.locked), before);
   }
 }
 

@@ -20,6 +20,7 @@ import { expectCanvasEqualsShot } from './screen_compare.mjs';
 import { bootPage, pressKeys, waitIdle, waitForPrintout } from './page_driver.mjs';
 import { kSampleJob } from './sample_job.mjs';
 import { frontEndChecks } from './front_end_checks.mjs';
+import { serverChecks } from './server_checks.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webDir = resolve(repo, process.env.QD_WEB_DIR ?? 'build/web');
@@ -164,6 +165,9 @@ const kScreens = [
   ['a help page', '<F10> <Right> <Right> <Right> <Enter> <Enter>'],
 ];
 const kSaveSetupLine = '<F10> <Enter> <Down> <Enter> 7 <Enter>';  // Subtract: 7 sets
+// The Add line set to one set of one problem, 5+5, with one try, then that drill answered wrong.
+const kShortDrill = '<F10> <Enter> <Enter> 1 <Right> 1 <Right> 1 <Right> <Right> <Right> <Right> ' +
+  '<Right> 5 <Right> 5 <Right> 5 <Right> 5 <Enter> y <Esc> <Esc> <Enter> <Space> 99 <Enter> <Space> <Space>';
 const kWorksheet = '<F10> <Right> <Enter> A <Enter> N 1 0 <Enter> 5 <Enter> P P';
 
 async function programChecks(browser, origin, build, consoleErrors) {
@@ -224,10 +228,27 @@ async function programChecks(browser, origin, build, consoleErrors) {
     const pages = pdfInfo(browserPdf).pages;
     if (pages !== 3) throw new Error(`${pages} pages, not two sheets and the answer sheet`);
   });
+  // Last, as it changes the Add line of the stored setup.
+  await check(`${build}: a finished drill is recorded in RESULTS.CSV as the desktop records it`, async () => {
+    const dir = desktop.workingFolder();
+    desktop.headless(dir, kShortDrill);
+    // The clock differs: the rows must agree in everything else.
+    const withoutClock = (csv) => csv.split('\r\n').map((row) => row.split(',').slice(2).join(',')).join('\r\n');
+    const want = withoutClock(readFileSync(join(dir, 'RESULTS.CSV')).toString('latin1'));
+    await open();
+    await pressKeys(page, kShortDrill);
+    await waitIdle(page);
+    await page.waitForFunction(async () => !!(await window.quizdrill.files())['RESULTS.CSV'],
+      null, { timeout: 5000, polling: 100 });
+    const stored = await page.evaluate(async () => [...(await window.quizdrill.files())['RESULTS.CSV']]);
+    const got = withoutClock(String.fromCharCode(...stored));
+    if (got !== want) throw new Error(`RESULTS.CSV holds\n${got}\nnot\n${want}`);
+  });
   await context.close();
 }
 
 async function main() {
+  await serverChecks(check);
   const browser = await launchChromium();
   const consoleErrors = [];
   const roots = [webDir, join(here, 'pages')];

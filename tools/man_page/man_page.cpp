@@ -40,7 +40,28 @@ constexpr std::string_view kHead =
     "\\fIRESULTS.CSV\\fR.\n";
 
 constexpr std::string_view kTail =
+    ".SH EXIT STATUS\n"
+    "0 when the program ended, 1 when it could not start (no window, an internal failure), "
+    "2 on a usage error.\n"
+    ".SH ENVIRONMENT\n"
+    ".TP\n"
+    ".B HOME\n"
+    "the home folder, which holds \\fI~/QuizDrill\\fR\n"
+    ".TP\n"
+    ".BR PAPERSIZE \", \" LC_PAPER\n"
+    "the paper of the PDFs when neither \\fB\\-\\-paper\\fR nor the installed printer sets "
+    "one, as libpaper reads them (then \\fI/etc/papersize\\fR)\n"
+    ".TP\n"
+    ".B XDG_DATA_DIRS\n"
+    "the system's data folders, where the printouts' font DejaVu Sans Mono is looked for\n"
+    ".TP\n"
+    ".BR SDL_VIDEODRIVER \", \" SDL_AUDIODRIVER\n"
+    "the display and sound driver of the window, as SDL reads them\n"
+    ".TP\n"
+    ".B PRINTER\n"
+    "the print queue of \\fB\\-\\-printer lp\\fR, as \\fBlp\\fR(1) reads it\n"
     ".SH FILES\n"
+    "In the working folder:\n"
     ".TP\n"
     ".I QUIZDRIL.DAT\n"
     "the setup of each operation, made with default values when missing\n"
@@ -60,12 +81,43 @@ constexpr std::string_view kTail =
     ".I RESULTS.CSV\n"
     "the record of results: date, time, pupil, operation, quiz_mode, set (or total), problems, "
     "right, score, seconds and the missed problems of every finished set and drill\n"
+    ".PP\n"
+    "Installed with the program:\n"
     ".TP\n"
     ".I /usr/share/quizdrill/\n"
     "the shipped help file and printer database, found beside the installed program\n"
-    ".SH EXIT STATUS\n"
-    "0 when the program ended, 1 when it could not start (no window, an internal failure), "
-    "2 on a usage error.\n";
+    ".TP\n"
+    ".I /usr/share/doc/quizdrill/\n"
+    "the README, the copyright and licences, the changelog\n"
+    ".SH EXAMPLES\n"
+    "Open the window in \\fI~/QuizDrill\\fR, as the menu entry does:\n"
+    ".PP\n"
+    ".EX\n"
+    "quizdrill \\-\\-user\\-folder\n"
+    ".EE\n"
+    ".PP\n"
+    "Print 30 different addition worksheets for a class, each with its answer sheet, into one "
+    "PDF:\n"
+    ".PP\n"
+    ".EX\n"
+    "quizdrill \\-\\-worksheets add \\-\\-sheets 30\n"
+    ".EE\n"
+    ".PP\n"
+    "Drill in a window of 640 x 480 for Ann, the worksheets going to the print queue on A4:\n"
+    ".PP\n"
+    ".EX\n"
+    "quizdrill \\-\\-scale 1 \\-\\-pupil Ann \\-\\-printer lp \\-\\-paper a4\n"
+    ".EE\n"
+    ".PP\n"
+    "Run the program without a window, press Down twice and keep the screen as a PNG:\n"
+    ".PP\n"
+    ".EX\n"
+    "quizdrill \\-\\-headless \\-\\-keys \"<Down> <Down>\" \\-\\-shot main.png\n"
+    ".EE\n"
+    ".SH SEE ALSO\n"
+    ".BR xdg\\-open (1),\n"
+    ".BR lp (1),\n"
+    ".BR papersize (5)\n";
 
 void AppendOption(std::string& page, const OptionRow& row) {
   page += ".TP\n\\fB" + RoffText(row.name) + "\\fR";
@@ -97,9 +149,9 @@ std::string RoffText(std::string_view text) {
   return out;
 }
 
-std::string ManPage(std::string_view version) {
-  std::string page =
-      ".TH QUIZDRILL 6 \"\" \"quizdrill " + std::string(version) + "\" \"Games Manual\"\n";
+std::string ManPage(std::string_view version, std::string_view date) {
+  std::string page = ".TH QUIZDRILL 6 \"" + std::string(date) + "\" \"quizdrill " +
+                     std::string(version) + "\" \"Games Manual\"\n";
   page += kHead;
   page += ".SH OPTIONS\n";
   AppendGroup(page, "Window and headless mode", FrontEnds::Both);

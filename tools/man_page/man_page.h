@@ -7,8 +7,9 @@
 
 namespace qd {
 
-// The whole page; `version` goes into its header line ("1.1").
-std::string ManPage(std::string_view version);
+// The whole page; `version` ("1.1") and the release's `date` ("2026-12-21") go into its header
+// line.
+std::string ManPage(std::string_view version, std::string_view date);
 
 // `text` made safe as roff text: backslashes and hyphens escaped, a leading dot or quote kept
 // from being read as a request.

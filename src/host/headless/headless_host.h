@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,11 +42,6 @@ class HeadlessHost final : public Host {
 
   explicit HeadlessHost(std::vector<ScriptStep> script, VirtualStart start = {});
 
-  // The pupil's name for the result report (code page 437), and where finished results go.
-  void SetPupilName(std::string cp437) { pupil_name_ = std::move(cp437); }
-  void SetResultSink(std::function<void(const DrillResult&)> sink) {
-    result_sink_ = std::move(sink);
-  }
   // Appends more steps to the script (a test running a second screen routine).
   void AddSteps(const std::vector<ScriptStep>& steps);
 
@@ -59,10 +53,6 @@ class HeadlessHost final : public Host {
   void Sound(const Frame& frame, double frequency_hz, double duration_ticks) override;
   int PrinterWrite(std::string_view bytes) override;
   int InjectedFault(Device device) override;
-  void DrillResultReady(const DrillResult& result) override {
-    if (result_sink_) result_sink_(result);
-  }
-  std::string PupilName() override { return pupil_name_; }
 
   // --- What the run produced ---------------------------------------------------------------
   const std::string& PrinterBytes() const { return printer_bytes_; }
@@ -99,8 +89,6 @@ class HeadlessHost final : public Host {
   double elapsed_s_ = 0;
   double hold_until_s_ = 0;  // a <wait> holds keys back until then
   int empty_polls_ = 0;      // since the last key was handed over
-  std::string pupil_name_;
-  std::function<void(const DrillResult&)> result_sink_;
   std::string printer_bytes_;
   std::vector<Note> notes_;
   Fault disk_fault_, printer_fault_;

@@ -8,7 +8,6 @@
 #include "host/headless/headless_options.h"
 #include "host/headless/key_script.h"
 #include "host/headless/screen_dumps.h"
-#include "host/results_log.h"
 #include "host/start_up.h"
 
 namespace qd {
@@ -32,24 +31,20 @@ std::string WriteFinalFiles(const HeadlessOptions& o, const Frame& frame, Headle
 
 int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, std::ostream& err) {
   HeadlessHost host(script.steps, options.start);
-  // Every finished set and drill goes to RESULTS.CSV; a failure is said, the drill goes on.
-  host.SetPupilName(options.pupil.cp437);
-  host.SetResultSink([&host, &options, &err](const DrillResult& result) {
-    const std::string row =
-        ResultRow(result, options.pupil.utf8, host.Date(), host.SecondsSinceMidnight());
-    if (std::string failure = AppendResultRow(row); !failure.empty()) {
-      err << "quizdrill: " << failure << "\n";
-    }
-  });
+  FrontEndPorts ports;
+  ports.printer = MakePrinterPort(options.printer);
   // Each finished printout's path on its own line, as it is made; what failed on stderr.
-  const auto printed = [&err](const PrintoutReport& report) {
+  ports.printed = [&err](const PrintoutReport& report) {
     if (!report.path.empty()) std::cout << report.path << std::endl;
     if (!report.ok) err << "quizdrill: " << report.message << "\n";
   };
+  // Every finished set and drill goes to RESULTS.CSV; a failure is said, the drill goes on.
+  ports.results = ResultsToFile(options.pupil, [&err](const std::string& failure) {
+    err << "quizdrill: " << failure << "\n";
+  });
   std::string failure;
-  RunProgramOn(
-      host, MakePrinterPort(options.printer),
-      [&](const Frame& last) { failure = WriteFinalFiles(options, last, host); }, printed);
+  RunProgramOn(host, std::move(ports),
+               [&](const Frame& last) { failure = WriteFinalFiles(options, last, host); });
   if (!failure.empty()) {
     err << "quizdrill: " << failure << "\n";
     return kExitFailed;

@@ -1,10 +1,14 @@
 #include "host/headless/headless_options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <map>
-#include <sstream>
 
 namespace qd {
 namespace {
@@ -18,13 +22,34 @@ bool TwoDigits(const std::string& s, std::size_t at, int& value) {
   return true;
 }
 
-bool ReadScriptFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return !in.bad();
+// Reads a key script: "" or why it cannot be taken. Only a regular file of at most
+// kMaxScriptBytes is read (a device such as /dev/zero never ends), and opening never waits for a
+// FIFO's writer.
+std::string ReadScriptFile(const std::string& path, std::string& text) {
+  const std::string cannot = "cannot read the key script " + path;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return cannot + ": " + std::strerror(errno);
+  struct stat info {};
+  std::string error;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = "the key script " + path + " is not a regular file";
+  } else if (info.st_size > kMaxScriptBytes) {
+    error = "the key script " + path + " is " + std::to_string(info.st_size) +
+            " bytes, over the limit of " + std::to_string(kMaxScriptBytes);
+  } else {
+    text.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) error = cannot + ": " + std::strerror(errno);
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    text.resize(done);
+  }
+  ::close(fd);
+  return error;
 }
 
 std::string Refused(std::string_view option, std::string_view wants, const std::string& value) {
@@ -47,7 +72,7 @@ bool ApplyStartOption(std::string_view name, const std::string& v, HeadlessOptio
   if (name == "--keys") {
     o.script_text = v;
   } else if (name == "--script") {
-    if (!ReadScriptFile(v, o.script_text)) error = "cannot read the key script " + v;
+    error = ReadScriptFile(v, o.script_text);
   } else if (name == "--date") {
     if (ParseDate(v)) {
       o.start.date = v;

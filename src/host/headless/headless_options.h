@@ -17,6 +17,9 @@
 
 namespace qd {
 
+// The largest key script file taken (--script): far more keys than any run needs.
+inline constexpr long kMaxScriptBytes = 16L << 20;
+
 struct HeadlessOptions {
   enum class Action { Run, Help, Version };
   Action action = Action::Run;

@@ -171,6 +171,10 @@ KeyScript ParseKeyScript(std::string_view text) {
         script.error = "unknown key-script token " + Quoted(token);
         return script;
       }
+      if (step->kind == ScriptStep::Kind::Wait && step->seconds > kMaxWaitSeconds) {
+        script.error = "key-script token " + Quoted(token) + " waits longer than a day";
+        return script;
+      }
       script.steps.push_back(*step);
       i = close + 1;
       continue;

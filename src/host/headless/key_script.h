@@ -5,7 +5,7 @@
 //   word        types each of its characters (code page 437; UTF-8 in the script is converted)
 //   <Enter> <Esc> <Space> <Tab> <BS> <CtrlBS> <Up> <Down> <Left> <Right> <PgUp> <PgDn> <Home>
 //   <End> <Del> <F1> .. <F10> <lt> <gt>        those keys (<lt> and <gt> type "<" and ">")
-//   <wait S>            S seconds (decimal) pass before the next key
+//   <wait S>            S seconds (decimal, at most a day) pass before the next key
 //   <shot F> <text F> <attrs F>     dump the screen as it stands when the program next waits
 //   <disk-fault N [K]> <printer-fault N [K]>   operations fail with device error N, from the
 //                                              K-th one on (K = 1 when left out)
@@ -19,6 +19,10 @@
 #include <vector>
 
 namespace qd {
+
+// The longest wait a script may ask for: a day of the virtual clock, which a run passes through
+// in a moment, where a longer one would take the run ever longer.
+inline constexpr double kMaxWaitSeconds = 24 * 60 * 60;
 
 struct ScriptStep {
   enum class Kind { Key, Wait, Shot, Text, Attrs, DiskFault, DiskOk, PrinterFault, PrinterOk };

@@ -13,7 +13,6 @@
 
 #include "console/console.h"
 #include "console/key_buffer.h"
-#include "host/results_log.h"
 #include "host/sdl/key_translation.h"
 
 extern char** environ;
@@ -31,7 +30,7 @@ constexpr double kCursorHalfPeriodS = 16.0 / 60.0;
 }  // namespace
 
 SdlHost::SdlHost(const WindowOptions& options)
-    : view_(options.scale, options.fullscreen), speaker_(options.mute), pupil_(options.pupil) {
+    : view_(options.scale, options.fullscreen), speaker_(options.mute) {
   // The program has no use for the mouse; its events would only wake a waiting screen.
   for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
     SDL_EventState(type, SDL_IGNORE);
@@ -171,13 +170,9 @@ void SdlHost::AddKey(std::string key) {
   if (pending_keys_.size() < KeyBuffer::kCapacity) pending_keys_.push_back(std::move(key));
 }
 
-void SdlHost::DrillResultReady(const DrillResult& result) {
-  const std::string row =
-      ResultRow(result, pupil_.utf8, clock_.Date(), clock_.SecondsSinceMidnight());
-  if (std::string failure = AppendResultRow(row); !failure.empty()) {
-    std::fprintf(stderr, "quizdrill: %s\n", failure.c_str());
-    notice_.Say("Not recorded: " + failure, MonotonicSeconds());
-  }
+void SdlHost::NotKept(const std::string& failure) {
+  std::fprintf(stderr, "quizdrill: %s\n", failure.c_str());
+  notice_.Say("Not recorded: " + failure, MonotonicSeconds());
 }
 
 void SdlHost::Printed(const PrintoutReport& report) {

@@ -16,7 +16,6 @@
 
 #include "console/host.h"
 #include "host/printer_port.h"
-#include "host/pupil_name.h"
 #include "host/sdl/notice_line.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/speaker.h"
@@ -39,9 +38,9 @@ class SdlHost final : public Host {
   double SecondsSinceMidnight() override { return clock_.SecondsSinceMidnight(); }
   std::string Date() override { return clock_.Date(); }
   void Sound(const Frame& frame, double frequency_hz, double duration_ticks) override;
-  void DrillResultReady(const DrillResult& result) override;
-  std::string PupilName() override { return pupil_.cp437; }
 
+  // A finished set or drill could not be kept: the message line says it.
+  void NotKept(const std::string& failure);
   // A print is over: the message line says it, and a PDF becomes what F12 opens.
   void Printed(const PrintoutReport& report);
 
@@ -70,7 +69,6 @@ class SdlHost final : public Host {
   uint64_t shown_generation_ = 0;
   bool shown_once_ = false;
   bool shown_cursor_on_ = false;
-  ::qd::PupilName pupil_;
   NoticeLine notice_;
   std::optional<std::string> shown_notice_;
   std::string last_printout_;

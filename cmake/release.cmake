@@ -1,0 +1,27 @@
+# The release is the newest entry of debian/changelog: its version must be the project's, and
+# its date (QD_RELEASE_DATE, YYYY-MM-DD) is the one the manual page and the metainfo give.
+set(QD_CHANGELOG ${PROJECT_SOURCE_DIR}/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QD_CHANGELOG})
+
+file(STRINGS ${QD_CHANGELOG} QD_CHANGELOG_HEAD LIMIT_COUNT 1)
+if(NOT QD_CHANGELOG_HEAD MATCHES "^quizdrill \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "debian/changelog begins with \"${QD_CHANGELOG_HEAD}\", not version "
+                      "${PROJECT_VERSION} of CMakeLists.txt: give both the same version")
+endif()
+file(STRINGS ${QD_CHANGELOG} QD_CHANGELOG_TRAILER REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT QD_CHANGELOG_TRAILER MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "no date in the trailer line of debian/changelog's newest entry")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(month_name ${CMAKE_MATCH_2})
+set(year ${CMAKE_MATCH_3})
+set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND month_names ${month_name} month)
+math(EXPR month "${month} + 1")
+if(month LESS 10)
+  set(month 0${month})
+endif()
+if(day LESS 10)
+  set(day 0${day})
+endif()
+set(QD_RELEASE_DATE ${year}-${month}-${day})
