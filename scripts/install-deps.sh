@@ -23,6 +23,7 @@ test_packages=(
   xvfb                                                  # the virtual display of the window tests
   libx11-dev libxtst-dev                                # the window probe of those tests
   poppler-utils                                         # PDFs read by the browser and package tests
+  postgresql-15                                         # the hub's tests against a real PostgreSQL
 )
 package_packages=(
   dpkg-dev debhelper lintian                            # dpkg-buildpackage and its checks

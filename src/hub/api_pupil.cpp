@@ -80,7 +80,7 @@ void Api::PostResults(const Request& request, Response& response) {
   if (!body) return;
   std::optional<std::vector<ResultRow>> rows = Rows(*body, response);
   if (!rows) return;
-  const BatchOutcome outcome = committer_.Store({pupil->class_id, pupil->pupil, std::move(*rows)});
+  const BatchOutcome outcome = committer_.Commit({pupil->class_id, pupil->pupil, std::move(*rows)});
   Reply(response, 200, {{"stored", outcome.stored}, {"already", outcome.already}});
 }
 

@@ -11,8 +11,7 @@ constexpr std::size_t kMaxRowsPerCommit = 20000;
 
 }  // namespace
 
-ResultCommitter::ResultCommitter(qd::hub::Store& store)
-    : store_(store), thread_([this] { CommitLoop(); }) {}
+ResultCommitter::ResultCommitter(Store& store) : store_(store), thread_([this] { CommitLoop(); }) {}
 
 ResultCommitter::~ResultCommitter() {
   {
@@ -23,7 +22,7 @@ ResultCommitter::~ResultCommitter() {
   thread_.join();
 }
 
-BatchOutcome ResultCommitter::Store(ResultBatch batch) {
+BatchOutcome ResultCommitter::Commit(ResultBatch batch) {
   std::future<BatchOutcome> outcome;
   {
     std::lock_guard lock(mutex_);

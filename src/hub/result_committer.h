@@ -22,7 +22,7 @@ class ResultCommitter {
 
   // Stores `batch` with whatever else is waiting and returns once that commit is done. Throws
   // the commit's StoreError when it failed: then none of its rows is stored.
-  BatchOutcome Store(ResultBatch batch);
+  BatchOutcome Commit(ResultBatch batch);
 
  private:
   struct Waiting {
@@ -32,7 +32,7 @@ class ResultCommitter {
   void CommitLoop();
   void CommitGroup(std::deque<Waiting>& group);
 
-  qd::hub::Store& store_;
+  Store& store_;
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<Waiting> waiting_;

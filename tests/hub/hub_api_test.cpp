@@ -81,8 +81,11 @@ TEST_F(HubApiTest, ClassRosterJoinResultsAndReadingBackAsJsonAndCsv) {
   EXPECT_EQ(csv->get_header_value("Content-Type"), "text/csv; charset=utf-8");
   EXPECT_EQ(csv->body,
             "date,time,pupil,operation,quiz_mode,set,problems,right,score,seconds,missed,class\r\n"
-            "2026-12-21,09:31:05,Ann,Add,1,1,2,1,50.0,,7+5=12," + code + "\r\n"
-            "2026-12-21,09:31:05,Ann,Add,3,total,2,1,50.0,41,7+5=12," + code + "\r\n");
+            "2026-12-21,09:31:05,Ann,Add,1,1,2,1,50.0,,7+5=12," +
+                code +
+                "\r\n"
+                "2026-12-21,09:31:05,Ann,Add,3,total,2,1,50.0,41,7+5=12," +
+                code + "\r\n");
 }
 
 TEST_F(HubApiTest, ReadingNarrowsByDatePupilAndOperation) {
@@ -117,8 +120,9 @@ TEST_F(HubApiTest, ARowSentAgainIsStoredOnce) {
   EXPECT_EQ(BodyOf(PostRows(joined.token, {SampleRow(1), SampleRow(2)})),
             (json{{"stored", 2}, {"already", 0}}));
   // The sender did not hear the answer and sends both again, with a new one and one twice.
-  EXPECT_EQ(BodyOf(PostRows(joined.token, {SampleRow(1), SampleRow(2), SampleRow(3), SampleRow(3)})),
-            (json{{"stored", 1}, {"already", 3}}));
+  EXPECT_EQ(
+      BodyOf(PostRows(joined.token, {SampleRow(1), SampleRow(2), SampleRow(3), SampleRow(3)})),
+      (json{{"stored", 1}, {"already", 3}}));
   // An id in capitals is the same UUID.
   json shouted = SampleRow(1);
   shouted["id"] = "00000000-0000-4000-8000-000000000001";
@@ -134,7 +138,7 @@ TEST_F(HubApiTest, ATeacherReachesOnlyTheirOwnClasses) {
   const std::string path = "/api/classes/" + std::to_string(joined.id);
 
   EXPECT_EQ(BodyOf(jones.Get("/api/classes", jones.Teacher())), (json{{"classes", json::array()}}));
-  for (const std::string& tail : {"/results", "/results.csv", "/roster"}) {
+  for (const std::string tail : {"/results", "/results.csv", "/roster"}) {
     auto result = jones.Get(path + tail, jones.Teacher());
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 404) << tail;
@@ -155,7 +159,7 @@ TEST_F(HubApiTest, APupilTokenOnlyPostsResults) {
   const httplib::Headers bearer = HubClient::Pupil(joined.token);
   const httplib::Headers as_cookie{{"Cookie", "qd_session=" + joined.token}};
   for (const auto& headers : {bearer, as_cookie}) {
-    for (const std::string& tail : {"", "/results", "/results.csv", "/roster"}) {
+    for (const std::string tail : {"", "/results", "/results.csv", "/roster"}) {
       auto result = pupil.Get(tail.empty() ? "/api/classes" : path + tail, headers);
       ASSERT_TRUE(result);
       EXPECT_EQ(result->status, 401) << tail;
@@ -218,12 +222,12 @@ TEST_F(HubApiTest, LoginSetsAStrictHttpOnlyCookieAndLogoutEndsTheSession) {
 struct Refusal {
   const char* name;
   const char* method;
-  const char* path;       // {id} is the class's id
-  std::string body;       // JSON text
+  const char* path;  // {id} is the class's id
+  std::string body;  // JSON text
   enum Who { Nobody, Teacher, Pupil } who;
-  const char* origin;     // nullptr: the hub's own
+  const char* origin;  // nullptr: the hub's own
   int status;
-  const char* words;      // in the error
+  const char* words;  // in the error
 };
 
 json Rows(std::size_t count) {
@@ -248,12 +252,12 @@ const Refusal kRefusals[] = {
     {"UnknownTeacher", "POST", "/api/login", R"({"name":"Nobody","password":"correct horse"})",
      Refusal::Nobody, nullptr, 401, "wrong name or password"},
     {"LoginFromAnotherSite", "POST", "/api/login",
-     R"({"name":"Ms Smith","password":"correct horse"})", Refusal::Nobody,
-     "https://evil.example", 403, "another site"},
+     R"({"name":"Ms Smith","password":"correct horse"})", Refusal::Nobody, "https://evil.example",
+     403, "another site"},
     {"MalformedLogin", "POST", "/api/login", "{name:", Refusal::Nobody, nullptr, 400, "JSON"},
     {"ClassesWithoutSession", "GET", "/api/classes", "", Refusal::Nobody, nullptr, 401, "log in"},
-    {"NewClassWithoutCookie", "POST", "/api/classes", R"({"name":"5A"})", Refusal::Nobody,
-     nullptr, 403, "session cookie"},
+    {"NewClassWithoutCookie", "POST", "/api/classes", R"({"name":"5A"})", Refusal::Nobody, nullptr,
+     403, "session cookie"},
     {"NewClassFromAnotherSite", "POST", "/api/classes", R"({"name":"5A"})", Refusal::Teacher,
      "http://127.0.0.1:1", 403, "another site"},
     {"RosterFromAnotherSite", "PUT", "/api/classes/{id}/roster", R"({"pupils":[]})",
@@ -263,8 +267,8 @@ const Refusal kRefusals[] = {
     {"RosterNameTooLong", "PUT", "/api/classes/{id}/roster",
      json{{"pupils", {"Ann", std::string(41, 'x')}}}.dump(), Refusal::Teacher, nullptr, 400,
      "pupils[1] is longer than 40"},
-    {"RosterNotAList", "PUT", "/api/classes/{id}/roster", R"({"pupils":"Ann"})",
-     Refusal::Teacher, nullptr, 400, "pupils must be a list"},
+    {"RosterNotAList", "PUT", "/api/classes/{id}/roster", R"({"pupils":"Ann"})", Refusal::Teacher,
+     nullptr, 400, "pupils must be a list"},
     {"UnknownClass", "GET", "/api/classes/999999/results", "", Refusal::Teacher, nullptr, 404,
      "no class 999999"},
     {"DeleteClasses", "DELETE", "/api/classes", "", Refusal::Teacher, nullptr, 405, "GET, POST"},
@@ -281,8 +285,8 @@ const Refusal kRefusals[] = {
     {"TooManyRows", "POST", "/api/results", json{{"rows", Rows(501)}}.dump(), Refusal::Pupil,
      nullptr, 413, "at most 500 rows"},
     {"BodyOver256KiB", "POST", "/api/results",
-     json{{"rows", Rows(1)}, {"pad", std::string(256 * 1024, 'x')}}.dump(), Refusal::Pupil,
-     nullptr, 413, "256 KiB"},
+     json{{"rows", Rows(1)}, {"pad", std::string(256 * 1024, 'x')}}.dump(), Refusal::Pupil, nullptr,
+     413, "256 KiB"},
     {"RowWithoutId", "POST", "/api/results", RowsWith("id", nullptr), Refusal::Pupil, nullptr, 400,
      "rows[1].id is missing"},
     {"RowIdNotAUuid", "POST", "/api/results", RowsWith("id", "1; DROP TABLE results"),
@@ -299,12 +303,12 @@ const Refusal kRefusals[] = {
      400, "rows[1].score"},
     {"RowRightOverProblems", "POST", "/api/results", RowsWith("right", 3), Refusal::Pupil, nullptr,
      400, "rows[1].right"},
-    {"RowSecondsOutsideSpeedTest", "POST", "/api/results", RowsWith("seconds", 12),
-     Refusal::Pupil, nullptr, 400, "rows[1].seconds"},
+    {"RowSecondsOutsideSpeedTest", "POST", "/api/results", RowsWith("seconds", 12), Refusal::Pupil,
+     nullptr, 400, "rows[1].seconds"},
     {"RowMissedTooLong", "POST", "/api/results", RowsWith("missed", std::string(4001, '1')),
      Refusal::Pupil, nullptr, 400, "rows[1].missed is longer than 4000"},
-    {"RowMissedWithControl", "POST", "/api/results", RowsWith("missed", "7+5=12\n"),
-     Refusal::Pupil, nullptr, 400, "rows[1].missed holds a control character"},
+    {"RowMissedWithControl", "POST", "/api/results", RowsWith("missed", "7+5=12\n"), Refusal::Pupil,
+     nullptr, 400, "rows[1].missed holds a control character"},
     {"RowAskedSign", "POST", "/api/results",
      RowsWith("asked", json::parse(R"([{"top":7,"sign":"*","bottom":8,"answer":56,"tries":1,
                                         "right":true,"seconds":2.4}])")),
@@ -318,8 +322,8 @@ const Refusal kRefusals[] = {
      400, "pupil is longer than 40"},
     {"JoinPupilBlank", "POST", "/api/join", R"({"code":"ABCDEF","pupil":"   "})", Refusal::Nobody,
      nullptr, 400, "pupil is empty"},
-    {"JoinUnknownCode", "POST", "/api/join", R"({"code":"ABCDEF","pupil":"Ann"})",
-     Refusal::Nobody, nullptr, 404, "no open class"},
+    {"JoinUnknownCode", "POST", "/api/join", R"({"code":"ABCDEF","pupil":"Ann"})", Refusal::Nobody,
+     nullptr, 404, "no open class"},
 };
 
 class HubRefusalTest : public HubApiTest, public ::testing::WithParamInterface<Refusal> {};
@@ -347,7 +351,7 @@ TEST_P(HubRefusalTest, IsAnsweredWithItsStatusAndNothingIsStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, HubRefusalTest, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& refusal) { return std::string(refusal.param.name); });
 
 TEST_F(HubApiTest, ValuesThatLookLikeSqlAreStoredExactly) {
   const std::string pupil = "Robert'); DROP TABLE results;--";
@@ -382,7 +386,9 @@ TEST_F(HubApiTest, NamesAreCheckedInCharactersOfWellFormedUtf8) {
 
   const std::string token = smith_->Join(code, forty);
   json row = SampleRow(1);
-  row["missed"] = "7\xC3\x97" "8=56";
+  row["missed"] =
+      "7\xC3\x97"
+      "8=56";
   PostRows(token, {row});
   EXPECT_EQ(ReadRows(id), json::array({WithPupil(row, forty)}));
 }
@@ -434,8 +440,9 @@ TEST_F(HubBehindProxyTest, FailedLoginsAreCountedPerClientAddress) {
 
 TEST_F(HubBehindProxyTest, TheCookieIsSecureWhenTheProxySpeaksHttps) {
   HubClient proxy(hub_->port());
-  auto result = proxy.Send("POST", "/api/login", json{{"name", "Mr Jones"}, {"password", kPassword}},
-                           {{"X-Forwarded-Proto", "https"}});
+  auto result =
+      proxy.Send("POST", "/api/login", json{{"name", "Mr Jones"}, {"password", kPassword}},
+                 {{"X-Forwarded-Proto", "https"}});
   ASSERT_TRUE(result);
   EXPECT_NE(result->get_header_value("Set-Cookie").find("; Secure"), std::string::npos);
 }

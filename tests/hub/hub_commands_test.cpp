@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 CommandResult RunIn(const HubPlace& place, std::vector<std::string> args,
-                  const std::string& input = "") {
+                    const std::string& input = "") {
   for (const std::string& arg : place.StoreArgs()) args.push_back(arg);
   return RunHubCommand(args, input);
 }
@@ -31,13 +31,13 @@ TEST(HubCommands, HelpVersionAndUsageErrors) {
     std::vector<std::string> args;
     const char* words;
   };
-  for (const Case& bad : {Case{{}, "a command is needed"}, Case{{"teach"}, "unknown command"},
-                          Case{{"teacher", "add"}, "teacher add needs NAME"},
-                          Case{{"serve", "--port"}, "--port needs a value"},
-                          Case{{"serve", "--colour"}, "unknown option"},
-                          Case{{"teacher", "list", "--port", "80"}, "--port does not go with"},
-                          Case{{"export"}, "export needs --class"},
-                          Case{{"backup", "a", "b"}, "unexpected \"b\""}}) {
+  for (const Case& bad :
+       {Case{{}, "a command is needed"}, Case{{"teach"}, "unknown command"},
+        Case{{"teacher", "add"}, "teacher add needs NAME"},
+        Case{{"serve", "--port"}, "--port needs a value"},
+        Case{{"serve", "--colour"}, "unknown option"},
+        Case{{"teacher", "list", "--port", "80"}, "--port does not go with"},
+        Case{{"export"}, "export needs --class"}, Case{{"backup", "a", "b"}, "unexpected \"b\""}}) {
     const CommandResult result = RunHubCommand(bad.args);
     EXPECT_EQ(result.status, 2) << bad.words;
     EXPECT_NE(result.err.find(bad.words), std::string::npos) << result.err;
@@ -50,8 +50,8 @@ TEST(HubCommands, TeachersAreAddedListedGivenNewPasswordsAndRemoved) {
   AddTeacher(place, "Ms Smith", "first password");
   AddTeacher(place, "Mr Jones", "first password");
   EXPECT_EQ(RunIn(place, {"teacher", "list"}).out, "Mr Jones\nMs Smith\n");
-  const CommandResult again = RunIn(place, {"teacher", "add", "Ms Smith", "--password-stdin"},
-                                  "other password\n");
+  const CommandResult again =
+      RunIn(place, {"teacher", "add", "Ms Smith", "--password-stdin"}, "other password\n");
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.err.find("already"), std::string::npos);
   const CommandResult short_one =
@@ -71,8 +71,8 @@ TEST(HubCommands, TeachersAreAddedListedGivenNewPasswordsAndRemoved) {
   auto old_session = client.Get("/api/classes", client.Teacher());
   ASSERT_TRUE(old_session);
   EXPECT_EQ(old_session->status, 401) << "a new password ends the old sessions";
-  auto old_password = client.Send("POST", "/api/login",
-                                  json{{"name", "Ms Smith"}, {"password", "first password"}});
+  auto old_password =
+      client.Send("POST", "/api/login", json{{"name", "Ms Smith"}, {"password", "first password"}});
   ASSERT_TRUE(old_password);
   EXPECT_EQ(old_password->status, 401);
   client.Login("Ms Smith", "second password");
@@ -90,10 +90,12 @@ TEST(HubCommands, ExportWritesTheClassAsCsvAndOutlivesItsTeacher) {
   client.Login("Ms Smith", "correct horse");
   const auto [id, code] = client.AddClass("4B");
   const std::string token = client.Join(code, "Ann, \"the\" first");
-  client.Send("POST", "/api/results", json{{"rows", json::array({SampleRow(1)})}}, HubClient::Pupil(token));
+  client.Send("POST", "/api/results", json{{"rows", json::array({SampleRow(1)})}},
+              HubClient::Pupil(token));
   const std::string expected =
       "date,time,pupil,operation,quiz_mode,set,problems,right,score,seconds,missed,class\r\n"
-      "2026-12-21,09:31:05,\"Ann, \"\"the\"\" first\",Add,1,1,2,1,50.0,,7+5=12," + code + "\r\n";
+      "2026-12-21,09:31:05,\"Ann, \"\"the\"\" first\",Add,1,1,2,1,50.0,,7+5=12," +
+      code + "\r\n";
   auto csv = client.Get("/api/classes/" + std::to_string(id) + "/results.csv", client.Teacher());
   ASSERT_TRUE(csv);
   EXPECT_EQ(csv->body, expected);
@@ -152,7 +154,8 @@ TEST(HubCommands, TwoHubsOnOneDatabaseTakeResultsAtOnceAndBothSeeAll) {
       const std::string token = pupil.Join(code, "Pupil " + std::to_string(p));
       for (int r = 0; r < kRowsEach; ++r) {
         auto result = pupil.Send("POST", "/api/results",
-                                 json{{"rows", json::array({SampleRow(p * 1000 + r)})}}, HubClient::Pupil(token));
+                                 json{{"rows", json::array({SampleRow(p * 1000 + r)})}},
+                                 HubClient::Pupil(token));
         EXPECT_TRUE(result && result->status == 200);
       }
     });

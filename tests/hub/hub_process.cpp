@@ -262,10 +262,20 @@ nlohmann::json SampleRow(int n) {
           {"seconds", nullptr},
           {"missed", "7+5=12"},
           {"asked",
-           {{{"top", 7}, {"sign", "+"}, {"bottom", 5}, {"answer", 12}, {"tries", 3},
-             {"right", false}, {"seconds", 9.5}},
-            {{"top", 2}, {"sign", "+"}, {"bottom", 2}, {"answer", 4}, {"tries", 1},
-             {"right", true}, {"seconds", 1.25}}}}};
+           {{{"top", 7},
+             {"sign", "+"},
+             {"bottom", 5},
+             {"answer", 12},
+             {"tries", 3},
+             {"right", false},
+             {"seconds", 9.5}},
+            {{"top", 2},
+             {"sign", "+"},
+             {"bottom", 2},
+             {"answer", 4},
+             {"tries", 1},
+             {"right", true},
+             {"seconds", 1.25}}}}};
 }
 
 nlohmann::json BodyOf(const httplib::Result& result) {

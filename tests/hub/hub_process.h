@@ -74,8 +74,8 @@ class HubClient {
 
   httplib::Result Get(const std::string& path, const httplib::Headers& headers = {});
   // The body as JSON text; a browser's Origin header of the hub itself unless `headers` gives one.
-  httplib::Result Send(const std::string& method, const std::string& path,
-                       const std::string& body, httplib::Headers headers = {});
+  httplib::Result Send(const std::string& method, const std::string& path, const std::string& body,
+                       httplib::Headers headers = {});
   httplib::Result Send(const std::string& method, const std::string& path,
                        const nlohmann::json& body, httplib::Headers headers = {});
 

@@ -23,12 +23,12 @@ TEST(HubTextChecks, CountCharactersOfWellFormedUtf8Only) {
     std::string text;
     std::optional<std::size_t> length;
   };
-  for (const Case& c : {Case{"", 0}, Case{"Ann", 3}, Case{"\xC3\xA9t\xC3\xA9", 3},
-                        Case{"\xE2\x82\xAC", 1}, Case{"\xF0\x9F\x98\x80", 1},
-                        Case{"\xC3", std::nullopt}, Case{"\xE2\x82", std::nullopt},
-                        Case{"\xC0\xAF", std::nullopt}, Case{"\xE0\x80\xAF", std::nullopt},
-                        Case{"\xED\xA0\x80", std::nullopt}, Case{"\xF4\x90\x80\x80", std::nullopt},
-                        Case{"\x80", std::nullopt}, Case{"a\xFF", std::nullopt}}) {
+  for (const Case& c :
+       {Case{"", 0}, Case{"Ann", 3}, Case{"\xC3\xA9t\xC3\xA9", 3}, Case{"\xE2\x82\xAC", 1},
+        Case{"\xF0\x9F\x98\x80", 1}, Case{"\xC3", std::nullopt}, Case{"\xE2\x82", std::nullopt},
+        Case{"\xC0\xAF", std::nullopt}, Case{"\xE0\x80\xAF", std::nullopt},
+        Case{"\xED\xA0\x80", std::nullopt}, Case{"\xF4\x90\x80\x80", std::nullopt},
+        Case{"\x80", std::nullopt}, Case{"a\xFF", std::nullopt}}) {
     EXPECT_EQ(Utf8Length(c.text), c.length) << ::testing::PrintToString(c.text);
   }
   EXPECT_EQ(NameProblem(std::string(40, 'x'), 40), std::nullopt);
@@ -167,11 +167,13 @@ TEST(HubOptions, AnOptionGoesOnlyWithTheCommandsOfItsRow) {
       std::istringstream words{std::string(command.words)};
       for (std::string word; words >> word;) args.push_back(word);
       if (!command.argument.empty()) args.push_back("x");
-      if (command.command == kExport && row.name != "--class") args.insert(args.end(), {"--class", "C"});
+      if (command.command == kExport && row.name != "--class")
+        args.insert(args.end(), {"--class", "C"});
       args.emplace_back(row.name);
       if (!row.value.empty()) args.emplace_back("v");
       const auto parsed = ParseHubCommandLine(args);
-      EXPECT_EQ(std::holds_alternative<HubCommandLine>(parsed), (row.commands & command.command) != 0)
+      EXPECT_EQ(std::holds_alternative<HubCommandLine>(parsed),
+                (row.commands & command.command) != 0)
           << row.name << " with " << command.words;
     }
   }
