@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <filesystem>
-#include <stdexcept>
 
 #include "console/screen.h"
+#include "host/front_end_prologue.h"
 #include "host/sdl/notice_line.h"
 
 namespace qd {
@@ -64,7 +64,7 @@ ScreenView::ScreenView(int scale, bool fullscreen) : argb_(kScreenWidth * kScree
   if (!texture_) {
     std::string why = SDL_GetError();
     Release();
-    throw std::runtime_error("cannot open the window: " + why);
+    throw CannotRun("cannot open the window: " + why);
   }
   SDL_SetWindowMinimumSize(window_, kShownWidth / 2, kShownHeight / 2);
 }

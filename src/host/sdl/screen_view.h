@@ -24,7 +24,8 @@ SDL_Rect PictureRect(int width, int height);
 
 class ScreenView {
  public:
-  // Opens the window, `scale` times 640 x 480. Throws std::runtime_error when it cannot.
+  // Opens the window, `scale` times 640 x 480. Throws CannotRun (host/front_end_prologue.h) when it
+  // cannot.
   ScreenView(int scale, bool fullscreen);
   ~ScreenView();
   ScreenView(const ScreenView&) = delete;
