@@ -38,7 +38,9 @@ constexpr std::array kOptionRows = {
               "NAME fills its pupil column and the NAME line of the printed result report. At "
               "most 40 characters of the PC's character set, no control characters."},
     OptionRow{"--fullscreen", "", Window, "start full screen (Alt+Enter switches at any time)", ""},
-    OptionRow{"--scale", "N", Window, "window size N times 640x480 (1 to 8, default 2)", ""},
+    OptionRow{"--scale", "N", Window,
+              "window size N times 640x480 (1 to 8; default: the largest that fits the screen)",
+              ""},
     OptionRow{"--mute", "", Window, "no sound", ""},
     OptionRow{"--headless", "", Headless, "run without a window, on a virtual clock, for scripts",
               "Runs the whole program without a window or sound device on a virtual clock: time "

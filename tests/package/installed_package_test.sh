@@ -68,6 +68,9 @@ grep -Eq '^\.TH QUIZDRILL 6 "[0-9]{4}-[0-9]{2}-[0-9]{2}"' <<<"$page" || fail "th
 appstreamcli validate-tree --no-net "$root" >/dev/null || fail "appstreamcli validate-tree failed"
 desktop-file-validate "$root/usr/share/applications/org.example.quizdrill.desktop" ||
   fail "desktop-file-validate failed"
+# The window's class (checked on the window in tests/window/) is the entry's name.
+grep -qx "StartupWMClass=org.example.quizdrill" \
+  "$root/usr/share/applications/org.example.quizdrill.desktop" || fail "no StartupWMClass"
 
 # When started as the menu entry starts it, the help index comes from the shipped help file
 # copied into ~/QuizDrill.

@@ -41,7 +41,7 @@ TEST(FrontEndOptions, ABadValueIsRefusedInTheSameWordsByTheWindowHeadlessAndClas
 struct OptionsCase {
   std::vector<std::string> args;
   bool ok;
-  int scale = 2;
+  std::optional<int> scale;  // none: as large as fits the display
   bool fullscreen = false;
   bool mute = false;
   PrinterKind printer = PrinterKind::Pdf;
@@ -50,23 +50,29 @@ struct OptionsCase {
 
 TEST(WindowOptions, GivenArgumentsWhenParsedThenEachOptionLandsOrIsRefused) {
   const OptionsCase cases[] = {
-      {{}, true, 2, false, false, PrinterKind::Pdf, std::nullopt},
+      {{}, true, std::nullopt, false, false, PrinterKind::Pdf, std::nullopt},
       {{"--scale", "3", "--mute"}, true, 3, false, true, PrinterKind::Pdf, std::nullopt},
       {{"--scale=1", "--fullscreen"}, true, 1, true, false, PrinterKind::Pdf, std::nullopt},
-      {{"--printer", "none", "--paper", "a4"}, true, 2, false, false, PrinterKind::None, Paper::A4},
-      {{"--printer=raw:out.prn"}, true, 2, false, false, PrinterKind::Raw, std::nullopt},
-      {{"--printer", "lp"}, true, 2, false, false, PrinterKind::Lp, std::nullopt},
-      {{"--scale", "0"}, false, 0, false, false, PrinterKind::None, std::nullopt},
-      {{"--scale", "9"}, false, 0, false, false, PrinterKind::None, std::nullopt},
-      {{"--scale", "2x"}, false, 0, false, false, PrinterKind::None, std::nullopt},
-      {{"--scale"}, false, 0, false, false, PrinterKind::None, std::nullopt},
-      {{"--printer", "fax"}, false, 0, false, false, PrinterKind::None, std::nullopt},
-      {{"--printer", "raw:"}, false, 0, false, false, PrinterKind::None, std::nullopt},
-      {{"--paper", "legal"}, false, 0, false, false, PrinterKind::None, std::nullopt},
-      {{"--paper"}, false, 0, false, false, PrinterKind::None, std::nullopt},
-      {{"--colour"}, false, 0, false, false, PrinterKind::None, std::nullopt},
-      {{"QUIZDRIL.DAT"}, false, 0, false, false, PrinterKind::None, std::nullopt},
-      {{"--scalex", "2"}, false, 0, false, false, PrinterKind::None, std::nullopt},
+      {{"--printer", "none", "--paper", "a4"},
+       true,
+       std::nullopt,
+       false,
+       false,
+       PrinterKind::None,
+       Paper::A4},
+      {{"--printer=raw:out.prn"}, true, std::nullopt, false, false, PrinterKind::Raw, std::nullopt},
+      {{"--printer", "lp"}, true, std::nullopt, false, false, PrinterKind::Lp, std::nullopt},
+      {{"--scale", "0"}, false, std::nullopt, false, false, PrinterKind::None, std::nullopt},
+      {{"--scale", "9"}, false, std::nullopt, false, false, PrinterKind::None, std::nullopt},
+      {{"--scale", "2x"}, false, std::nullopt, false, false, PrinterKind::None, std::nullopt},
+      {{"--scale"}, false, std::nullopt, false, false, PrinterKind::None, std::nullopt},
+      {{"--printer", "fax"}, false, std::nullopt, false, false, PrinterKind::None, std::nullopt},
+      {{"--printer", "raw:"}, false, std::nullopt, false, false, PrinterKind::None, std::nullopt},
+      {{"--paper", "legal"}, false, std::nullopt, false, false, PrinterKind::None, std::nullopt},
+      {{"--paper"}, false, std::nullopt, false, false, PrinterKind::None, std::nullopt},
+      {{"--colour"}, false, std::nullopt, false, false, PrinterKind::None, std::nullopt},
+      {{"QUIZDRIL.DAT"}, false, std::nullopt, false, false, PrinterKind::None, std::nullopt},
+      {{"--scalex", "2"}, false, std::nullopt, false, false, PrinterKind::None, std::nullopt},
   };
   for (const OptionsCase& c : cases) {
     std::string joined;
@@ -295,6 +301,26 @@ TEST(PictureRect, GivenAWindowSizeThenThePictureIsTheLargestCentred43Rectangle) 
     EXPECT_EQ((std::array{r.x, r.y, r.w, r.h}),
               (std::array{c.expected.x, c.expected.y, c.expected.w, c.expected.h}))
         << c.w << "x" << c.h;
+  }
+}
+
+TEST(FittingScale, GivenTheDisplaysUsableAreaThenTheWindowIsTheLargestWholeMultipleThatFits) {
+  struct Case {
+    int w, h, expected;
+  };
+  const Case cases[] = {
+      {1366, 740, 1},   // a laptop under its panel: 1280 x 960 would lose its top and bottom
+      {1920, 1050, 2},  // a full-HD screen under its panel
+      {1280, 960, 2},   // exactly twice
+      {1279, 960, 1},   // a pixel short of twice
+      {2560, 1400, 2},  // the height decides
+      {3840, 2100, 4},  // a 4K screen
+      {600, 400, 1},    // smaller than once: still the smallest window
+      {0, 0, 1},        // no display answer
+      {20000, 20000, 8},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FittingScale(c.w, c.h, 8), c.expected) << c.w << "x" << c.h;
   }
 }
 

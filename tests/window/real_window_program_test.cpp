@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "icon_art.h"
 #include "x_probe.h"
 
 namespace qd {
@@ -183,6 +184,19 @@ TEST_F(RealWindowProgram, GivenF10ThenTheTextMenusShowInTheSameWindowAndClosingI
   EXPECT_EQ(*code, 0) << "stderr: " << Stderr();
 }
 
+TEST_F(RealWindowProgram, GivenAStartThenTheWindowCarriesTheProgramsIconAndTheMenuEntrysClass) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainScreen());
+  EXPECT_EQ(probe.WindowClass(*window), "org.example.quizdrill")
+      << "the desktop entry's name, as its StartupWMClass says";
+  int width = 0, height = 0;
+  const std::vector<uint8_t> shown = probe.Icon(*window, width, height);
+  ASSERT_FALSE(shown.empty()) << "no _NET_WM_ICON on the window";
+  ASSERT_EQ(width, height) << "a square icon";
+  EXPECT_EQ(shown, icon::Rgba(icon::DrawArt(), width)) << "the icon of the menu entry, drawn";
+  probe.RequestClose(*window);
+  EXPECT_TRUE(app->WaitExit(10));
+}
+
 TEST_F(RealWindowProgram, GivenTheWindowClosedThenTheProgramEndsWithExit0) {
   ASSERT_NO_FATAL_FAILURE(StartAtMainScreen());
   probe.RequestClose(*window);
@@ -302,6 +316,36 @@ TEST_F(RealWindowProgram, GivenFrontEndOptionsThenHelpVersionAndUsageErrorsAnswe
     if (c.code == 2) {
       EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line: " << text;
     }
+  }
+}
+
+// The same program on a laptop's screen of 1366 x 768 (tests/window/CMakeLists.txt gives this
+// virtual display that size).
+class SmallScreen : public RealWindowProgram {};
+
+TEST_F(SmallScreen, GivenNoScaleThenTheWindowIsTheLargestMultipleOf640x480ThatFits) {
+  struct Case {
+    std::vector<std::string> args;
+    int width, height;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{"--mute", "--printer", "none"}, 640, 480, "twice 640 x 480 would be cut off at 768"},
+      {{"--mute", "--printer", "none", "--scale", "2"}, 1280, 960, "--scale is kept as given"},
+  };
+  for (const Case& c : cases) {
+    // The window of twice the size runs off the screen, past the title bar StartAtMainScreen
+    // looks for: the window itself is enough.
+    ASSERT_TRUE(probe.WaitGone("QUIZ DRILL", 5)) << "a window of an earlier run is still there";
+    app.emplace(c.args);
+    window = probe.FindWindow("QUIZ DRILL", 20);
+    ASSERT_TRUE(window) << "no window titled QUIZ DRILL; stderr: " << Stderr();
+    int width = 0, height = 0;
+    probe.Size(*window, width, height);
+    EXPECT_EQ(width, c.width) << c.why;
+    EXPECT_EQ(height, c.height) << c.why;
+    probe.RequestClose(*window);
+    EXPECT_TRUE(app->WaitExit(10));
   }
 }
 

@@ -1,7 +1,9 @@
 // The speaker recorded through SDL's disk audio driver: tones and the tune come out at their
 // pitches and lengths, Sound takes its time, and no sound device or --mute is never an error.
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 
 #include "console/console.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/speaker.h"
 #include "host/sdl/square_wave.h"
 
 namespace qd {
@@ -179,6 +182,36 @@ TEST_F(SpeakerRecording, GivenNoAudioDeviceThenTonesAreSilentAndNeverAnError) {
   });
   EXPECT_GE(took, 0.5 / kTicksPerSecond + 0.1);
   EXPECT_LT(took, 0.5 / kTicksPerSecond + 0.15);
+}
+
+TEST_F(SpeakerRecording, GivenNoSoundCardThenTheProgramSaysOnceItRunsSilentAndALSASaysNothing) {
+  host_.reset();
+  SDL_Quit();
+  // ALSA asked for a device no machine has, as on a classroom PC without a sound card.
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("AUDIODEV", "quizdrill-no-such-device", 1);
+  const fs::path said = recording_.string() + ".stderr";
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int file = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(file, STDERR_FILENO);
+  close(file);
+  {
+    Speaker speaker(false);
+    speaker.Play(440, 0.01, 0);
+    speaker.Play(440, 0.01, 100);  // long after: it tries the device again
+  }
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  unsetenv("AUDIODEV");
+  std::ifstream in(said);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(said);
+  EXPECT_EQ(text.rfind("quizdrill: no sound device (", 0), 0u) << text;
+  EXPECT_NE(text.find("); running silent\n"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1)
+      << "once, and nothing of ALSA's: " << text;
 }
 
 }  // namespace

@@ -100,6 +100,42 @@ void XProbe::Size(Window window, int& width, int& height) {
   height = attributes.height;
 }
 
+std::string XProbe::WindowClass(Window window) {
+  XClassHint hint{};
+  if (!XGetClassHint(display_, window, &hint)) return {};
+  std::string name = hint.res_class ? hint.res_class : "";
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return name;
+}
+
+std::vector<uint8_t> XProbe::Icon(Window window, int& width, int& height) {
+  width = height = 0;
+  const Atom net_wm_icon = XInternAtom(display_, "_NET_WM_ICON", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, net_wm_icon, 0, 1 << 20, False, XA_CARDINAL, &type,
+                         &format, &count, &left, &data) != Success ||
+      !data) {
+    return {};
+  }
+  // Format 32 comes as longs: width, height, then one ARGB pixel each.
+  const auto* values = reinterpret_cast<const unsigned long*>(data);
+  std::vector<uint8_t> rgba;
+  if (format == 32 && count >= 2 && values[0] * values[1] <= count - 2) {
+    width = static_cast<int>(values[0]);
+    height = static_cast<int>(values[1]);
+    for (unsigned long i = 0; i < values[0] * values[1]; ++i) {
+      const unsigned long argb = values[2 + i];
+      for (int shift : {16, 8, 0, 24}) rgba.push_back(static_cast<uint8_t>(argb >> shift));
+    }
+  }
+  XFree(data);
+  return rgba;
+}
+
 void XProbe::Resize(Window window, int width, int height) {
   XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XSync(display_, False);

@@ -44,6 +44,11 @@ class XProbe {
   bool WaitGone(const std::string& title, double timeout_s);
   // The window's size in pixels.
   void Size(Window window, int& width, int& height);
+  // The class part of the window's WM_CLASS (what a desktop matches a menu entry's
+  // StartupWMClass against); empty when it has none.
+  std::string WindowClass(Window window);
+  // The first icon of the window's _NET_WM_ICON as RGBA bytes, row-major; empty when it has none.
+  std::vector<uint8_t> Icon(Window window, int& width, int& height);
   // Resizes the window as a user dragging its edge would.
   void Resize(Window window, int width, int height);
   // A rectangle of the window's pixels (the whole window by default).

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "console/screen.h"
 #include "host/front_end_prologue.h"
 #include "host/sdl/notice_line.h"
+#include "host/sdl/window_options.h"
+#include "icon_art.h"
 
 namespace qd {
 namespace {
@@ -34,11 +37,34 @@ void ChooseRenderer() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 }
 
+// The scale that fits the first display's usable area (a centred window opens there).
+int DisplayScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return FittingScale(usable.w, usable.h, kMaxScale);
+}
+
+// The program's icon (the one the menu entry shows), for the window's title bar and the
+// taskbar of a desktop that takes it from the window.
+void SetIcon(SDL_Window* window) {
+  constexpr int kIconSize = 64;
+  std::vector<uint8_t> rgba = icon::Rgba(icon::DrawArt(), kIconSize);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kIconSize, kIconSize, 32,
+                                                            kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;  // a window without an icon still works
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 uint32_t Argb(Rgb c) {
   return 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
 }
 
 }  // namespace
+
+int FittingScale(int width, int height, int max_scale) {
+  return std::clamp(std::min(width / kShownWidth, height / kShownHeight), 1, max_scale);
+}
 
 SDL_Rect PictureRect(int width, int height) {
   int w = width;
@@ -50,13 +76,18 @@ SDL_Rect PictureRect(int width, int height) {
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
-ScreenView::ScreenView(int scale, bool fullscreen) : argb_(kScreenWidth * kScreenHeight) {
+ScreenView::ScreenView(std::optional<int> scale, bool fullscreen)
+    : argb_(kScreenWidth * kScreenHeight) {
   ChooseRenderer();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int times = scale.value_or(DisplayScale());
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kShownWidth * scale, kShownHeight * scale, flags);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+                             kShownWidth * times, kShownHeight * times, flags);
+  if (window_) {
+    SetIcon(window_);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
   if (renderer_) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  kScreenWidth, kScreenHeight);

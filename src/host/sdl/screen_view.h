@@ -15,6 +15,9 @@
 namespace qd {
 
 inline constexpr char kWindowTitle[] = "QUIZ DRILL";
+// The window's class (X11) and app id (Wayland): the name of the menu entry, whose
+// StartupWMClass says the same, so that the desktop shows the entry's icon for the window.
+inline constexpr char kWindowClass[] = "org.example.quizdrill";
 // The screen's size as shown: 640 x 350 pixels stretched to 4:3.
 inline constexpr int kShownWidth = 640;
 inline constexpr int kShownHeight = 480;
@@ -22,11 +25,15 @@ inline constexpr int kShownHeight = 480;
 // Where the 4:3 picture goes in an output of `width` x `height` pixels: as large as fits, centred.
 SDL_Rect PictureRect(int width, int height);
 
+// The largest whole multiple of 640 x 480 that fits a usable area of `width` x `height` (what
+// the desktop leaves free of panels), at least 1 and at most `max_scale`.
+int FittingScale(int width, int height, int max_scale);
+
 class ScreenView {
  public:
-  // Opens the window, `scale` times 640 x 480. Throws CannotRun (host/front_end_prologue.h) when it
-  // cannot.
-  ScreenView(int scale, bool fullscreen);
+  // Opens the window, `scale` times 640 x 480, or without a scale as large as fits the display,
+  // with the program's icon. Throws CannotRun (host/front_end_prologue.h) when it cannot.
+  ScreenView(std::optional<int> scale, bool fullscreen);
   ~ScreenView();
   ScreenView(const ScreenView&) = delete;
   ScreenView& operator=(const ScreenView&) = delete;

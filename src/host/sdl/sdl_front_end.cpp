@@ -6,12 +6,14 @@
 #include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "host/exit_status.h"
 #include "host/front_end_prologue.h"
+#include "host/sdl/screen_view.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/window_options.h"
 #include "host/start_up.h"
@@ -40,6 +42,9 @@ void EndOnHangUp() {
 // SDL's video for as long as the window lives.
 struct SdlVideo {
   SdlVideo() {
+    // SDL reads the window's class and app id from its environment (a user's own still wins).
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoWindow(SDL_GetError());
     EndOnHangUp();
     // Without a display SDL falls back to windows no one can see; a program waiting for keys

@@ -1,8 +1,11 @@
 #include "host/sdl/speaker.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "host/sdl/square_wave.h"
@@ -20,6 +23,37 @@ constexpr Uint16 kDeviceBufferSamples = 512;
 // After a device could not be opened, tones are silent for a while before the next try.
 constexpr double kRetryAfterS = 10.0;
 
+// Holds the process's standard error on /dev/null for as long as it lives: the audio library
+// (ALSA above all) writes lines of its own there when it finds no device, which mean nothing
+// to a teacher. Only the program's own thread runs while a device is looked for.
+class StderrSilenced {
+ public:
+  StderrSilenced() : saved_(::dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || null < 0) {
+      if (null >= 0) ::close(null);
+      return;
+    }
+    std::fflush(stderr);
+    ::dup2(null, STDERR_FILENO);
+    ::close(null);
+    silenced_ = true;
+  }
+  ~StderrSilenced() {
+    if (silenced_) {
+      std::fflush(stderr);
+      ::dup2(saved_, STDERR_FILENO);
+    }
+    if (saved_ >= 0) ::close(saved_);
+  }
+  StderrSilenced(const StderrSilenced&) = delete;
+  StderrSilenced& operator=(const StderrSilenced&) = delete;
+
+ private:
+  int saved_;
+  bool silenced_ = false;
+};
+
 }  // namespace
 
 Speaker::~Speaker() { Close(); }
@@ -27,10 +61,24 @@ Speaker::~Speaker() { Close(); }
 bool Speaker::EnsureOpen(double now_s) {
   if (device_ != 0) return true;
   if (mute_ || now_s < retry_at_s_) return false;
+  if (!OpenDevice()) {
+    retry_at_s_ = now_s + kRetryAfterS;
+    if (!told_silent_) {
+      std::fprintf(stderr, "quizdrill: no sound device (%s); running silent\n", failure_.c_str());
+      told_silent_ = true;
+    }
+    return false;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+bool Speaker::OpenDevice() {
+  StderrSilenced quiet;
   // The audio driver too is loaded only while notes play: some keep a thread that looks for new
   // devices every second.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    retry_at_s_ = now_s + kRetryAfterS;
+    failure_ = SDL_GetError();
     return false;
   }
   SDL_AudioSpec wanted{};
@@ -40,11 +88,10 @@ bool Speaker::EnsureOpen(double now_s) {
   wanted.samples = kDeviceBufferSamples;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device_ == 0) {
+    failure_ = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    retry_at_s_ = now_s + kRetryAfterS;
     return false;
   }
-  SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 

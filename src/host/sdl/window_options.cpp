@@ -8,7 +8,7 @@
 namespace qd {
 namespace {
 
-bool ParseScale(std::string_view text, int& scale) {
+bool ParseScale(std::string_view text, std::optional<int>& scale) {
   int value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size()) return false;

@@ -1,6 +1,7 @@
 // The window front end's command-line options (the program itself reads none).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace qd {
 struct WindowOptions {
   Asked action = Asked::Run;  // --help and --version ask for those instead of a run
   bool fullscreen = false;
-  int scale = 2;  // window size in multiples of 640 x 480, the screen at 4:3
+  // Window size in multiples of 640 x 480, the screen at 4:3; none: the largest that fits.
+  std::optional<int> scale;
   bool mute = false;
   PrinterOptions printer{PrinterKind::Pdf, {}, std::nullopt};  // paper: codes, system, letter
   FolderChoice folder;                                         // where the program keeps its files
