@@ -45,28 +45,27 @@ bool ApplyClassSetOption(const GivenOption& given, ClassSetOptions& o, std::stri
   const std::string_view name = given.row->name;
   const std::string& v = given.value;
   if (name == "--help") {
-    o.action = ClassSetOptions::Action::Help;
+    o.action = Asked::Help;
   } else if (name == "--version") {
-    o.action = ClassSetOptions::Action::Version;
+    o.action = Asked::Version;
   } else if (name == "--worksheets") {
     if (!ParseOperation(v, o.operation)) {
-      error = "--worksheets wants add, subtract, multiply, divide or variety, not \"" + v + "\"";
+      error = RefusedValue(name, "add, subtract, multiply, divide or variety", v);
     }
   } else if (name == "--sheets") {
     long sheets = 0;
     if (ParseWholeNumber(v, 1, kMaxClassSetSheets, sheets)) {
       o.sheets = static_cast<int>(sheets);
     } else {
-      error = "--sheets wants a whole number from 1 to " + std::to_string(kMaxClassSetSheets) +
-              ", not \"" + v + "\"";
+      error =
+          RefusedValue(name, "a whole number from 1 to " + std::to_string(kMaxClassSetSheets), v);
     }
   } else if (name == "--seed") {
     long seed = 0;
     if (ParseWholeNumber(v, 0, kMaxClassSetSeed, seed)) {
       o.seed = static_cast<std::uint32_t>(seed);
     } else {
-      error = "--seed wants a whole number from 0 to " + std::to_string(kMaxClassSetSeed) +
-              ", not \"" + v + "\"";
+      error = RefusedValue(name, "a whole number from 0 to " + std::to_string(kMaxClassSetSeed), v);
     }
   } else if (name == "--no-answers") {
     o.answers = false;
@@ -78,7 +77,7 @@ bool ApplyClassSetOption(const GivenOption& given, ClassSetOptions& o, std::stri
     if (ParsePaper(v, printer)) {
       o.paper = printer.paper;
     } else {
-      error = "--paper wants letter or a4, not \"" + v + "\"";
+      error = RefusedValue(name, "letter or a4", v);
     }
   } else {
     return ApplyFolderOption(given, o.folder, error);
