@@ -81,7 +81,8 @@ constexpr std::array kOptionRows = {
     OptionRow{"--sheets", "N", Worksheets, "how many worksheets (1 to 200, default 1)", ""},
     OptionRow{"--no-answers", "", Worksheets, "the worksheets without their answer sheets", ""},
     OptionRow{"--out", "FILE.pdf", Worksheets,
-              "write the class set to FILE.pdf (replaced when it exists) instead of printouts/",
+              "write the class set to FILE.pdf instead of printouts/ (an existing file is "
+              "replaced only when it is a PDF; - is standard output)",
               ""},
     OptionRow{"--help", "", Both, "this text", ""},
     OptionRow{"--version", "", Both, "the version", ""},

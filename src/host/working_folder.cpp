@@ -31,8 +31,24 @@ fs::path ChosenFolder(const FolderChoice& choice) {
   return {};
 }
 
+// What stands at `folder` that cannot be made a folder: a link that leads nowhere, or a file.
+// "" when nothing is in the way.
+std::string InTheWay(const fs::path& folder) {
+  std::error_code ec;
+  const fs::file_status own = fs::symlink_status(folder, ec);
+  if (fs::is_symlink(own) && !fs::exists(folder, ec)) {
+    return "it is a link to " + Quoted(fs::read_symlink(folder, ec)) + ", which does not exist";
+  }
+  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return "it is a file, not a folder";
+  return {};
+}
+
 // Makes `folder` when missing and enters it; a message when that fails.
 std::string Enter(const fs::path& folder) {
+  if (std::string why = InTheWay(folder); !why.empty()) {
+    return "cannot work in the folder " + Quoted(folder) + ": " + why +
+           "; choose another with --folder DIR";
+  }
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
   if (!ec && ::chdir(folder.c_str()) != 0) ec.assign(errno, std::generic_category());

@@ -2,6 +2,7 @@
 #include "host/class_set/class_set.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
@@ -14,6 +15,7 @@
 #include "host/class_set/class_set_host.h"
 #include "printing/print_worksheet.h"
 #include "program/context.h"
+#include "setup/setup_file.h"
 #include "support/file_bytes.h"
 #include "support/headless_session.h"
 #include "support/printout_files.h"
@@ -135,14 +137,15 @@ TEST(ClassSet, TheCommandWritesOnePdfNamedForTheSetAndSaysWhere) {
   EXPECT_TRUE(std::regex_match(
       names[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d\.\d\d 4 Multiplication worksheets\.pdf)")))
       << names[0];
-  EXPECT_EQ(out, "printouts/" + names[0] + "\n");
+  EXPECT_EQ(out, (fs::current_path() / "printouts" / names[0]).string() + "\n")
+      << "the path is absolute";
   // The default setup line has 2 sets of 10: one page each, and one answer page each.
   EXPECT_EQ(PageCount(test::ReadFile("printouts/" + names[0])), 8);
 }
 
 TEST(ClassSet, NoAnswersAndOutChooseWhatAndWhere) {
   test::ScopedTempDir dir;
-  test::WriteFile("set.pdf", "an old class set");
+  test::WriteFile("set.pdf", "%PDF-1.5 an old class set");
   std::string out, err;
   ASSERT_EQ(RunSet({"--worksheets", "divide", "--sheets", "2", "--no-answers", "--out", "set.pdf",
                     "--paper", "a4"},
@@ -154,6 +157,78 @@ TEST(ClassSet, NoAnswersAndOutChooseWhatAndWhere) {
   EXPECT_EQ(PageCount(pdf), 2) << "two worksheets, no answer sheets";
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.2"), std::string::npos);
   EXPECT_FALSE(fs::exists("printouts"));
+}
+
+TEST(ClassSet, OutReplacesOnlyAPdfAndLeavesAnythingElseThereNamingIt) {
+  struct Case {
+    const char* what;
+    const char* out;
+    void (*plant)();
+    const char* said;
+  };
+  const Case cases[] = {
+      {"the record of results", "RESULTS.CSV",
+       [] { test::WriteFile("RESULTS.CSV", "date,time,pupil\r\n"); }, "is not a PDF"},
+      {"the setup file", "QUIZDRIL.DAT",
+       [] { test::WriteFile("QUIZDRIL.DAT", DefaultSetupFileBytes()); }, "is not a PDF"},
+      {"a link to a PDF", "link.pdf",
+       [] {
+         test::WriteFile("real.pdf", "%PDF-1.5 kept");
+         fs::create_symlink("real.pdf", "link.pdf");
+       },
+       "is a link"},
+      {"a FIFO", "fifo.pdf", [] { ASSERT_EQ(::mkfifo("fifo.pdf", 0644), 0); },
+       "is not a plain file"},
+      {"a folder", "folder.pdf", [] { fs::create_directory("folder.pdf"); }, "is not a plain file"},
+      {"a device", "/dev/null", [] {}, "is not a plain file"},
+      {"an empty file", "empty.pdf", [] { test::WriteFile("empty.pdf", ""); }, "is not a PDF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScopedTempDir dir;
+    c.plant();
+    const fs::file_status before = fs::symlink_status(c.out);
+    const std::string bytes = fs::is_regular_file(before) ? test::ReadFile(c.out) : "";
+    std::string out, err;
+
+    EXPECT_EQ(RunSet({"--worksheets", "add", "--out", c.out}, out, err), 1);
+
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_NE(err.find(c.out), std::string::npos) << "the message names the file: " << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(fs::symlink_status(c.out).type(), before.type());
+    if (fs::is_regular_file(before)) EXPECT_EQ(test::ReadFile(c.out), bytes);
+  }
+}
+
+TEST(ClassSet, OutDashWritesThePdfToStandardOutput) {
+  test::ScopedTempDir dir;
+  std::string out, err;
+  ASSERT_EQ(RunSet({"--worksheets", "add", "--out", "-"}, out, err), 0) << err;
+  EXPECT_TRUE(out.starts_with("%PDF-"));
+  EXPECT_EQ(PageCount(out), 2) << "one worksheet of the default 100 problems, one answer sheet";
+  EXPECT_FALSE(fs::exists("-"));
+  EXPECT_FALSE(fs::exists("printouts"));
+}
+
+TEST(ClassSet, OutTakesAnyNameTheFolderCanHold) {
+  test::ScopedTempDir dir;
+  const std::string name = std::string(251, 'n') + ".pdf";  // 255 characters, the longest
+  std::string out, err;
+  ASSERT_EQ(RunSet({"--worksheets", "add", "--out", name}, out, err), 0) << err;
+  EXPECT_TRUE(test::ReadFile(name).starts_with("%PDF-"));
+}
+
+TEST(ClassSet, APrintoutsFolderThatIsALinkIsNotWrittenThrough) {
+  test::ScopedTempDir dir;
+  fs::create_directory("elsewhere");
+  fs::create_directory_symlink("elsewhere", "printouts");
+  std::string out, err;
+  EXPECT_EQ(RunSet({"--worksheets", "add"}, out, err), 1);
+  EXPECT_NE(err.find("printouts is a link"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_empty("elsewhere"));
+  EXPECT_EQ(out, "");
 }
 
 TEST(ClassSet, AnUnreadableSetupIsTheProgramsErrorOnStderr) {

@@ -1,6 +1,7 @@
 #include "host/class_set/class_set.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "console/console.h"
@@ -120,6 +121,13 @@ std::string ClassSetPdf(const ClassSetBytes& set, std::optional<Paper> paper, st
 }
 
 int MakeClassSet(const ClassSetOptions& o, std::ostream& out, std::ostream& err) {
+  // A file that --out may not replace is said before any work is done.
+  if (!o.out_path.empty() && o.out_path != kStandardOutput) {
+    if (std::string refusal = printout::ReplaceRefusal(o.out_path); !refusal.empty()) {
+      err << "quizdrill: " << refusal << "\n";
+      return kExitFailed;
+    }
+  }
   ClassSetHost host;
   const printout::JobStamp begun{host.Date(), host.SecondsSinceMidnight()};
   Console console(host);
@@ -135,6 +143,11 @@ int MakeClassSet(const ClassSetOptions& o, std::ostream& out, std::ostream& err)
     err << "quizdrill: cannot draw the PDF: " << error << "\n";
     return kExitFailed;
   }
+  if (o.out_path == kStandardOutput) {
+    out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
+    out.flush();
+    return out ? kExitOk : kExitFailed;
+  }
   const printout::PlacedFile placed =
       o.out_path.empty()
           ? printout::PlaceNewPrintout(printout::kPrintoutFolder,
@@ -146,7 +159,7 @@ int MakeClassSet(const ClassSetOptions& o, std::ostream& out, std::ostream& err)
     err << "quizdrill: " << placed.error << "\n";
     return kExitFailed;
   }
-  out << placed.path << std::endl;
+  out << std::filesystem::absolute(placed.path).string() << std::endl;
   return kExitOk;
 }
 
@@ -196,7 +209,7 @@ int RunClassSet(const std::vector<std::string>& args, std::ostream& out, std::os
     out << VersionText() << "\n";
     return kExitOk;
   }
-  KeepPathFromHere(options.out_path);
+  if (options.out_path != kStandardOutput) KeepPathFromHere(options.out_path);
   const FolderStart folder = EnterWorkingFolder(options.folder);
   for (const std::string& warning : folder.warnings) err << "quizdrill: " << warning << "\n";
   if (!folder.ok()) {

@@ -17,6 +17,8 @@
 namespace qd {
 
 inline constexpr int kMaxClassSetSheets = 200;
+// --out - : the PDF goes to standard output.
+inline constexpr const char* kStandardOutput = "-";
 
 struct ClassSetOptions {
   enum class Action { Run, Help, Version };
@@ -24,7 +26,7 @@ struct ClassSetOptions {
   Operation operation = Operation::kAdd;  // what --worksheets names
   int sheets = 1;
   bool answers = true;
-  std::string out_path;  // empty: printouts/ by the naming rule
+  std::string out_path;  // empty: printouts/ by the naming rule; kStandardOutput: standard output
   std::optional<Paper> paper;
   FolderChoice folder;
 };

@@ -1,6 +1,7 @@
 #include "host/headless/headless_main.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "host/exit_status.h"
@@ -33,9 +34,12 @@ int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, 
   HeadlessHost host(script.steps, options.start);
   FrontEndPorts ports;
   ports.printer = MakePrinterPort(options.printer);
-  // Each finished printout's path on its own line, as it is made; what failed on stderr.
+  // Each finished printout's path on its own line (absolute: the folder the run works in need
+  // not be where it was started), as it is made; what failed on stderr.
   ports.printed = [&err](const PrintoutReport& report) {
-    if (!report.path.empty()) std::cout << report.path << std::endl;
+    if (!report.path.empty()) {
+      std::cout << std::filesystem::absolute(report.path).string() << std::endl;
+    }
     if (!report.ok) err << "quizdrill: " << report.message << "\n";
   };
   // Every finished set and drill goes to RESULTS.CSV; a failure is said, the drill goes on.
