@@ -7,6 +7,7 @@
 
 #include "console/font.h"
 #include "console/key_buffer.h"
+#include "host/class_set/class_set_options.h"
 #include "host/headless/headless_options.h"
 #include "host/options_table.h"
 #include "host/sdl/key_translation.h"
@@ -20,6 +21,22 @@ namespace qd {
 namespace {
 
 // --- Options ------------------------------------------------------------------------------
+
+TEST(FrontEndOptions, ABadValueIsRefusedInTheSameWordsByTheWindowHeadlessAndClassSet) {
+  const std::vector<std::string> args = {"--paper", "legal"};
+  const std::string words = "--paper wants letter or a4, not \"legal\"";
+  WindowOptions window;
+  std::string error;
+  EXPECT_FALSE(ParseWindowOptions(args, window, error));
+  EXPECT_EQ(error, words) << "the window";
+  std::vector<std::string> headless = {"--headless", "--keys", ""};
+  headless.insert(headless.end(), args.begin(), args.end());
+  EXPECT_EQ(ParseHeadlessOptions(headless).error, words) << "the headless mode";
+  std::vector<std::string> class_set = {"--worksheets", "add"};
+  class_set.insert(class_set.end(), args.begin(), args.end());
+  ClassSetOptions sheets;
+  EXPECT_EQ(ParseClassSetOptions(class_set, sheets), words) << "the class set";
+}
 
 struct OptionsCase {
   std::vector<std::string> args;
@@ -69,7 +86,7 @@ TEST(WindowOptions, GivenArgumentsWhenParsedThenEachOptionLandsOrIsRefused) {
       EXPECT_EQ(error.find('\n'), std::string::npos) << "one line only: " << error;
       continue;
     }
-    EXPECT_EQ(options.action, WindowOptions::Action::Run) << joined;
+    EXPECT_EQ(options.action, Asked::Run) << joined;
     EXPECT_EQ(options.scale, c.scale) << joined;
     EXPECT_EQ(options.fullscreen, c.fullscreen) << joined;
     EXPECT_EQ(options.mute, c.mute) << joined;
@@ -90,8 +107,8 @@ TEST(WindowOptions, GivenHelpOrVersionWhenParsedThenThatIsTheAction) {
   std::string error;
   ASSERT_TRUE(ParseWindowOptions({"--help"}, help, error));
   ASSERT_TRUE(ParseWindowOptions({"--version"}, version, error));
-  EXPECT_EQ(help.action, WindowOptions::Action::Help);
-  EXPECT_EQ(version.action, WindowOptions::Action::Version);
+  EXPECT_EQ(help.action, Asked::Help);
+  EXPECT_EQ(version.action, Asked::Version);
   for (const char* option : {"--fullscreen", "--scale", "--mute", "--printer", "--paper"}) {
     EXPECT_NE(WindowUsage().find(option), std::string::npos) << option << " missing from --help";
   }

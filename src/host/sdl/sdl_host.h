@@ -27,7 +27,8 @@ namespace qd {
 
 class SdlHost final : public Host {
  public:
-  // Opens the window (SDL's video must be initialised). Throws std::runtime_error when it cannot.
+  // Opens the window (SDL's video must be initialised). Throws CannotRun
+  // (host/front_end_prologue.h) when it cannot.
   explicit SdlHost(const WindowOptions& options);
   ~SdlHost() override;
 
