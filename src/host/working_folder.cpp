@@ -31,8 +31,24 @@ fs::path ChosenFolder(const FolderChoice& choice) {
   return {};
 }
 
+// What stands at `folder` that cannot be made a folder: a link that leads nowhere, or a file.
+// "" when nothing is in the way.
+std::string InTheWay(const fs::path& folder) {
+  std::error_code ec;
+  const fs::file_status own = fs::symlink_status(folder, ec);
+  if (fs::is_symlink(own) && !fs::exists(folder, ec)) {
+    return "it is a link to " + Quoted(fs::read_symlink(folder, ec)) + ", which does not exist";
+  }
+  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return "it is a file, not a folder";
+  return {};
+}
+
 // Makes `folder` when missing and enters it; a message when that fails.
 std::string Enter(const fs::path& folder) {
+  if (std::string why = InTheWay(folder); !why.empty()) {
+    return "cannot work in the folder " + Quoted(folder) + ": " + why +
+           "; choose another with --folder DIR";
+  }
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
   if (!ec && ::chdir(folder.c_str()) != 0) ec.assign(errno, std::generic_category());
@@ -108,7 +124,7 @@ bool ApplyFolderOption(const GivenOption& given, FolderChoice& choice, std::stri
   } else if (name == "--user-folder") {
     choice.kind = FolderChoice::Kind::User;
   } else if (given.value.empty()) {
-    error = "--folder needs a folder name";
+    error = "--folder wants a folder name";
   } else {
     choice = {FolderChoice::Kind::Given, given.value};
   }
@@ -170,6 +186,13 @@ FolderStart EnterWorkingFolder(const FolderChoice& choice, const fs::path& shipp
   }
   if (shipped.empty()) start.shipped_missing = MissingShippedFiles(start.folder);
   return start;
+}
+
+bool EnterFolderSaying(const FolderChoice& choice, std::ostream& err) {
+  const FolderStart folder = EnterWorkingFolder(choice);
+  for (const std::string& warning : folder.warnings) err << "quizdrill: " << warning << "\n";
+  if (!folder.ok()) err << "quizdrill: " << folder.fatal << "\n";
+  return folder.ok();
 }
 
 }  // namespace qd

@@ -2,7 +2,9 @@
 #include "host/class_set/class_set.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -14,6 +16,7 @@
 #include "host/class_set/class_set_host.h"
 #include "printing/print_worksheet.h"
 #include "program/context.h"
+#include "setup/setup_file.h"
 #include "support/file_bytes.h"
 #include "support/headless_session.h"
 #include "support/printout_files.h"
@@ -53,6 +56,9 @@ TEST(ClassSet, BadArgumentsGetOneClearLineAndExit2) {
       {"--worksheets", "add", "--sheets"},
       {"--worksheets", "add", "--out", ""},
       {"--worksheets", "add", "--paper", "legal"},
+      {"--worksheets", "add", "--seed", "x"},
+      {"--worksheets", "add", "--seed", "-1"},
+      {"--worksheets", "add", "--seed", "1000000"},
       {"--worksheets", "add", "--no-answers=yes"},
       {"--worksheets", "add", "--worksheets", "divide"},
       {"--worksheets", "add", "--keys", "x"},
@@ -76,7 +82,7 @@ TEST(ClassSet, BadArgumentsGetOneClearLineAndExit2) {
 TEST(ClassSet, ThirtySheetsHaveSheetNumbersOfTheirOwnAndTheirAnswersInTheSameOrder) {
   test::ScopedTempDir dir;
   test::WriteFile("QUIZDRIL.HDR", "Class 4B" + std::string(62, ' ') + "\r\n");
-  ClassSetHost host;
+  ClassSetHost host(ClassSetStartTick(std::nullopt));
   Console console(host);
   Context ctx(console);
   const ClassSetBytes set = PrintClassSet(ctx, host, Operation::kAdd, 30, true);
@@ -96,6 +102,63 @@ TEST(ClassSet, ThirtySheetsHaveSheetNumbersOfTheirOwnAndTheirAnswersInTheSameOrd
     problem_sets.insert(set.worksheets[i].substr(set.worksheets[i].find(number + "-1") + 5));
   }
   EXPECT_GT(problem_sets.size(), 25u) << "each sheet is generated afresh";
+}
+
+// The worksheets of one class set of `sheets` addition sheets whose clock starts at `start_tick`,
+// each without its heading lines (which hold the sheet number): the problems alone.
+std::vector<std::string> SheetsOfASet(std::uint32_t start_tick, Operation operation, int sheets) {
+  ClassSetHost host(start_tick);
+  Console console(host);
+  Context ctx(console);
+  const ClassSetBytes set = PrintClassSet(ctx, host, operation, sheets, false);
+  EXPECT_EQ(set.error, "");
+  std::vector<std::string> problems;
+  for (size_t i = 0; i < set.worksheets.size(); ++i) {
+    const std::string number = std::to_string(set.sheet_numbers[i]) + "-1";
+    problems.push_back(set.worksheets[i].substr(set.worksheets[i].find(number) + 5));
+  }
+  return problems;
+}
+
+size_t Shared(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return std::count_if(a.begin(), a.end(), [&](const std::string& s) {
+    return std::find(b.begin(), b.end(), s) != b.end();
+  });
+}
+
+TEST(ClassSet, SetsMadeOneAfterAnotherShareNoSheets) {
+  // Given three sets of 30 made one after another, as a teacher makes them for three classes
+  test::ScopedTempDir dir;
+  std::vector<std::vector<std::string>> sets;
+  for (int n = 0; n < 3; ++n) {
+    sets.push_back(SheetsOfASet(ClassSetStartTick(std::nullopt), Operation::kAdd, 30));
+  }
+  // Then no two share a sheet (for the same clock start they would share every one)
+  EXPECT_EQ(Shared(sets[0], sets[1]), 0u);
+  EXPECT_EQ(Shared(sets[0], sets[2]), 0u);
+  EXPECT_EQ(Shared(sets[1], sets[2]), 0u);
+}
+
+TEST(ClassSet, ASeedMakesTheSameSetEachTimeAndAnotherSeedAnotherSet) {
+  test::ScopedTempDir dir;
+  const auto first = SheetsOfASet(ClassSetStartTick(4711), Operation::kSubtract, 10);
+  EXPECT_EQ(SheetsOfASet(ClassSetStartTick(4711), Operation::kSubtract, 10), first);
+  EXPECT_EQ(Shared(SheetsOfASet(ClassSetStartTick(4712), Operation::kSubtract, 10), first), 0u)
+      << "the next seed starts another set, not the same one a tick later";
+}
+
+TEST(ClassSet, TheSeedOptionReachesTheSet) {
+  test::ScopedTempDir dir;
+  std::string first, second, other, err;
+  ASSERT_EQ(RunSet({"--worksheets", "add", "--seed", "12", "--out", "-"}, first, err), 0) << err;
+  ASSERT_EQ(RunSet({"--worksheets", "add", "--seed", "12", "--out", "-"}, second, err), 0) << err;
+  ASSERT_EQ(RunSet({"--worksheets", "add", "--seed", "999999", "--out", "-"}, other, err), 0);
+  // The PDFs differ only in when they were made.
+  const auto undated = [](const std::string& pdf) {
+    return std::regex_replace(pdf, std::regex(R"(/CreationDate \(D:\d+Z\))"), "");
+  };
+  EXPECT_EQ(undated(first), undated(second));
+  EXPECT_NE(undated(first), undated(other));
 }
 
 TEST(ClassSet, EachSheetIsWhatTheMenusPrintMakes) {
@@ -135,14 +198,15 @@ TEST(ClassSet, TheCommandWritesOnePdfNamedForTheSetAndSaysWhere) {
   EXPECT_TRUE(std::regex_match(
       names[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d\.\d\d 4 Multiplication worksheets\.pdf)")))
       << names[0];
-  EXPECT_EQ(out, "printouts/" + names[0] + "\n");
+  EXPECT_EQ(out, (fs::current_path() / "printouts" / names[0]).string() + "\n")
+      << "the path is absolute";
   // The default setup line has 2 sets of 10: one page each, and one answer page each.
   EXPECT_EQ(PageCount(test::ReadFile("printouts/" + names[0])), 8);
 }
 
 TEST(ClassSet, NoAnswersAndOutChooseWhatAndWhere) {
   test::ScopedTempDir dir;
-  test::WriteFile("set.pdf", "an old class set");
+  test::WriteFile("set.pdf", "%PDF-1.5 an old class set");
   std::string out, err;
   ASSERT_EQ(RunSet({"--worksheets", "divide", "--sheets", "2", "--no-answers", "--out", "set.pdf",
                     "--paper", "a4"},
@@ -154,6 +218,78 @@ TEST(ClassSet, NoAnswersAndOutChooseWhatAndWhere) {
   EXPECT_EQ(PageCount(pdf), 2) << "two worksheets, no answer sheets";
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.2"), std::string::npos);
   EXPECT_FALSE(fs::exists("printouts"));
+}
+
+TEST(ClassSet, OutReplacesOnlyAPdfAndLeavesAnythingElseThereNamingIt) {
+  struct Case {
+    const char* what;
+    const char* out;
+    void (*plant)();
+    const char* said;
+  };
+  const Case cases[] = {
+      {"the record of results", "RESULTS.CSV",
+       [] { test::WriteFile("RESULTS.CSV", "date,time,pupil\r\n"); }, "is not a PDF"},
+      {"the setup file", "QUIZDRIL.DAT",
+       [] { test::WriteFile("QUIZDRIL.DAT", DefaultSetupFileBytes()); }, "is not a PDF"},
+      {"a link to a PDF", "link.pdf",
+       [] {
+         test::WriteFile("real.pdf", "%PDF-1.5 kept");
+         fs::create_symlink("real.pdf", "link.pdf");
+       },
+       "is a link"},
+      {"a FIFO", "fifo.pdf", [] { ASSERT_EQ(::mkfifo("fifo.pdf", 0644), 0); },
+       "is not a plain file"},
+      {"a folder", "folder.pdf", [] { fs::create_directory("folder.pdf"); }, "is not a plain file"},
+      {"a device", "/dev/null", [] {}, "is not a plain file"},
+      {"an empty file", "empty.pdf", [] { test::WriteFile("empty.pdf", ""); }, "is not a PDF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScopedTempDir dir;
+    c.plant();
+    const fs::file_status before = fs::symlink_status(c.out);
+    const std::string bytes = fs::is_regular_file(before) ? test::ReadFile(c.out) : "";
+    std::string out, err;
+
+    EXPECT_EQ(RunSet({"--worksheets", "add", "--out", c.out}, out, err), 1);
+
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_NE(err.find(c.out), std::string::npos) << "the message names the file: " << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(fs::symlink_status(c.out).type(), before.type());
+    if (fs::is_regular_file(before)) EXPECT_EQ(test::ReadFile(c.out), bytes);
+  }
+}
+
+TEST(ClassSet, OutDashWritesThePdfToStandardOutput) {
+  test::ScopedTempDir dir;
+  std::string out, err;
+  ASSERT_EQ(RunSet({"--worksheets", "add", "--out", "-"}, out, err), 0) << err;
+  EXPECT_TRUE(out.starts_with("%PDF-"));
+  EXPECT_EQ(PageCount(out), 2) << "one worksheet of the default 100 problems, one answer sheet";
+  EXPECT_FALSE(fs::exists("-"));
+  EXPECT_FALSE(fs::exists("printouts"));
+}
+
+TEST(ClassSet, OutTakesAnyNameTheFolderCanHold) {
+  test::ScopedTempDir dir;
+  const std::string name = std::string(251, 'n') + ".pdf";  // 255 characters, the longest
+  std::string out, err;
+  ASSERT_EQ(RunSet({"--worksheets", "add", "--out", name}, out, err), 0) << err;
+  EXPECT_TRUE(test::ReadFile(name).starts_with("%PDF-"));
+}
+
+TEST(ClassSet, APrintoutsFolderThatIsALinkIsNotWrittenThrough) {
+  test::ScopedTempDir dir;
+  fs::create_directory("elsewhere");
+  fs::create_directory_symlink("elsewhere", "printouts");
+  std::string out, err;
+  EXPECT_EQ(RunSet({"--worksheets", "add"}, out, err), 1);
+  EXPECT_NE(err.find("printouts is a link"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_empty("elsewhere"));
+  EXPECT_EQ(out, "");
 }
 
 TEST(ClassSet, AnUnreadableSetupIsTheProgramsErrorOnStderr) {

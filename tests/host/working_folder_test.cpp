@@ -116,6 +116,26 @@ TEST(WorkingFolder, AFolderThatCannotBeMadeStopsTheStartNamingIt) {
   EXPECT_NE(start.fatal.find("--folder DIR"), std::string::npos) << start.fatal;
 }
 
+TEST(WorkingFolder, SomethingInTheWayOfTheFolderIsSaidAsWhatItIs) {
+  struct Case {
+    const char* folder;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"dangling", "it is a link to \"gone/class\", which does not exist"},
+      {"taken", "it is a file, not a folder"},
+  };
+  test::ScopedTempDir dir;
+  fs::create_symlink("gone/class", "dangling");
+  WriteFile("taken", "a file, not a folder");
+  for (const Case& c : cases) {
+    const FolderStart start = EnterWorkingFolder({FolderChoice::Kind::Given, c.folder}, {});
+    ASSERT_FALSE(start.ok()) << c.folder;
+    EXPECT_NE(start.fatal.find(c.said), std::string::npos) << start.fatal;
+    EXPECT_EQ(fs::current_path(), dir.path());
+  }
+}
+
 TEST(WorkingFolder, WithoutShippedFilesTheStartSaysWhatWillNotWork) {
   test::ScopedTempDir dir;
   FolderStart start = EnterWorkingFolder({}, {});

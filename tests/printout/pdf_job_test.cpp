@@ -44,8 +44,22 @@ TEST(PdfJob, AWorksheetWithItsAnswerSheetIsOnePdfNamedForItHoweverLongTheTeacher
       << name;
   EXPECT_EQ(PageCount(test::ReadFile("printouts/" + name)), 3)
       << "two worksheet pages and the answer sheet";
-  EXPECT_EQ(test::ReadFile("paths.txt"), "printouts/" + name + "\n")
-      << "the headless mode names each printout on standard output";
+  EXPECT_EQ(test::ReadFile("paths.txt"), (fs::current_path() / "printouts" / name).string() + "\n")
+      << "the headless mode names each printout on standard output, by its absolute path";
+}
+
+TEST(PdfJob, APrintoutInAFolderOfItsOwnIsNamedByItsAbsolutePath) {
+  test::ScopedTempDir dir;
+  std::string err;
+  ASSERT_EQ(test::RunBinary("--headless --printer pdf --folder class --keys '" +
+                                std::string(kPrintAddition) + " P' > paths.txt",
+                            &err),
+            0)
+      << err;
+  const std::string path = test::ReadFile("paths.txt");
+  const std::string folder = (fs::current_path() / "class" / "printouts/").string();
+  EXPECT_TRUE(path.starts_with(folder)) << path;
+  EXPECT_TRUE(fs::exists(path.substr(0, path.size() - 1))) << path;
 }
 
 TEST(PdfJob, AnUnwritablePrintoutsFolderShowsPrinterNotReady) {

@@ -273,6 +273,26 @@ TEST(PdfPrinter, ReportsAnUnwritableFolderAsNotReadyAndRecovers) {
   EXPECT_EQ(PageCount(ReadFile("printouts/2026-12-21 09.31 Addition worksheet 478.pdf")), 1);
 }
 
+TEST(PdfPrinter, APrintoutsFolderThatIsALinkIsNotWrittenThroughAndSaysWhatToDo) {
+  // Given printouts/ as a link to a folder elsewhere, and to nowhere
+  for (const char* leads_to : {"elsewhere", "nowhere"}) {
+    SCOPED_TRACE(leads_to);
+    ScopedTempDir dir;
+    fs::create_directory("elsewhere");
+    fs::create_directory_symlink(leads_to, "printouts");
+    Port port;
+    port->BeginJob();
+    // When a job is printed, it is not ready, and nothing is made where the link leads
+    EXPECT_EQ(port->Write("page\f"), 25);
+    EXPECT_TRUE(fs::is_empty("elsewhere"));
+    EXPECT_FALSE(fs::exists("nowhere"));
+    ASSERT_EQ(port.reports.size(), 1u);
+    EXPECT_NE(port.reports[0].message.find("printouts is a link"), std::string::npos);
+    EXPECT_NE(port.reports[0].message.find("--folder"), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink("printouts")) << "the link is the user's: left as it is";
+  }
+}
+
 TEST(PdfPrinter, ARefusingQueueFailsTheJobsEndAndKeepsThePdf) {
   ScopedTempDir dir;
   PdfPrinterOptions refusing;

@@ -1,6 +1,7 @@
 #include "host/class_set/class_set.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "console/console.h"
@@ -8,6 +9,7 @@
 #include "host/class_set/class_set_host.h"
 #include "host/class_set/class_set_options.h"
 #include "host/exit_status.h"
+#include "host/front_end_prologue.h"
 #include "host/options_table.h"
 #include "host/printout/escp_interpreter.h"
 #include "host/printout/pdf_printer.h"
@@ -15,6 +17,7 @@
 #include "host/printout/printout_file.h"
 #include "host/printout/printout_names.h"
 #include "host/printout/system_paper.h"
+#include "host/wall_clock.h"
 #include "printing/layout_proposal.h"
 #include "printing/print_worksheet.h"
 #include "printing/worksheet_options.h"
@@ -120,8 +123,16 @@ std::string ClassSetPdf(const ClassSetBytes& set, std::optional<Paper> paper, st
 }
 
 int MakeClassSet(const ClassSetOptions& o, std::ostream& out, std::ostream& err) {
-  ClassSetHost host;
-  const printout::JobStamp begun{host.Date(), host.SecondsSinceMidnight()};
+  // A file that --out may not replace is said before any work is done.
+  if (!o.out_path.empty() && o.out_path != kStandardOutput) {
+    if (std::string refusal = printout::ReplaceRefusal(o.out_path); !refusal.empty()) {
+      err << "quizdrill: " << refusal << "\n";
+      return kExitFailed;
+    }
+  }
+  const WallClock clock;  // the set's name tells when it was made
+  const printout::JobStamp begun{clock.Date(), clock.SecondsSinceMidnight()};
+  ClassSetHost host(ClassSetStartTick(o.seed));
   Console console(host);
   Context ctx(console);
   ClassSetBytes set = PrintClassSet(ctx, host, o.operation, o.sheets, o.answers);
@@ -135,6 +146,11 @@ int MakeClassSet(const ClassSetOptions& o, std::ostream& out, std::ostream& err)
     err << "quizdrill: cannot draw the PDF: " << error << "\n";
     return kExitFailed;
   }
+  if (o.out_path == kStandardOutput) {
+    out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
+    out.flush();
+    return out ? kExitOk : kExitFailed;
+  }
   const printout::PlacedFile placed =
       o.out_path.empty()
           ? printout::PlaceNewPrintout(printout::kPrintoutFolder,
@@ -146,7 +162,7 @@ int MakeClassSet(const ClassSetOptions& o, std::ostream& out, std::ostream& err)
     err << "quizdrill: " << placed.error << "\n";
     return kExitFailed;
   }
-  out << placed.path << std::endl;
+  out << std::filesystem::absolute(placed.path).string() << std::endl;
   return kExitOk;
 }
 
@@ -177,38 +193,26 @@ ClassSetBytes PrintClassSet(Context& ctx, ClassSetHost& host, Operation operatio
       if (!printed) break;
     }
   } catch (const HostQuit&) {
-    set.error = ScreenSays(ctx.screen());
+    set.error = host.Refused().empty() ? ScreenSays(ctx.screen()) : host.Refused();
   }
   return set;
 }
 
 int RunClassSet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ClassSetOptions options;
-  if (std::string error = ParseClassSetOptions(args, options); !error.empty()) {
-    err << "quizdrill: " << error << "\n";
-    return kExitUsage;
-  }
-  if (options.action == ClassSetOptions::Action::Help) {
-    out << HelpText();
-    return kExitOk;
-  }
-  if (options.action == ClassSetOptions::Action::Version) {
-    out << VersionText() << "\n";
-    return kExitOk;
-  }
-  KeepPathFromHere(options.out_path);
-  const FolderStart folder = EnterWorkingFolder(options.folder);
-  for (const std::string& warning : folder.warnings) err << "quizdrill: " << warning << "\n";
-  if (!folder.ok()) {
-    err << "quizdrill: " << folder.fatal << "\n";
-    return kExitFailed;
-  }
-  try {
-    return MakeClassSet(options, out, err);
-  } catch (const std::exception& e) {
-    err << "quizdrill: internal failure: " << e.what() << "\n";
-    return kExitFailed;
-  }
+  FrontEndSteps steps;
+  steps.parse = [&](std::string& error) {
+    error = ParseClassSetOptions(args, options);
+    return options.action;
+  };
+  steps.help = HelpText;
+  steps.version = VersionText;
+  steps.prepare = [&] {
+    if (options.out_path != kStandardOutput) KeepPathFromHere(options.out_path);
+    return EnterFolderSaying(options.folder, err);
+  };
+  steps.run = [&] { return MakeClassSet(options, out, err); };
+  return RunFrontEnd(steps, out, err);
 }
 
 }  // namespace qd

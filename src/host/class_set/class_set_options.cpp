@@ -22,12 +22,13 @@ bool ParseOperation(const std::string& word, Operation& operation) {
   return false;
 }
 
-bool ParseSheets(const std::string& text, int& sheets) {
-  int value = 0;
+// A whole number from `low` to `high`, nothing else.
+bool ParseWholeNumber(const std::string& text, long low, long high, long& number) {
+  long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return false;
-  if (value < 1 || value > kMaxClassSetSheets) return false;
-  sheets = value;
+  if (value < low || value > high) return false;
+  number = value;
   return true;
 }
 
@@ -44,17 +45,27 @@ bool ApplyClassSetOption(const GivenOption& given, ClassSetOptions& o, std::stri
   const std::string_view name = given.row->name;
   const std::string& v = given.value;
   if (name == "--help") {
-    o.action = ClassSetOptions::Action::Help;
+    o.action = Asked::Help;
   } else if (name == "--version") {
-    o.action = ClassSetOptions::Action::Version;
+    o.action = Asked::Version;
   } else if (name == "--worksheets") {
     if (!ParseOperation(v, o.operation)) {
-      error = "--worksheets wants add, subtract, multiply, divide or variety, not \"" + v + "\"";
+      error = RefusedValue(name, "add, subtract, multiply, divide or variety", v);
     }
   } else if (name == "--sheets") {
-    if (!ParseSheets(v, o.sheets)) {
-      error = "--sheets wants a whole number from 1 to " + std::to_string(kMaxClassSetSheets) +
-              ", not \"" + v + "\"";
+    long sheets = 0;
+    if (ParseWholeNumber(v, 1, kMaxClassSetSheets, sheets)) {
+      o.sheets = static_cast<int>(sheets);
+    } else {
+      error =
+          RefusedValue(name, "a whole number from 1 to " + std::to_string(kMaxClassSetSheets), v);
+    }
+  } else if (name == "--seed") {
+    long seed = 0;
+    if (ParseWholeNumber(v, 0, kMaxClassSetSeed, seed)) {
+      o.seed = static_cast<std::uint32_t>(seed);
+    } else {
+      error = RefusedValue(name, "a whole number from 0 to " + std::to_string(kMaxClassSetSeed), v);
     }
   } else if (name == "--no-answers") {
     o.answers = false;
@@ -66,7 +77,7 @@ bool ApplyClassSetOption(const GivenOption& given, ClassSetOptions& o, std::stri
     if (ParsePaper(v, printer)) {
       o.paper = printer.paper;
     } else {
-      error = "--paper wants letter or a4, not \"" + v + "\"";
+      error = RefusedValue(name, "letter or a4", v);
     }
   } else {
     return ApplyFolderOption(given, o.folder, error);

@@ -52,12 +52,17 @@ std::string HandToQueue(const std::string& command, const std::string& path) {
   return {};
 }
 
-// Whether printouts/ exists (made when missing) and takes new files.
-bool FolderTakesFiles() {
-  if (::mkdir(kPrintoutFolder, 0777) != 0 && errno != EEXIST) return false;
+// "" when printouts/ exists (made when missing) and takes new files, else what to say.
+std::string FolderFault() {
+  if (std::string refusal = FolderRefusal(kPrintoutFolder); !refusal.empty()) {
+    return "Not printed: " + refusal;
+  }
+  const std::string cannot = std::string("Not printed: cannot write in ") + kPrintoutFolder;
+  if (::mkdir(kPrintoutFolder, 0777) != 0 && errno != EEXIST) return cannot;
   struct stat st;
-  return ::stat(kPrintoutFolder, &st) == 0 && S_ISDIR(st.st_mode) &&
-         ::access(kPrintoutFolder, W_OK | X_OK) == 0;
+  const bool takes_files = ::stat(kPrintoutFolder, &st) == 0 && S_ISDIR(st.st_mode) &&
+                           ::access(kPrintoutFolder, W_OK | X_OK) == 0;
+  return takes_files ? std::string() : cannot;
 }
 
 // A finished job on its way out: drawn, then written, then (with lp) queued. A step that failed
@@ -88,8 +93,8 @@ class PdfPrinter final : public PrinterPort {
     }
     if (bytes.empty()) return 0;
     if (!folder_checked_) {
-      if (!FolderTakesFiles()) {
-        Report({false, std::string("Not printed: cannot write in ") + kPrintoutFolder, {}});
+      if (std::string fault = FolderFault(); !fault.empty()) {
+        Report({false, fault, {}});
         return kNotReady;
       }
       folder_checked_ = true;

@@ -1,6 +1,8 @@
 #include "host/printout/printout_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,6 +14,7 @@ namespace qd::printout {
 namespace {
 
 constexpr int kMaxNameTries = 9999;
+constexpr char kPdfStart[] = "%PDF-";
 constexpr size_t kChunkBytes = 64 * 1024;
 // What WriteInChunks returns when the check, not the disk, stopped a write.
 constexpr int kRefused = -1;
@@ -56,8 +59,16 @@ std::string WriteTemp(SafeFile& file, const std::string& folder, const std::stri
 
 }  // namespace
 
+std::string FolderRefusal(const std::string& folder) {
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+  return folder + " is a link, and printouts are not written through one; " +
+         "remove the link, or print elsewhere with --folder DIR (or --out FILE.pdf)";
+}
+
 PlacedFile PlaceNewPrintout(const std::string& folder, const std::string& stem,
                             std::string_view bytes, const StepCheck& check) {
+  if (std::string refusal = FolderRefusal(folder); !refusal.empty()) return {{}, refusal};
   if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
     return {{}, Reason("cannot make the folder " + folder, errno)};
   }
@@ -76,8 +87,29 @@ PlacedFile PlaceNewPrintout(const std::string& folder, const std::string& stem,
   return {{}, "every name for " + stem + " is taken in " + folder};
 }
 
+std::string ReplaceRefusal(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    return errno == ENOENT ? std::string() : Reason("cannot write " + path, errno);
+  }
+  const std::string kept = "; it is left as it is";
+  if (S_ISLNK(st.st_mode)) return path + " is a link" + kept;
+  if (!S_ISREG(st.st_mode)) return path + " is not a plain file" + kept;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  char start[sizeof kPdfStart - 1] = {};
+  const bool is_pdf = fd >= 0 && ::read(fd, start, sizeof start) == sizeof start &&
+                      std::string_view(start, sizeof start) == kPdfStart;
+  if (fd >= 0) ::close(fd);
+  if (!is_pdf) return path + " is not a PDF (it does not start with " + kPdfStart + ")" + kept;
+  if (::access(path.c_str(), W_OK) != 0) return path + " is write-protected" + kept;
+  return {};
+}
+
 PlacedFile ReplaceWithPrintout(const std::string& path, std::string_view bytes,
                                const StepCheck& check) {
+  if (std::string refusal = ReplaceRefusal(path); !refusal.empty()) return {{}, refusal};
+  struct stat st {};
+  const bool replacing = ::lstat(path.c_str(), &st) == 0;
   // The steps are asked the same way as for a new printout.
   SafeFile file;
   if (Check(check, FileStep::Create)) return {{}, "cannot write " + path};
@@ -88,7 +120,11 @@ PlacedFile ReplaceWithPrintout(const std::string& path, std::string_view bytes,
   if (Check(check, FileStep::Sync) || Check(check, FileStep::Place)) {
     return {{}, "cannot write " + path};
   }
-  if (int error = file.Commit(); error != 0) return {{}, Reason("cannot write " + path, error)};
+  // Where nothing was, nothing made meanwhile is replaced either.
+  const int error = replacing ? file.Commit() : file.CommitAsNew(path);
+  if (error == EEXIST)
+    return {{}, path + " was made by someone else meanwhile; it is left as it is"};
+  if (error != 0) return {{}, Reason("cannot write " + path, error)};
   return {path, {}};
 }
 
