@@ -1,13 +1,16 @@
 // Measures the browser front end in headless Chromium, pages from 127.0.0.1 (build/web):
-//  - first frame: ms from navigation start to the first frame on the canvas, both builds
-//    (median and worst of 7 fresh loads);
+//  - first frame: ms from navigation start to the first frame on the canvas, both builds, on a
+//    first visit (a fresh browser profile each load) and on a repeat visit (the service worker
+//    installed), each the median and worst of 7 loads, against the floor page in the same run:
+//    a 640 x 350 canvas filled by a tiny wasm (bench/floor/), served the same way;
 //  - the gzipped size of each .wasm file;
 //  - key to canvas: ms from a Down key's keydown to the frame that shows it, in the setup table
 //    (median of 40 keys), both builds;
 //  - main-thread CPU over 10 s at a waiting screen (the main screen and the setup table), both
 //    builds, from Chromium's own task accounting.
 // node bench/web_bench.mjs   (after scripts/web.sh; QD_WEB_DIR, QD_CHROMIUM as for tests/web)
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join, relative, resolve } from 'node:path';
 
@@ -28,16 +31,64 @@ function wasmFiles(dir) {
   });
 }
 
-async function firstFrames(browser, origin) {
+const kLoads = 7;
+const firstFrameMs = (page) => page.evaluate(() => performance.getEntriesByName('quizdrill-first-frame')[0]?.startTime ?? NaN);
+
+// The floor page, built once into build/web-floor/ with emscripten and compressed as the page is.
+function buildFloor() {
+  const dir = resolve(repo, 'build/web-floor');
+  mkdirSync(dir, { recursive: true });
+  copyFileSync(join(repo, 'bench/floor/floor.html'), join(dir, 'floor.html'));
+  execFileSync('emcc', ['-O2', '--no-entry', '-sSTANDALONE_WASM', '-sINITIAL_MEMORY=2MB',
+                        join(repo, 'bench/floor/floor.c'), '-o', join(dir, 'floor.wasm')], { stdio: 'inherit' });
+  execFileSync(process.execPath, [join(repo, 'web/compress.mjs'), dir], { stdio: 'inherit' });
+  return dir;
+}
+
+// First frames of `url` on a first visit: a fresh profile for each load.
+async function firstVisits(browser, url, open) {
   const times = [];
-  for (let i = 0; i < 7; i++) {
+  for (let i = 0; i < kLoads; i++) {
     const context = await browser.newContext();
     const page = await context.newPage();
-    await bootPage(page, origin);
-    times.push(await page.evaluate(() => performance.getEntriesByName('quizdrill-first-frame')[0]?.startTime ?? NaN));
+    await open(page, url);
+    times.push(await firstFrameMs(page));
     await context.close();
   }
   return times;
+}
+
+// First frames of `url` on repeat visits: one profile, the first load (which installs the
+// service worker) not counted, each later load in a new tab.
+async function repeatVisits(browser, url, open) {
+  const context = await browser.newContext();
+  const first = await context.newPage();
+  await open(first, url);
+  await first.evaluate(async () => {
+    if (window.quizdrill) await window.quizdrill.offline;
+    if (navigator.serviceWorker && window.quizdrill) await navigator.serviceWorker.ready;
+  });
+  await first.close();
+  const times = [];
+  for (let i = 0; i < kLoads; i++) {
+    const page = await context.newPage();
+    await open(page, url);
+    times.push(await firstFrameMs(page));
+    await page.close();
+  }
+  await context.close();
+  return times;
+}
+
+async function openFloor(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.floorFrame === true);
+}
+
+function sayFirstFrames(what, times, floor) {
+  const m = median(times);
+  const against = floor ? ` = ${(m / median(floor)).toFixed(1)}x the floor` : '';
+  console.log(`${what}: first frame median ${ms(m)}, worst ${ms(Math.max(...times))} (${kLoads} loads)${against}`);
 }
 
 // Key to canvas: from a key's keydown time stamp to the first frame put on the canvas after it,
@@ -89,8 +140,13 @@ async function mainThreadCpu(page, seconds = 10) {
 }
 
 async function measure(browser, origin, build) {
-  const frames = await firstFrames(browser, origin);
-  console.log(`${build}: first frame after navigation: median ${ms(median(frames))}, worst ${ms(Math.max(...frames))} (7 loads)`);
+  const floorUrl = `${origin}floor.html`;
+  const floorFirst = await firstVisits(browser, floorUrl, openFloor);
+  const floorRepeat = await repeatVisits(browser, floorUrl, openFloor);
+  sayFirstFrames(`floor (${build}'s server), first visit`, floorFirst);
+  sayFirstFrames(`floor (${build}'s server), repeat visit`, floorRepeat);
+  sayFirstFrames(`${build}, first visit`, await firstVisits(browser, origin, bootPage), floorFirst);
+  sayFirstFrames(`${build}, repeat visit with the service worker`, await repeatVisits(browser, origin, bootPage), floorRepeat);
   const context = await browser.newContext();
   const page = await context.newPage();
   await bootPage(page, origin);
@@ -111,9 +167,10 @@ async function main() {
     console.log(`${relative(webDir, path)}: ${(bytes.length / 1024).toFixed(1)} KB, ` +
                 `${(gzipSync(bytes, { level: 9 }).length / 1024).toFixed(1)} KB gzipped`);
   }
+  const floorDir = buildFloor();
   const browser = await launchChromium();
-  const isolated = await serve([webDir], { isolated: true });
-  const plain = await serve([webDir], { isolated: false });
+  const isolated = await serve([webDir, floorDir], { isolated: true });
+  const plain = await serve([webDir, floorDir], { isolated: false });
   try {
     await measure(browser, isolated.url, 'worker');
     await measure(browser, plain.url, 'asyncify');

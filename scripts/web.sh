@@ -23,7 +23,9 @@ build_tools() {
   rm -f "$tools/font_8x14.cpp.new"
   g++ -std=c++20 -O2 -Itools/help_builder tools/help_builder/help_builder.cpp \
     tools/help_builder/main.cpp -o "$tools/build_help"
-  "$tools/build_help" data/help/quizdrill_help.txt "$tools/QUIZDRIL.HLP"
+  # The help file as the browser's: its pages on files and printouts say where they are there.
+  node web/help_in_browser.mjs data/help/quizdrill_help.txt "$tools/quizdrill_help.txt"
+  "$tools/build_help" "$tools/quizdrill_help.txt" "$tools/QUIZDRIL.HLP"
   # The program's icon, drawn by its own turtle strings as for the desktop (tools/icon).
   if [ ! -x "$tools/make_icon" ] || [ -n "$(find tools/icon src/console -newer "$tools/make_icon" -name '*.[ch]*' | head -1)" ]; then
     g++ -std=c++20 -O1 -Isrc -Itools/icon tools/icon/main.cpp tools/icon/icon_art.cpp src/console/*.cpp \

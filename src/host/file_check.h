@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "console/disk.h"
+
 namespace qd {
 
-// The largest file the program takes as one of its own: its real files are a few kilobytes.
-inline constexpr std::size_t kMaxProgramFileBytes = std::size_t{1} << 20;
+// The largest file the program takes as one of its own: the largest it opens (1 MiB).
+inline constexpr std::size_t kMaxProgramFileBytes = static_cast<std::size_t>(kMaxFileBytes);
 
 // The files a user may bring in: the setup, the headers, the installed printer, custom codes.
 inline constexpr std::string_view kFilesTakenIn[] = {"QUIZDRIL.DAT", "QUIZDRIL.HDR", "QUIZDRIL.PRN",

@@ -84,6 +84,20 @@ export async function pageChecks({ browser, origin, build, check, watchConsole, 
     await context.close();
   });
 
+  await check(`${build}: the help page on files says where the files and printouts are in the browser`, async () => {
+    const dir = desktop.workingFolder();
+    const help = readFileSync(join(webDir, 'QUIZDRIL.HLP'));
+    expect(help.includes('In the browser, QUIZ DRILL keeps its files in the browser itself'), 'the browser\'s help file');
+    writeFileSync(join(dir, 'QUIZDRIL.HLP'), help);
+    const keys = '<F10> <Right> <Right> <Right> <Enter> K';
+    const shots = desktop.shots(dir, keys);
+    const { context, page } = await freshPage();
+    await pressKeys(page, keys);
+    await waitIdle(page);
+    await expectCanvasEqualsShot(page, shots, 'the help page on files');
+    await context.close();
+  });
+
   await check(`${build}: Esc Y ends the program with a line that says so, keys are ignored, and it starts again`, async () => {
     const shots = desktop.shots(desktop.workingFolder(), '');
     const { context, page } = await freshPage();
