@@ -1,4 +1,4 @@
-#include "host/class_set/class_set.h"
+#include "class_set/class_set.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,8 +6,8 @@
 
 #include "console/console.h"
 #include "generator/problem_generator.h"
-#include "host/class_set/class_set_host.h"
-#include "host/class_set/class_set_options.h"
+#include "class_set/class_set_host.h"
+#include "class_set/class_set_options.h"
 #include "host/exit_status.h"
 #include "host/front_end_prologue.h"
 #include "host/options_table.h"

@@ -7,7 +7,7 @@
 
 #include "console/font.h"
 #include "console/key_buffer.h"
-#include "host/class_set/class_set_options.h"
+#include "class_set/class_set_options.h"
 #include "host/headless/headless_options.h"
 #include "host/options_table.h"
 #include "host/sdl/key_translation.h"
