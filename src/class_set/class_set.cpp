@@ -87,7 +87,7 @@ bool PlanSheet(Context& ctx, Operation operation, Sheet& sheet, std::string& err
   }
   sheet.layout = ProposeLayout(sheet.count, operation);
   sheet.ranges = setup.Ranges();
-  sheet.ranges.key2 = WorksheetKey2(sheet.ranges.key2);
+  sheet.ranges.mix = WorksheetMix(sheet.ranges.mix);
   sheet.line_type = operation == Operation::kDivide ? kDivisionLineDefault : kLineDash;
   return true;
 }

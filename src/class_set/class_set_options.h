@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/operation.h"
+#include "model/operation.h"
 #include "host/front_end_prologue.h"
 #include "host/options_table.h"
 #include "host/printout/paper.h"

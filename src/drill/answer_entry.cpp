@@ -16,6 +16,7 @@
 #include "drill/problem_display.h"
 #include "errors/error_handling.h"
 #include "program/context.h"
+#include "model/digit_count.h"
 
 namespace qd {
 

@@ -6,7 +6,8 @@
 #include "console/number_format.h"
 #include "drill/answer_places.h"
 #include "program/context.h"
-#include "setup/setup_record.h"
+#include "model/setup_record.h"
+#include "model/digit_count.h"
 
 namespace qd {
 

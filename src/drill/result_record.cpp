@@ -1,6 +1,6 @@
 #include "drill/result_record.h"
 
-#include "drill/set_tally.h"
+#include "model/set_tally.h"
 #include "program/context.h"
 
 namespace qd {

@@ -6,6 +6,7 @@
 #include "drill/drill_panels.h"
 #include "drill/effects.h"
 #include "program/context.h"
+#include "model/digit_count.h"
 
 namespace qd {
 

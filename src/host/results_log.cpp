@@ -1,4 +1,5 @@
 #include "host/results_log.h"
+#include "model/operation.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,11 +15,9 @@
 namespace qd {
 namespace {
 
-constexpr std::array<const char*, 6> kOperations{"",         "Add",    "Subtract",
-                                                 "Multiply", "Divide", "Variety"};
-
 std::string OperationName(int operation) {
-  return operation >= 1 && operation <= 5 ? kOperations[operation] : std::to_string(operation);
+  return IsOperationNumber(operation) ? std::string(TextsOf(OperationNumbered(operation)).line_name)
+                                      : std::to_string(operation);
 }
 
 // "2026-12-21" and "09:31:05" of the host's date and clock.

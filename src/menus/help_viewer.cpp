@@ -14,7 +14,7 @@
 #include "menus/viewer_exit.h"
 #include "program/context.h"
 #include "ui/boxes.h"
-#include "ui/please_wait_bar.h"
+#include "errors/please_wait_bar.h"
 #include "ui/popup_menu.h"
 
 namespace qd {

@@ -11,7 +11,7 @@
 #include "printing/printer_lines.h"
 #include "printing/replace_file.h"
 #include "program/context.h"
-#include "ui/please_wait_bar.h"
+#include "errors/please_wait_bar.h"
 #include "ui/text_cells.h"
 
 namespace qd {

@@ -17,6 +17,7 @@
 #include "program/context.h"
 #include "ui/boxes.h"
 #include "ui/text_cells.h"
+#include "model/operation.h"
 
 namespace qd {
 namespace {
@@ -25,15 +26,11 @@ constexpr int kMissedPages = 5;
 constexpr int kHeadingWorksheet = 1;
 constexpr int kHeadingAnswers = 2;
 
-constexpr std::array<const char*, 6> kTitles{
-    "", "Addition", "Subtraction", "Multiplication", "Division", "Variety"};
-
 // The title box and the key line while worksheets and answer sheets print.
 constexpr int kBoxTop = 18, kBoxLeft = 6, kBoxWidth = 20, kBoxHeight = 4;
 
 std::string_view TitleOf(Operation operation) {
-  const int number = NumberOf(operation);
-  return kTitles[IsOperationNumber(number) ? number : 0];
+  return IsOperationNumber(NumberOf(operation)) ? TextsOf(operation).title : "";
 }
 
 bool GaveUp(const Context& ctx) { return ctx.errors.error_outcome == outcome::kAbandoned; }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/operation.h"
+#include "model/operation.h"
 #include "generator/problem.h"
 
 namespace qd {

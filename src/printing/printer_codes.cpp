@@ -10,7 +10,7 @@
 #include "printing/replace_file.h"
 #include "program/context.h"
 #include "ui/boxes.h"
-#include "ui/please_wait_bar.h"
+#include "errors/please_wait_bar.h"
 #include "ui/popup_menu.h"
 #include "ui/text_cells.h"
 

@@ -13,7 +13,8 @@
 #include "setup/setup_file.h"
 #include "setup/setup_line_rules.h"
 #include "ui/boxes.h"
-#include "ui/please_wait_bar.h"
+#include "errors/please_wait_bar.h"
+#include "model/digit_count.h"
 
 namespace qd {
 

@@ -10,7 +10,7 @@
 #include "console/palette.h"
 #include "errors/error_handling.h"
 #include "program/context.h"
-#include "ui/please_wait_bar.h"
+#include "errors/please_wait_bar.h"
 
 namespace qd {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/drill_result.h"
-#include "drill/set_tally.h"
+#include "model/set_tally.h"
 #include "support/headless_session.h"
 
 namespace qd {

@@ -1,6 +1,7 @@
 // The problem generator on a scripted random source: pool listing, the two shuffles, the
 // repeated tail and its shuffle, random mode with its redraws, and the variety mixing rules.
 #include "generator/problem_generator.h"
+#include "model/digit_count.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ std::multiset<Pair> Bag(const ProblemList& list, int first, int last) {
 }
 
 ProblemRanges Ranges(int min_l, int max_l, int min_u, int max_u, int unique, int key2 = 0) {
-  return {key2, min_l, max_l, min_u, max_u, unique};
+  return {static_cast<VarietyMix>(key2), min_l, max_l, min_u, max_u, unique};
 }
 
 TEST(PoolMode, ShowsEveryProblemOnceThenRepeatsTheShuffledPool) {

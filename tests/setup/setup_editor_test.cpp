@@ -10,6 +10,7 @@
 #include "setup/setup_file.h"
 #include "support/case_name.h"
 #include "support/headless_session.h"
+#include "model/digit_count.h"
 
 namespace qd {
 namespace {

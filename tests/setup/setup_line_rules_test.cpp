@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "support/case_name.h"
+#include "model/digit_count.h"
 
 namespace qd {
 namespace {

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/operation.h"
+
 namespace qd::printout {
 namespace {
 
-constexpr std::array<const char*, 6> kTitles{
-    "", "Addition", "Subtraction", "Multiplication", "Division", "Variety"};
-
 std::string TitleOf(int operation) {
-  return operation >= 1 && operation <= 5 ? kTitles[operation] : "";
+  return IsOperationNumber(operation) ? std::string(TextsOf(OperationNumbered(operation)).title)
+                                      : "";
 }
 
 std::string WithSheet(std::string what, int sheet_number) {
