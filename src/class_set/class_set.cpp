@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <iostream>
 
-#include "console/console.h"
-#include "generator/problem_generator.h"
 #include "class_set/class_set_host.h"
 #include "class_set/class_set_options.h"
+#include "console/console.h"
+#include "generator/problem_generator.h"
 #include "host/exit_status.h"
 #include "host/front_end_prologue.h"
 #include "host/options_table.h"
@@ -151,10 +151,10 @@ int MakeClassSet(const ClassSetOptions& o, std::ostream& out, std::ostream& err)
   }
   const printout::PlacedFile placed =
       o.out_path.empty()
-          ? printout::PlaceNewPrintout(printout::kPrintoutFolder,
-                                       printout::ClassSetStem(NumberOf(o.operation), o.sheets,
-                                                              set.sheet_numbers.front(), begun),
-                                       pdf)
+          ? printout::PlaceNewPrintout(
+                printout::kPrintoutFolder,
+                printout::ClassSetStem(o.operation, o.sheets, set.sheet_numbers.front(), begun),
+                pdf)
           : printout::ReplaceWithPrintout(o.out_path, pdf);
   if (!placed.ok()) {
     err << "quizdrill: " << placed.error << "\n";

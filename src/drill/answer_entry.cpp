@@ -15,8 +15,8 @@
 #include "drill/message_line.h"
 #include "drill/problem_display.h"
 #include "errors/error_handling.h"
-#include "program/context.h"
 #include "model/digit_count.h"
+#include "program/context.h"
 
 namespace qd {
 

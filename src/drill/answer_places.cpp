@@ -1,7 +1,8 @@
 #include "drill/answer_places.h"
-#include "model/digit_count.h"
 
 #include <cstdlib>
+
+#include "model/digit_count.h"
 
 namespace qd {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "model/operation.h"
 #include "generator/problem.h"
 #include "model/digit_count.h"
+#include "model/operation.h"
 
 namespace qd {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/operation.h"
 #include "generator/problem.h"
+#include "model/operation.h"
 #include "model/setup_record.h"
 
 namespace qd {

@@ -23,7 +23,6 @@ const char* TestModeText(QuizMode quiz_mode) {
   }
 }
 
-
 std::string Num(double value) { return PrintedNumber(value); }
 
 // Builds the report line by line, placing text at printer columns with blanks.

@@ -4,8 +4,8 @@
 
 #include "errors/error_handling.h"
 #include "generator/problem.h"
-#include "program/context.h"
 #include "model/digit_count.h"
+#include "program/context.h"
 
 namespace qd {
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "errors/error_handling.h"
-#include "program/context.h"
 #include "model/digit_count.h"
+#include "program/context.h"
 
 namespace qd {
 namespace {
@@ -158,8 +158,12 @@ std::string MixedSign(Operation drawn, VarietyMix mix, int u, int l, const std::
       // A worksheet of "Multiply + Divide" (multiplications only) multiplies whatever the
       // digits: an addition there would not be what its options screen says.
       sign = "x";
-      if (mix != VarietyMix::kMultiplyDivide && mix != VarietyMix::kMultiplyOnly && DigitCount(l) > DigitCount(u)) sign = "+";
-      if ((mix == VarietyMix::kMultiplyDivide || mix == VarietyMix::kAll) && prev != "/" && division_fits) sign = "/";
+      if (mix != VarietyMix::kMultiplyDivide && mix != VarietyMix::kMultiplyOnly &&
+          DigitCount(l) > DigitCount(u))
+        sign = "+";
+      if ((mix == VarietyMix::kMultiplyDivide || mix == VarietyMix::kAll) && prev != "/" &&
+          division_fits)
+        sign = "/";
       return sign;
     default:
       if (mix == VarietyMix::kMultiplyOnly) return "x";

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "model/operation.h"
 #include "generator/problem.h"
+#include "model/operation.h"
 #include "model/problem_ranges.h"
 
 namespace qd {

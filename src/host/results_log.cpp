@@ -1,5 +1,4 @@
 #include "host/results_log.h"
-#include "model/operation.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "model/operation.h"
 
 namespace qd {
 namespace {
@@ -139,7 +140,8 @@ std::string SpreadsheetText(const std::string& field) {
 std::string ResultRow(const DrillResult& r, const std::string& pupil, const std::string& date,
                       double seconds_since_midnight) {
   return CsvRecord({IsoDate(date), ClockTime(seconds_since_midnight), SpreadsheetText(pupil),
-                    OperationName(r.operation), std::to_string(r.quiz_mode),
+                    OperationName(NumberOf(r.operation)),
+                    std::to_string(static_cast<int>(r.quiz_mode)),
                     r.set == 0 ? "total" : std::to_string(r.set), std::to_string(r.problems),
                     std::to_string(r.right), OneDecimal(r.score),
                     r.seconds ? std::to_string(*r.seconds) : "", r.missed});

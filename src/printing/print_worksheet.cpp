@@ -9,6 +9,7 @@
 #include "console/key_buffer.h"
 #include "console/palette.h"
 #include "errors/error_handling.h"
+#include "model/operation.h"
 #include "printing/header_editor.h"
 #include "printing/header_file.h"
 #include "printing/printer_codes.h"
@@ -17,7 +18,6 @@
 #include "program/context.h"
 #include "ui/boxes.h"
 #include "ui/text_cells.h"
-#include "model/operation.h"
 
 namespace qd {
 namespace {
@@ -181,7 +181,7 @@ bool PrintSheetPages(Context& ctx, PrintRun& run, Operation operation,
 void PrintWorksheetPages(Context& ctx, Operation operation,
                          std::span<const WorksheetProblem> problems, int across, int down,
                          int pages, int count, int16_t line_type) {
-  PrintJobScope job(ctx.console.printer, {PrintJobKind::Worksheet, NumberOf(operation), 0});
+  PrintJobScope job(ctx.console.printer, {PrintJobKind::Worksheet, operation, 0});
   PrintRun run(ctx);
   const bool printed =
       PrintSheetPages(ctx, run, operation, problems, across, down, pages, count, line_type);
@@ -202,8 +202,8 @@ void PrintWorksheetPages(Context& ctx, Operation operation,
 void PrintMissedPages(Context& ctx, Operation operation, std::span<const WorksheetProblem> problems,
                       int across, int down, int sheet_number, int count, int16_t line_type) {
   PutInForce(ctx, ErrorProfile::PrintGraphic);
-  PrintJobScope job(ctx.console.printer, {PrintJobKind::MissedProblems, NumberOf(operation),
-                                          static_cast<int16_t>(sheet_number)});
+  PrintJobScope job(ctx.console.printer,
+                    {PrintJobKind::MissedProblems, operation, static_cast<int16_t>(sheet_number)});
   PrintRun run(ctx);
   const std::string heading = std::string(7, ' ') + "#" + std::to_string(sheet_number) +
                               "  MISSED PROBLEMS   " + ctx.console.Date();

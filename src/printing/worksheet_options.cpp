@@ -8,6 +8,7 @@
 #include "console/number_format.h"
 #include "console/palette.h"
 #include "errors/error_handling.h"
+#include "errors/please_wait_bar.h"
 #include "generator/problem_generator.h"
 #include "printing/layout_proposal.h"
 #include "printing/print_worksheet.h"
@@ -16,7 +17,6 @@
 #include "program/context.h"
 #include "setup/setup_file.h"
 #include "ui/boxes.h"
-#include "errors/please_wait_bar.h"
 #include "ui/text_cells.h"
 
 namespace qd {

@@ -15,5 +15,4 @@ struct Context;
 // The caller clears the work area (rows 3..23) afterwards.
 void WorksheetOptions(Context& ctx, Operation operation);
 
-
 }  // namespace qd

@@ -1,7 +1,8 @@
 #include "setup/setup_line_rules.h"
-#include "model/digit_count.h"
 
 #include <cstdlib>
+
+#include "model/digit_count.h"
 
 namespace qd {
 namespace {

@@ -52,5 +52,4 @@ RangeCheck CheckRanges(int line, const SetupValues& values);
 // ranges are brought in line.
 void ApplyEnterCorrections(int line, SetupValues& values);
 
-
 }  // namespace qd

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "class_set/class_set_host.h"
+#include "console/console.h"
 #include "printing/print_worksheet.h"
 #include "program/context.h"
 #include "setup/setup_file.h"

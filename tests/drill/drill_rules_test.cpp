@@ -9,8 +9,8 @@
 #include "drill/answer_places.h"
 #include "drill/effects.h"
 #include "drill/result_report.h"
-#include "model/set_tally.h"
 #include "drill/timer_panel.h"
+#include "model/set_tally.h"
 #include "support/drill_fixture.h"
 
 namespace qd {

@@ -1,7 +1,6 @@
 // The problem generator on a scripted random source: pool listing, the two shuffles, the
 // repeated tail and its shuffle, random mode with its redraws, and the variety mixing rules.
 #include "generator/problem_generator.h"
-#include "model/digit_count.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "model/digit_count.h"
 
 namespace qd {
 namespace {

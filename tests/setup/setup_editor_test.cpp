@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "model/digit_count.h"
 #include "setup/setup_file.h"
 #include "support/case_name.h"
 #include "support/headless_session.h"
-#include "model/digit_count.h"
 
 namespace qd {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cctype>
 
-#include "support/case_name.h"
 #include "model/digit_count.h"
+#include "support/case_name.h"
 
 namespace qd {
 namespace {

@@ -1,32 +1,16 @@
-// Where a host sends the printer's bytes: nowhere, appended raw to a file, or (with the PDF
-// printer) to one PDF printout per print job. Shared by every front end; chosen by --printer and
-// --paper.
+// The printer port: where a host's printer bytes and print jobs go (nowhere, a raw file, one PDF
+// printout per job), with the hooks a front end gives it. The ports themselves are made by
+// host/printer_port.h (--printer); the PDF printer of this folder is one.
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/print_job.h"
-#include "host/printout/paper.h"
 #include "host/printout/print_jobs.h"
 
 namespace qd {
-
-enum class PrinterKind { None, Raw, Pdf, Lp };
-
-struct PrinterOptions {
-  PrinterKind kind = PrinterKind::None;
-  std::string raw_path;        // for PrinterKind::Raw
-  std::optional<Paper> paper;  // --paper; else the printer codes', the system's, then Letter
-};
-
-// Parses the value of --printer: "pdf", "lp", "raw:FILE" or "none". False for anything else.
-bool ParsePrinterKind(std::string_view value, PrinterOptions& options);
-// Parses the value of --paper: "letter" or "a4". False for anything else.
-bool ParsePaper(std::string_view value, PrinterOptions& options);
 
 // What became of one finished print, for the front end to show.
 struct PrintoutReport {
@@ -68,7 +52,5 @@ class PrinterPort {
  private:
   PrinterPortHooks hooks_;
 };
-
-std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterOptions& options);
 
 }  // namespace qd

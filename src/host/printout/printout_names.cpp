@@ -9,9 +9,8 @@
 namespace qd::printout {
 namespace {
 
-std::string TitleOf(int operation) {
-  return IsOperationNumber(operation) ? std::string(TextsOf(OperationNumbered(operation)).title)
-                                      : "";
+std::string TitleOf(std::optional<Operation> operation) {
+  return operation ? std::string(TextsOf(*operation).title) : "";
 }
 
 std::string WithSheet(std::string what, int sheet_number) {
@@ -53,10 +52,9 @@ std::string PrintoutStem(const PrintJob& job, const JobStamp& begun) {
   return StampText(begun) + " " + WhatItIs(job);
 }
 
-std::string ClassSetStem(int operation, int sheets, int sheet_number, const JobStamp& begun) {
+std::string ClassSetStem(Operation operation, int sheets, int sheet_number, const JobStamp& begun) {
   if (sheets == 1) {
-    return PrintoutStem({PrintJobKind::Worksheet, static_cast<int16_t>(operation),
-                         static_cast<int16_t>(sheet_number)},
+    return PrintoutStem({PrintJobKind::Worksheet, operation, static_cast<int16_t>(sheet_number)},
                         begun);
   }
   return StampText(begun) + " " + std::to_string(sheets) + " " + TitleOf(operation) + " worksheets";
