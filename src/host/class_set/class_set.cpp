@@ -73,6 +73,17 @@ std::string ScreenSays(const Screen& screen) {
   return "the program stopped at an empty screen";
 }
 
+// Why the set stopped at a screen that waits for a key: a file refused outright, what is wrong
+// with the setup file, or else what the screen said.
+std::string WhyItStopped(Context& ctx, const ClassSetHost& host, Operation operation) {
+  if (!host.Refused().empty()) return host.Refused();
+  if (std::string problem = SetupLineProblem(ctx.console.disk, NumberOf(operation));
+      !problem.empty()) {
+    return problem;
+  }
+  return ScreenSays(ctx.screen());
+}
+
 // The setup line of `operation` planned as a worksheet; false (with `error`) when it has none.
 bool PlanSheet(Context& ctx, Operation operation, Sheet& sheet, std::string& error) {
   SetupRecord setup;
@@ -193,7 +204,7 @@ ClassSetBytes PrintClassSet(Context& ctx, ClassSetHost& host, Operation operatio
       if (!printed) break;
     }
   } catch (const HostQuit&) {
-    set.error = host.Refused().empty() ? ScreenSays(ctx.screen()) : host.Refused();
+    set.error = WhyItStopped(ctx, host, operation);
   }
   return set;
 }
