@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "console/console.h"
+#include "console/safe_file.h"
 #include "generator/problem_generator.h"
 #include "host/class_set/class_set_host.h"
 #include "host/class_set/class_set_options.h"
@@ -222,7 +223,10 @@ int RunClassSet(const std::vector<std::string>& args, std::ostream& out, std::os
     if (options.out_path != kStandardOutput) KeepPathFromHere(options.out_path);
     return EnterFolderSaying(options.folder, err);
   };
-  steps.run = [&] { return MakeClassSet(options, out, err); };
+  steps.run = [&] {
+    RemoveTemporaryFilesOnSignals();  // a set stopped while its PDF is written leaves none
+    return MakeClassSet(options, out, err);
+  };
   return RunFrontEnd(steps, out, err);
 }
 
