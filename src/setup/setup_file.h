@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "setup/setup_record.h"
+#include "model/setup_record.h"
 
 namespace qd {
 
