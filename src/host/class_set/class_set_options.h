@@ -28,7 +28,8 @@ struct ClassSetOptions {
   bool answers = true;
   std::string out_path;  // empty: printouts/ by the naming rule; kStandardOutput: standard output
   std::optional<Paper> paper;
-  FolderChoice folder;
+  FolderChoice folder{
+      FolderChoice::Kind::User, {}, false};  // a teacher's ~/QuizDrill unless --folder
 };
 
 // Whether the arguments ask for a class set.
