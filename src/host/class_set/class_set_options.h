@@ -29,7 +29,7 @@ struct ClassSetOptions {
   bool answers = true;
   std::string out_path;  // empty: printouts/ by the naming rule; kStandardOutput: standard output
   std::optional<Paper> paper;
-  std::optional<std::uint32_t> seed;  // --seed: the same set each time
+  std::optional<std::uint32_t> seed;                         // --seed: the same set each time
   FolderChoice folder{FolderChoice::Kind::User, {}, false};  // ~/QuizDrill unless --folder
 };
 
