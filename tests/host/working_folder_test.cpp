@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "host/shipped_files.h"
+#include "host/shipped/shipped_files.h"
 #include "support/file_bytes.h"
 #include "support/headless_session.h"
 
