@@ -29,7 +29,7 @@ build_tools() {
   # The program's icon, drawn by its own turtle strings as for the desktop (tools/icon).
   if [ ! -x "$tools/make_icon" ] || [ -n "$(find tools/icon src/console -newer "$tools/make_icon" -name '*.[ch]*' | head -1)" ]; then
     g++ -std=c++20 -O1 -Isrc -Itools/icon tools/icon/main.cpp tools/icon/icon_art.cpp src/console/*.cpp \
-      src/host/headless/screen_dumps.cpp src/host/cp437.cpp "$tools/font_8x14.cpp" -lpng -lz -o "$tools/make_icon"
+      src/host/headless/screen_dumps.cpp "$tools/font_8x14.cpp" -lpng -lz -o "$tools/make_icon"
   fi
   mkdir -p "$tools/icons"
   "$tools/make_icon" "$tools/icons"
