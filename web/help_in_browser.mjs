@@ -8,8 +8,10 @@ const kInTheBrowser = [
  window, F12 opens the last one in your PDF viewer.`,
    ` In the browser, printouts are listed as PDF files beside the
  screen, to open, download or delete.`],
-  [' QUIZ DRILL keeps all its files in the folder it was started in:',
-   ' In the browser, QUIZ DRILL keeps its files in the browser itself:'],
+  [` QUIZ DRILL keeps all its files in the folder QuizDrill of your home
+ folder (~/QuizDrill), or in the folder given with --folder:`,
+   ` In the browser, QUIZ DRILL keeps its files in the browser itself,
+ on this device:`],
   ['   printouts/     every printout, as a PDF file',
    '   Printouts      beside the screen, as PDF files'],
   [` A missing setup file is made again with the default values. Copy
