@@ -16,8 +16,9 @@ class ConnectionPool {
   using Opener = std::function<std::unique_ptr<Connection>()>;
   explicit ConnectionPool(Opener open) : open_(std::move(open)) {}
 
-  // A connection lent for the lifetime of the lease; a broken one (Healthy() false) is dropped
-  // when it comes back, so the next lease opens a fresh one.
+  // A connection lent for the lifetime of the lease. A broken one (Healthy() false) is dropped
+  // when it comes back, and the idle ones with it: they are likely cut off too (the database
+  // restarted), so the next lease opens a fresh connection instead of failing once more.
   class Lease {
    public:
     Lease(ConnectionPool& pool, std::unique_ptr<Connection> connection)
@@ -47,8 +48,11 @@ class ConnectionPool {
 
  private:
   void GiveBack(std::unique_ptr<Connection> connection) {
-    if (!connection || !connection->Healthy()) return;
     std::lock_guard lock(mutex_);
+    if (!connection || !connection->Healthy()) {
+      idle_.clear();
+      return;
+    }
     idle_.push_back(std::move(connection));
   }
 

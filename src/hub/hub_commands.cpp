@@ -11,6 +11,7 @@
 #include <optional>
 #include <variant>
 
+#include "host/front_end_prologue.h"
 #include "hub/hub_options.h"
 #include "hub/hub_server.h"
 #include "hub/result_row.h"
@@ -244,25 +245,34 @@ int RunCommand(Store& store, const HubCommandLine& line, const std::string& prog
 
 int RunHub(const std::vector<std::string>& args, const std::string& program_path,
            HubStreams streams) {
-  auto parsed = ParseHubCommandLine(args);
-  if (auto* message = std::get_if<std::string>(&parsed)) {
-    streams.err << "quizdrill-hub: " << *message << '\n';
-    return kHubUsage;
-  }
-  const HubCommandLine& line = std::get<HubCommandLine>(parsed);
-  if (line.help) return streams.out << HubHelpText() << std::flush, kHubOk;
-  if (line.version) return streams.out << HubVersionText() << '\n' << std::flush, kHubOk;
-  if (!StartSecrets()) {
+  HubCommandLine line;
+  FrontEndSteps steps;
+  steps.name = "quizdrill-hub";
+  steps.parse = [&](std::string& error) {
+    auto parsed = ParseHubCommandLine(args);
+    if (auto* message = std::get_if<std::string>(&parsed)) {
+      error = *message;
+      return Asked::Run;
+    }
+    line = std::get<HubCommandLine>(parsed);
+    return line.help ? Asked::Help : line.version ? Asked::Version : Asked::Run;
+  };
+  steps.help = HubHelpText;
+  steps.version = HubVersionText;
+  steps.prepare = [&] {
+    if (StartSecrets()) return true;
     streams.err << "quizdrill-hub: libsodium cannot start (no source of random numbers)\n";
-    return kHubFailed;
-  }
-  try {
-    std::unique_ptr<Store> store = OpenStore(Folder(line), line.Value("--database").value_or(""));
-    return RunCommand(*store, line, program_path, streams);
-  } catch (const StoreError& error) {
-    streams.err << "quizdrill-hub: " << error.what() << '\n';
-    return kHubFailed;
-  }
+    return false;
+  };
+  steps.run = [&] {
+    try {
+      std::unique_ptr<Store> store = OpenStore(Folder(line), line.Value("--database").value_or(""));
+      return RunCommand(*store, line, program_path, streams);
+    } catch (const StoreError& error) {
+      throw CannotRun(error.what());
+    }
+  };
+  return RunFrontEnd(steps, streams.out, streams.err);
 }
 
 }  // namespace qd::hub

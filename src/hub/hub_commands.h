@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "host/exit_status.h"
+
 namespace qd::hub {
 
-inline constexpr int kHubOk = 0;
-inline constexpr int kHubFailed = 1;  // the command could not do its work (said on stderr)
-inline constexpr int kHubUsage = 2;   // a bad command line (one line on stderr)
+// The program's exit statuses (host/exit_status.h): 0, 1 when the command could not do its
+// work (said on standard error), 2 on a bad command line (one line).
+inline constexpr int kHubOk = kExitOk;
+inline constexpr int kHubFailed = kExitFailed;
+inline constexpr int kHubUsage = kExitUsage;
 
 struct HubStreams {
   std::istream& in;

@@ -41,20 +41,20 @@ fs::path FreshFolder() {
 
 // Runs `args` with standard input, output and error from and to files; the pid.
 pid_t Spawn(const std::vector<std::string>& args, const fs::path& in, const fs::path& out,
-            const fs::path& err) {
+            const fs::path& err, const std::vector<std::string>& wrapper = {}) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  std::vector<std::string> words = wrapper;
+  words.push_back(QD_HUB_BINARY);
+  words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  std::string program = QD_HUB_BINARY;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = args;
-  for (std::string& arg : copies) argv.push_back(arg.data());
+  for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
+  const int failed = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   return failed ? -1 : pid;
 }
@@ -140,7 +140,8 @@ void AddTeacher(const HubPlace& place, const std::string& name, const std::strin
 
 const char* const kIndexPage = "<!doctype html><title>QUIZ DRILL</title>\n";
 
-HubProcess::HubProcess(const HubPlace& place, std::vector<std::string> extra_args)
+HubProcess::HubProcess(const HubPlace& place, std::vector<std::string> extra_args,
+                       std::vector<std::string> wrapper)
     : log_(place.folder() / ("hub-" + std::to_string(std::random_device()()) + ".log")) {
   const fs::path web = place.folder() / "web";
   fs::create_directories(web);
@@ -148,7 +149,7 @@ HubProcess::HubProcess(const HubPlace& place, std::vector<std::string> extra_arg
   std::vector<std::string> args{"serve", "--port", "0", "--web", web.string()};
   for (const std::string& arg : place.StoreArgs()) args.push_back(arg);
   for (const std::string& arg : extra_args) args.push_back(arg);
-  pid_ = Spawn(args, "/dev/null", log_, log_);
+  pid_ = Spawn(args, "/dev/null", log_, log_, wrapper);
   EXPECT_GT(pid_, 0) << "cannot start " << QD_HUB_BINARY;
   // The hub says its URL once it listens; a start under the sanitizers may take a few seconds.
   const std::regex serving(R"(serving on https?://127\.0\.0\.1:(\d+)/)");

@@ -23,6 +23,8 @@ class HubPlace {
 
   const std::filesystem::path& folder() const { return folder_; }
   bool postgres() const { return !database_url_.empty(); }
+  // The PostgreSQL database's URL, or empty for hub.db in folder().
+  const std::string& database_url() const { return database_url_; }
   // --folder and, for PostgreSQL, --database: what every command of this place is given.
   std::vector<std::string> StoreArgs() const;
 
@@ -49,7 +51,10 @@ extern const char* const kIndexPage;
 // `quizdrill-hub serve` on a free port of 127.0.0.1, until Stop, Kill or the end of the object.
 class HubProcess {
  public:
-  explicit HubProcess(const HubPlace& place, std::vector<std::string> extra_args = {});
+  // `wrapper`, when given, is a command that runs the hub: its words, then the hub's path and
+  // arguments follow (such as a mount namespace with a small disk).
+  explicit HubProcess(const HubPlace& place, std::vector<std::string> extra_args = {},
+                      std::vector<std::string> wrapper = {});
   ~HubProcess();
   HubProcess(const HubProcess&) = delete;
   HubProcess& operator=(const HubProcess&) = delete;

@@ -336,12 +336,54 @@ TEST(NoticeLine, GivenAPrintThenItSaysWhereForAFewSecondsInThe80Columns) {
   EXPECT_FALSE(line.ShownAt(10 + kNoticeSeconds).has_value());
   EXPECT_FALSE(line.EndsAt(10 + kNoticeSeconds).has_value());
 
-  line.Say(std::string(100, 'x') + "\x1b\xe4\xb8\xad", 20);
+  line.Say(std::string(200, 'x') + "\x1b\xe4\xb8\xad", 20);
   const std::string shown = *line.ShownAt(20);
-  EXPECT_EQ(shown.size(), 80u);
-  EXPECT_TRUE(shown.ends_with("xxx...")) << shown;
+  EXPECT_EQ(shown, std::string(80, 'x') + "\n" + std::string(77, 'x') + "...")
+      << "two rows at most, the second cut";
   line.Say("a\x1b\xe4\xb8\xad", 30);
   EXPECT_EQ(line.ShownAt(30), "a??") << "control codes and characters the PC lacks show as ?";
+}
+
+TEST(NoticeLine, GivenALongTextThenItTakesTwoRowsBrokenAfterASlashOrABlankInARowsSecondHalf) {
+  const std::string folder = "/home/teacher-with-a-long-name/QuizDrill/printouts/";
+  const std::string file = "2026-12-21 09.31 Addition worksheet 478.pdf";
+  struct Case {
+    std::string text, rows;
+  };
+  const Case cases[] = {
+      {std::string(80, 'a'), std::string(80, 'a')},  // exactly one row
+      {"Printed: " + folder + file,                  // after the slash before the file name
+       "Printed: " + folder + "\n" + file},
+      {std::string(70, 'a') + " " + std::string(20, 'b'),  // after the blank
+       std::string(70, 'a') + " \n" + std::string(20, 'b')},
+      {"a/" + std::string(70, 'a') + " " + std::string(20, 'b'),  // a slash too early to count
+       "a/" + std::string(70, 'a') + " \n" + std::string(20, 'b')},
+      {std::string(30, 'a') + " " + std::string(60, 'b'),  // no break in the second half
+       std::string(30, 'a') + " " + std::string(49, 'b') + "\n" + std::string(11, 'b')},
+  };
+  for (const Case& c : cases) {
+    NoticeLine line;
+    line.Say(c.text, 0);
+    EXPECT_EQ(line.ShownAt(0), c.rows) << c.text;
+  }
+}
+
+TEST(NoticeLine, GivenTwoRowsThenTheBandCoversTheTwoBottomRowsEachWithItsText) {
+  std::vector<uint32_t> argb(kScreenWidth * kScreenHeight, 0xFF0000AA);
+  DrawNotice(argb, "A\nB");
+  const int top = kScreenHeight - 28;
+  EXPECT_EQ(argb[(top - 1) * kScreenWidth + 300], 0xFF0000AAu) << "the row above is the program's";
+  EXPECT_EQ(argb[(top + 2) * kScreenWidth + 300], 0xFF202020u) << "row 24 is under the band";
+  for (auto [row_top, c] : {std::pair{top, 'A'}, std::pair{top + 14, 'B'}}) {
+    const auto& glyph = FontGlyph(static_cast<uint8_t>(c));
+    for (int row = 0; row < 14; ++row) {
+      for (int bit = 0; bit < 8; ++bit) {
+        const bool ink = (glyph[row] >> (7 - bit)) & 1;
+        EXPECT_EQ(argb[(row_top + row) * kScreenWidth + bit], ink ? 0xFFFFFFFFu : 0xFF202020u)
+            << c << " row " << row << " bit " << bit;
+      }
+    }
+  }
 }
 
 TEST(NoticeLine, GivenAPictureThenTheLineCoversOnlyTheBottomRowInWhiteOnADarkBand) {
