@@ -54,7 +54,8 @@ void Api::ClassGlanceView(const Request& request, Response& response) {
   const std::map<std::string, std::string> seen = store_.LastSeen(info->id);
   const std::vector<StoredRow> rows = store_.ClassResults(info->id, *filter);
   json pupils = json::array();
-  for (const PupilGlance& line : ClassGlance(ClassPupils(store_.Roster(info->id), seen), rows, seen)) {
+  for (const PupilGlance& line :
+       ClassGlance(ClassPupils(store_.Roster(info->id), seen), rows, seen)) {
     pupils.push_back(GlanceJson(line));
   }
   Reply(response, 200, {{"pupils", std::move(pupils)}});

@@ -55,7 +55,7 @@ std::string PrinterText(const std::string& utf8) {
 
 // One pupil's page (and its page of answers) as printer bytes.
 std::string SheetBytes(const PupilSheet& sheet, int16_t number, bool answers) {
-  ClassSetHost host;
+  ClassSetHost host(0);  // the sheets draw nothing at random: any start will do
   Console console(host);
   Context ctx(console);
   const std::vector<WorksheetProblem> problems = ProblemsOf(sheet.facts);

@@ -22,7 +22,6 @@ struct PupilSheet {
 // The PDF of `sheets` in order: each pupil's page, and after it the same page with the answers
 // under the problems when `answers`. The sheets are numbered from 101 in order. Empty, with the
 // reason in `error`, when the PDF could not be drawn.
-std::string MissedFactsPdf(const std::vector<PupilSheet>& sheets, bool answers,
-                           std::string& error);
+std::string MissedFactsPdf(const std::vector<PupilSheet>& sheets, bool answers, std::string& error);
 
 }  // namespace qd::hub

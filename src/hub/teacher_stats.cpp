@@ -48,7 +48,8 @@ void AddRow(PupilSums& sums, const StoredRow& stored) {
   if (IsDrill(stored)) {
     ++sums.drills;
     sums.drill_scores.push_back(row.score);
-    auto [it, first] = sums.scores.try_emplace(row.operation, OperationScores{row.score, row.score});
+    auto [it, first] =
+        sums.scores.try_emplace(row.operation, OperationScores{row.score, row.score});
     it->second.last = row.score;
     it->second.best = std::max(it->second.best, row.score);
     return;
@@ -63,9 +64,7 @@ bool IsMissed(const nlohmann::json& problem) {
   return !problem.value("right", false) || problem.value("tries", 1) > 1;
 }
 
-auto SortKey(const FactCount& f) {
-  return std::tuple(kSignOrder.find(f.sign), f.top, f.bottom);
-}
+auto SortKey(const FactCount& f) { return std::tuple(kSignOrder.find(f.sign), f.top, f.bottom); }
 
 }  // namespace
 
@@ -149,8 +148,8 @@ std::string FactInWords(const FactCount& fact) {
     default:
       sign = "+";
   }
-  return std::to_string(fact.top) + " " + sign + " " + std::to_string(fact.bottom) +
-         ": missed " + std::to_string(fact.missed) + " of " + std::to_string(fact.asked);
+  return std::to_string(fact.top) + " " + sign + " " + std::to_string(fact.bottom) + ": missed " +
+         std::to_string(fact.missed) + " of " + std::to_string(fact.asked);
 }
 
 }  // namespace qd::hub

@@ -28,11 +28,11 @@ struct OperationScores {
 
 struct PupilGlance {
   std::string pupil;
-  int drills = 0;                                   // drills in the range
-  std::map<std::string, OperationScores> scores;    // by operation word ("Add"), drills only
-  std::optional<double> seconds_per_problem;        // mean seconds of the problems asked
-  std::optional<double> trend;                      // later half's mean score less the earlier's
-  std::string last_seen;                            // "2026-12-21 09:31:05": newest row, any date
+  int drills = 0;                                 // drills in the range
+  std::map<std::string, OperationScores> scores;  // by operation word ("Add"), drills only
+  std::optional<double> seconds_per_problem;      // mean seconds of the problems asked
+  std::optional<double> trend;                    // later half's mean score less the earlier's
+  std::string last_seen;                          // "2026-12-21 09:31:05": newest row, any date
 };
 
 // One line per pupil of `pupils` (in that order; pupils with no rows in `rows` too), from

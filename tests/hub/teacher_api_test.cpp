@@ -32,8 +32,8 @@ class TeacherApiTest : public ::testing::Test {
     auto posted = smith_->Send("POST", "/api/results", json{{"rows", {SampleRow(1), total}}},
                                HubClient::Pupil(token_));
     ASSERT_TRUE(posted && posted->status == 200) << (posted ? posted->body : "no answer");
-    auto roster = smith_->Send("PUT", path_ + "/roster", json{{"pupils", {"Ann", "Bea"}}},
-                               smith_->Teacher());
+    auto roster =
+        smith_->Send("PUT", path_ + "/roster", json{{"pupils", {"Ann", "Bea"}}}, smith_->Teacher());
     ASSERT_TRUE(roster && roster->status == 200);
   }
 
@@ -55,7 +55,8 @@ TEST_F(TeacherApiTest, TheGlanceListsEveryPupilWithTheRangesNumbers) {
   EXPECT_EQ(all[0]["pupil"], "Ann");
   EXPECT_EQ(all[0]["drills"], 1);
   EXPECT_EQ(all[0]["scores"]["Add"], (json{{"last", 75.0}, {"best", 75.0}}));
-  EXPECT_EQ(all[0]["seconds_per_problem"], (9.5 + SampleRow(1)["asked"][1]["seconds"].get<double>()) / 2);
+  EXPECT_EQ(all[0]["seconds_per_problem"],
+            (9.5 + SampleRow(1)["asked"][1]["seconds"].get<double>()) / 2);
   EXPECT_EQ(all[0]["last_seen"], "2026-12-22 09:31:05");
   EXPECT_EQ(all[1], (json{{"pupil", "Bea"},
                           {"drills", 0},
@@ -98,10 +99,11 @@ TEST_F(TeacherApiTest, OnlyTheClassesTeacherReachesTheViews) {
     httplib::Headers headers;
     int status;
   };
-  for (const Case& c : {Case{"another teacher", jones.Teacher(), 404},
-                        Case{"a pupil's token", HubClient::Pupil(token_), 401},
-                        Case{"a pupil's token as a cookie", {{"Cookie", "qd_session=" + token_}}, 401},
-                        Case{"nobody", {}, 401}}) {
+  for (const Case& c :
+       {Case{"another teacher", jones.Teacher(), 404},
+        Case{"a pupil's token", HubClient::Pupil(token_), 401},
+        Case{"a pupil's token as a cookie", {{"Cookie", "qd_session=" + token_}}, 401},
+        Case{"nobody", {}, 401}}) {
     for (const std::string& view : kViews) {
       auto result = stranger.Get(path_ + view, c.headers);
       ASSERT_TRUE(result);

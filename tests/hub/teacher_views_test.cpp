@@ -18,7 +18,7 @@ using nlohmann::json;
 // One problem of an "asked" list: right at the first try unless told otherwise.
 json Asked(int top, const char* sign, int bottom, int tries = 1, bool right = true,
            double seconds = 2) {
-  return {{"top", top},     {"sign", sign},   {"bottom", bottom}, {"answer", 0},
+  return {{"top", top},     {"sign", sign},   {"bottom", bottom},  {"answer", 0},
           {"tries", tries}, {"right", right}, {"seconds", seconds}};
 }
 
@@ -125,9 +125,8 @@ std::string PdfText(const std::string& pdf) {
                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "sheets.pdf", std::ios::binary) << pdf;
-  const std::string command =
-      "pdftotext -layout '" + (folder / "sheets.pdf").string() + "' '" +
-      (folder / "sheets.txt").string() + "'";
+  const std::string command = "pdftotext -layout '" + (folder / "sheets.pdf").string() + "' '" +
+                              (folder / "sheets.txt").string() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(folder / "sheets.txt");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
