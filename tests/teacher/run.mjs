@@ -150,7 +150,7 @@ async function main() {
       await page.waitForSelector('#classes:not([hidden])');
       expectSame(await page.$$eval('#class-table tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent.trim()))),
                  [['4B', made.code, 'open']], 'the class list');
-      await page.fill('input[name=name]', '5C');
+      await page.fill('#new-class-form input[name=name]', '5C');
       await page.keyboard.press('Enter');
       await page.waitForSelector('#new-class:not([hidden])');
       const { classes } = await smith.json('GET', '/api/classes');
