@@ -9,6 +9,7 @@
 #include "console/key_buffer.h"
 #include "console/palette.h"
 #include "errors/error_handling.h"
+#include "model/operation.h"
 #include "printing/header_editor.h"
 #include "printing/header_file.h"
 #include "printing/printer_codes.h"
@@ -26,15 +27,11 @@ constexpr int kMissedIndent = 7;  // the blanks before the missed problems' head
 constexpr int kHeadingWorksheet = 1;
 constexpr int kHeadingAnswers = 2;
 
-constexpr std::array<const char*, 6> kTitles{
-    "", "Addition", "Subtraction", "Multiplication", "Division", "Variety"};
-
 // The title box and the key line while worksheets and answer sheets print.
 constexpr int kBoxTop = 18, kBoxLeft = 6, kBoxWidth = 20, kBoxHeight = 4;
 
 std::string_view TitleOf(Operation operation) {
-  const int number = NumberOf(operation);
-  return kTitles[IsOperationNumber(number) ? number : 0];
+  return IsOperationNumber(NumberOf(operation)) ? TextsOf(operation).title : "";
 }
 
 bool GaveUp(const Context& ctx) { return ctx.errors.error_outcome == outcome::kAbandoned; }
@@ -185,7 +182,7 @@ bool PrintSheetPages(Context& ctx, PrintRun& run, Operation operation,
 void PrintWorksheetPages(Context& ctx, Operation operation,
                          std::span<const WorksheetProblem> problems, int across, int down,
                          int pages, int count, int16_t line_type) {
-  PrintJobScope job(ctx.console.printer, {PrintJobKind::Worksheet, NumberOf(operation), 0});
+  PrintJobScope job(ctx.console.printer, {PrintJobKind::Worksheet, operation, 0});
   PrintRun run(ctx);
   const bool printed =
       PrintSheetPages(ctx, run, operation, problems, across, down, pages, count, line_type);
@@ -211,8 +208,8 @@ std::string MissedHeading(Context& ctx, int sheet_number) {
 void PrintMissedPages(Context& ctx, Operation operation, std::span<const WorksheetProblem> problems,
                       int across, int down, int sheet_number, int count, int16_t line_type) {
   PutInForce(ctx, ErrorProfile::PrintGraphic);
-  PrintJobScope job(ctx.console.printer, {PrintJobKind::MissedProblems, NumberOf(operation),
-                                          static_cast<int16_t>(sheet_number)});
+  PrintJobScope job(ctx.console.printer,
+                    {PrintJobKind::MissedProblems, operation, static_cast<int16_t>(sheet_number)});
   PrintRun run(ctx);
   const std::string heading = MissedHeading(ctx, sheet_number);
   for (int p = 1; p <= kMissedPages; ++p) {
