@@ -2,8 +2,8 @@
 
 #include <climits>
 
+#include "class_set/class_set_host.h"
 #include "console/console.h"
-#include "host/class_set/class_set_host.h"
 #include "host/cp437.h"
 #include "host/printout/escp_interpreter.h"
 #include "host/printout/pdf_renderer.h"
