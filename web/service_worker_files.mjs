@@ -1,6 +1,7 @@
 // node web/service_worker_files.mjs FOLDER: writes into FOLDER/sw.js the list of the build's
-// files (all but the compressed copies and sw.js itself) and a digest of their contents, so that
-// the service worker keeps exactly this build and a changed build is a new service worker.
+// files (all but the compressed copies, sw.js itself and the class hub's teacher pages, which
+// are of no use without the hub) and a digest of their contents, so that the service worker
+// keeps exactly this build and a changed build is a new service worker.
 import { createHash } from 'node:crypto';
 import { readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
@@ -8,7 +9,9 @@ import { join, relative } from 'node:path';
 function* files(folder, root = folder) {
   for (const name of readdirSync(folder).sort()) {
     const path = join(folder, name);
-    if (statSync(path).isDirectory()) yield* files(path, root);
+    if (statSync(path).isDirectory()) {
+      if (relative(root, path) !== 'teacher') yield* files(path, root);
+    }
     else if (!/\.(br|gz)$/.test(name) && name !== 'sw.js') yield relative(root, path);
   }
 }
