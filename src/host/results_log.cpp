@@ -127,7 +127,17 @@ std::string CsvRecord(const std::vector<std::string>& fields) {
 
 std::string ResultsHeader() {
   return CsvRecord({"date", "time", "pupil", "operation", "quiz_mode", "set", "problems", "right",
-                    "score", "seconds", "missed"});
+                    "score", "seconds", "missed", "asked", "ranges"});
+}
+
+std::string AskedText(const std::vector<AskedProblem>& asked) {
+  std::string text;
+  for (const AskedProblem& p : asked) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(p.top) + p.sign + std::to_string(p.bottom) + ':' +
+            (p.right ? std::to_string(p.tries) : "x");
+  }
+  return text;
 }
 
 std::string SpreadsheetText(const std::string& field) {
@@ -143,7 +153,8 @@ std::string ResultRow(const DrillResult& r, const std::string& pupil, const std:
                     OperationName(r.operation), std::to_string(r.quiz_mode),
                     r.set == 0 ? "total" : std::to_string(r.set), std::to_string(r.problems),
                     std::to_string(r.right), OneDecimal(r.score),
-                    r.seconds ? std::to_string(*r.seconds) : "", r.missed});
+                    r.seconds ? std::to_string(*r.seconds) : "", r.missed, AskedText(r.asked),
+                    r.ranges});
 }
 
 std::string AppendResultRow(const std::string& row, const std::string& path) {

@@ -1,6 +1,8 @@
 // The record of results, RESULTS.CSV in the working folder: a header row when the file is made,
-// then one row per finished set and one per finished drill (set "total"). Written by the results
-// port's ResultsFile (host/results_port.h) for every front end.
+// then one row per finished set and one per finished drill (set "total"). A file made before
+// the columns `asked` and `ranges` were added keeps its header of eleven columns: its new rows
+// have the two at the end, so a reader of the first eleven still reads every row. Written by the
+// results port's ResultsFile (host/results_port.h) for every front end.
 //
 // Each row is appended whole and synced before the call returns, under an advisory lock so that
 // two copies of the program append one after the other; a row that cannot be written whole is
@@ -24,6 +26,9 @@ std::string CsvRecord(const std::vector<std::string>& fields);
 // A text field as a spreadsheet shows it, never as a formula: a field starting with = + - @, a
 // tab or a CR gets a leading apostrophe, the usual defence for CSV files opened in spreadsheets.
 std::string SpreadsheetText(const std::string& field);
+
+// "7+5:1 8+6:2 9+9:x": each problem asked with the try that was right, or x when none was.
+std::string AskedText(const std::vector<AskedProblem>& asked);
 
 // The header row and the row of a result at a moment (date "MM-DD-YYYY", seconds since
 // midnight); `pupil` in UTF-8, written as SpreadsheetText.
