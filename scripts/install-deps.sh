@@ -13,6 +13,8 @@ run_packages=(
   libpng-dev zlib1g-dev                                 # PNG screen dumps
   libcairo2-dev libfreetype-dev fonts-dejavu-core       # printouts as PDF
   console-data console-setup-linux                      # the 8x14 PC font (taken at build time)
+  libcpp-httplib-dev libssl-dev nlohmann-json3-dev      # the class hub: HTTP(S) and JSON
+  libsodium-dev libsqlite3-dev libpq-dev                # its passwords, tokens and databases
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev            # tests and benchmarks
@@ -21,6 +23,7 @@ test_packages=(
   xvfb                                                  # the virtual display of the window tests
   libx11-dev libxtst-dev                                # the window probe of those tests
   poppler-utils                                         # PDFs read by the browser and package tests
+  postgresql-15                                         # the hub's tests against a real PostgreSQL
 )
 package_packages=(
   dpkg-dev debhelper lintian                            # dpkg-buildpackage and its checks

@@ -20,6 +20,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -j "$(nproc)"
 
+# The class hub's tests once more, against a PostgreSQL server of their own.
+TMPDIR="$scratch" tests/hub/with_postgres.sh \
+  ctest --test-dir build/check --output-on-failure -j "$(nproc)" -L hub
+
 # The browser front end: both builds into build/web/, then driven in Chromium against the
 # headless shots and the desktop's PDFs of build/check.
 scripts/web.sh

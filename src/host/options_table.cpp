@@ -205,6 +205,9 @@ std::string HelpText() {
       "folder; --folder and --user-folder choose another.\n";
   AppendGroup(text, "Options of the window and the headless mode:", Both);
   AppendGroup(text, "Options of the window:", Window);
+  text +=
+      "Keys of the window: F12 opens the last printout with the desktop's PDF viewer;\n"
+      "Alt+Enter switches full screen.\n";
   AppendGroup(text, "Options of the headless mode:", Headless);
   AppendGroup(text, "Class sets (also --paper, --folder, --user-folder):", Worksheets);
   return text;

@@ -124,7 +124,7 @@ bool ApplyFolderOption(const GivenOption& given, FolderChoice& choice, std::stri
   } else if (name == "--user-folder") {
     choice.kind = FolderChoice::Kind::User;
   } else if (given.value.empty()) {
-    error = "--folder needs a folder name";
+    error = "--folder wants a folder name";
   } else {
     choice = {FolderChoice::Kind::Given, given.value};
   }
@@ -186,6 +186,13 @@ FolderStart EnterWorkingFolder(const FolderChoice& choice, const fs::path& shipp
   }
   if (shipped.empty()) start.shipped_missing = MissingShippedFiles(start.folder);
   return start;
+}
+
+bool EnterFolderSaying(const FolderChoice& choice, std::ostream& err) {
+  const FolderStart folder = EnterWorkingFolder(choice);
+  for (const std::string& warning : folder.warnings) err << "quizdrill: " << warning << "\n";
+  if (!folder.ok()) err << "quizdrill: " << folder.fatal << "\n";
+  return folder.ok();
 }
 
 }  // namespace qd

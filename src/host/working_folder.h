@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ FolderStart EnterWorkingFolder(const FolderChoice& choice, const std::filesystem
 
 // The same with the shipped files found beside the running program (host/shipped_files.h).
 FolderStart EnterWorkingFolder(const FolderChoice& choice);
+
+// Enters the chosen folder as a command without a window does: each warning and the reason it
+// cannot start on its own line of `err` ("quizdrill: ..."). False when the command cannot start.
+bool EnterFolderSaying(const FolderChoice& choice, std::ostream& err);
 
 // Makes a path given on the command line absolute, so that it still names the same file once
 // the working folder is entered. An empty path stays empty.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "man_page.h"
 
@@ -78,6 +80,22 @@ TEST(OptionsTable, ManualPageListsEveryOptionWithItsValue) {
        {".SH NAME", ".SH SYNOPSIS", ".SH DESCRIPTION", ".SH OPTIONS", ".SH EXIT STATUS",
         ".SH ENVIRONMENT", ".SH FILES", ".SH EXAMPLES", ".SH SEE ALSO"}) {
     EXPECT_NE(page.find(std::string(section) + "\n"), std::string::npos) << section;
+  }
+}
+
+TEST(OptionsTable, TheWindowsF12IsToldInHelpTheManualPageAndTheHelpFile) {
+  std::ifstream in(QD_SOURCE_DIR "/data/help/quizdrill_help.txt");
+  std::stringstream help_file;
+  help_file << in.rdbuf();
+  const std::pair<const char*, std::string> texts[] = {
+      {"--help", HelpText()},
+      {"the manual page", ManPage("9.9", "2031-02-03")},
+      {"the help file", help_file.str()},
+  };
+  for (const auto& [where, text] : texts) {
+    const std::size_t f12 = text.find("F12");
+    ASSERT_NE(f12, std::string::npos) << where << " does not tell F12";
+    EXPECT_NE(text.find("viewer", f12), std::string::npos) << where << ": F12 and the viewer";
   }
 }
 

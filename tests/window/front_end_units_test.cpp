@@ -7,6 +7,7 @@
 
 #include "console/font.h"
 #include "console/key_buffer.h"
+#include "host/class_set/class_set_options.h"
 #include "host/headless/headless_options.h"
 #include "host/options_table.h"
 #include "host/sdl/key_translation.h"
@@ -20,6 +21,22 @@ namespace qd {
 namespace {
 
 // --- Options ------------------------------------------------------------------------------
+
+TEST(FrontEndOptions, ABadValueIsRefusedInTheSameWordsByTheWindowHeadlessAndClassSet) {
+  const std::vector<std::string> args = {"--paper", "legal"};
+  const std::string words = "--paper wants letter or a4, not \"legal\"";
+  WindowOptions window;
+  std::string error;
+  EXPECT_FALSE(ParseWindowOptions(args, window, error));
+  EXPECT_EQ(error, words) << "the window";
+  std::vector<std::string> headless = {"--headless", "--keys", ""};
+  headless.insert(headless.end(), args.begin(), args.end());
+  EXPECT_EQ(ParseHeadlessOptions(headless).error, words) << "the headless mode";
+  std::vector<std::string> class_set = {"--worksheets", "add"};
+  class_set.insert(class_set.end(), args.begin(), args.end());
+  ClassSetOptions sheets;
+  EXPECT_EQ(ParseClassSetOptions(class_set, sheets), words) << "the class set";
+}
 
 struct OptionsCase {
   std::vector<std::string> args;
@@ -69,7 +86,7 @@ TEST(WindowOptions, GivenArgumentsWhenParsedThenEachOptionLandsOrIsRefused) {
       EXPECT_EQ(error.find('\n'), std::string::npos) << "one line only: " << error;
       continue;
     }
-    EXPECT_EQ(options.action, WindowOptions::Action::Run) << joined;
+    EXPECT_EQ(options.action, Asked::Run) << joined;
     EXPECT_EQ(options.scale, c.scale) << joined;
     EXPECT_EQ(options.fullscreen, c.fullscreen) << joined;
     EXPECT_EQ(options.mute, c.mute) << joined;
@@ -90,8 +107,8 @@ TEST(WindowOptions, GivenHelpOrVersionWhenParsedThenThatIsTheAction) {
   std::string error;
   ASSERT_TRUE(ParseWindowOptions({"--help"}, help, error));
   ASSERT_TRUE(ParseWindowOptions({"--version"}, version, error));
-  EXPECT_EQ(help.action, WindowOptions::Action::Help);
-  EXPECT_EQ(version.action, WindowOptions::Action::Version);
+  EXPECT_EQ(help.action, Asked::Help);
+  EXPECT_EQ(version.action, Asked::Version);
   for (const char* option : {"--fullscreen", "--scale", "--mute", "--printer", "--paper"}) {
     EXPECT_NE(WindowUsage().find(option), std::string::npos) << option << " missing from --help";
   }
@@ -319,12 +336,54 @@ TEST(NoticeLine, GivenAPrintThenItSaysWhereForAFewSecondsInThe80Columns) {
   EXPECT_FALSE(line.ShownAt(10 + kNoticeSeconds).has_value());
   EXPECT_FALSE(line.EndsAt(10 + kNoticeSeconds).has_value());
 
-  line.Say(std::string(100, 'x') + "\x1b\xe4\xb8\xad", 20);
+  line.Say(std::string(200, 'x') + "\x1b\xe4\xb8\xad", 20);
   const std::string shown = *line.ShownAt(20);
-  EXPECT_EQ(shown.size(), 80u);
-  EXPECT_TRUE(shown.ends_with("xxx...")) << shown;
+  EXPECT_EQ(shown, std::string(80, 'x') + "\n" + std::string(77, 'x') + "...")
+      << "two rows at most, the second cut";
   line.Say("a\x1b\xe4\xb8\xad", 30);
   EXPECT_EQ(line.ShownAt(30), "a??") << "control codes and characters the PC lacks show as ?";
+}
+
+TEST(NoticeLine, GivenALongTextThenItTakesTwoRowsBrokenAfterASlashOrABlankInARowsSecondHalf) {
+  const std::string folder = "/home/teacher-with-a-long-name/QuizDrill/printouts/";
+  const std::string file = "2026-12-21 09.31 Addition worksheet 478.pdf";
+  struct Case {
+    std::string text, rows;
+  };
+  const Case cases[] = {
+      {std::string(80, 'a'), std::string(80, 'a')},  // exactly one row
+      {"Printed: " + folder + file,                  // after the slash before the file name
+       "Printed: " + folder + "\n" + file},
+      {std::string(70, 'a') + " " + std::string(20, 'b'),  // after the blank
+       std::string(70, 'a') + " \n" + std::string(20, 'b')},
+      {"a/" + std::string(70, 'a') + " " + std::string(20, 'b'),  // a slash too early to count
+       "a/" + std::string(70, 'a') + " \n" + std::string(20, 'b')},
+      {std::string(30, 'a') + " " + std::string(60, 'b'),  // no break in the second half
+       std::string(30, 'a') + " " + std::string(49, 'b') + "\n" + std::string(11, 'b')},
+  };
+  for (const Case& c : cases) {
+    NoticeLine line;
+    line.Say(c.text, 0);
+    EXPECT_EQ(line.ShownAt(0), c.rows) << c.text;
+  }
+}
+
+TEST(NoticeLine, GivenTwoRowsThenTheBandCoversTheTwoBottomRowsEachWithItsText) {
+  std::vector<uint32_t> argb(kScreenWidth * kScreenHeight, 0xFF0000AA);
+  DrawNotice(argb, "A\nB");
+  const int top = kScreenHeight - 28;
+  EXPECT_EQ(argb[(top - 1) * kScreenWidth + 300], 0xFF0000AAu) << "the row above is the program's";
+  EXPECT_EQ(argb[(top + 2) * kScreenWidth + 300], 0xFF202020u) << "row 24 is under the band";
+  for (auto [row_top, c] : {std::pair{top, 'A'}, std::pair{top + 14, 'B'}}) {
+    const auto& glyph = FontGlyph(static_cast<uint8_t>(c));
+    for (int row = 0; row < 14; ++row) {
+      for (int bit = 0; bit < 8; ++bit) {
+        const bool ink = (glyph[row] >> (7 - bit)) & 1;
+        EXPECT_EQ(argb[(row_top + row) * kScreenWidth + bit], ink ? 0xFFFFFFFFu : 0xFF202020u)
+            << c << " row " << row << " bit " << bit;
+      }
+    }
+  }
 }
 
 TEST(NoticeLine, GivenAPictureThenTheLineCoversOnlyTheBottomRowInWhiteOnADarkBand) {

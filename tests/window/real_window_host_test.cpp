@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <thread>
@@ -18,6 +21,7 @@
 namespace qd {
 namespace {
 
+namespace fs = std::filesystem;
 using xprobe::Image;
 using xprobe::Pixel;
 using xprobe::XProbe;
@@ -294,6 +298,38 @@ TEST_F(RealWindowHost, GivenTheClockThenItTellsLocalTimeNeverSteppingBackAndTheD
   char date[16];
   std::strftime(date, sizeof date, "%m-%d-%Y", &local);
   EXPECT_EQ(host_->Date(), date);
+}
+
+TEST_F(RealWindowHost,
+       GivenAPrintThenTheMessageLineNamesItsAbsolutePathAndF12SaysWhyNoViewerOpensIt) {
+  // xdg-open as it answers on a desktop without a PDF viewer: status 3, "no method available".
+  const fs::path tools =
+      fs::temp_directory_path() / ("quizdrill-noviewer-" + std::to_string(getpid()));
+  fs::create_directories(tools);
+  std::ofstream(tools / "xdg-open") << "#!/bin/sh\nexit 3\n";
+  fs::permissions(tools / "xdg-open", fs::perms::owner_all);
+  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (tools.string() + ":" + old_path).c_str(), 1);
+
+  const std::string shown_path = (fs::current_path() / "printouts/Sheet 1.pdf").string();
+  host_->Printed({true, "Printed: printouts/Sheet 1.pdf", "printouts/Sheet 1.pdf"});
+  EXPECT_EQ(host_->MessageLine(), "Printed: " + shown_path)
+      << "the working folder named, wherever the program was started";
+  probe_.TypeKey("F12");
+  std::optional<std::string> said;
+  const double give_up = host_->MonotonicSeconds() + 5;
+  while (host_->MonotonicSeconds() < give_up) {
+    Idle(0.05);
+    said = host_->MessageLine();
+    if (said && said->starts_with("Cannot open")) break;
+  }
+  setenv("PATH", old_path.c_str(), 1);
+  fs::remove_all(tools);
+  ASSERT_TRUE(said);
+  std::string one_line = *said;
+  std::erase(one_line, '\n');
+  EXPECT_EQ(one_line, "Cannot open " + shown_path +
+                          ": no program for PDF files is installed (install a PDF viewer)");
 }
 
 TEST_F(RealWindowHost, GivenTheWindowClosedThenTheNextWaitThrowsHostQuit) {

@@ -73,6 +73,7 @@ class Program {
     return std::nullopt;
   }
   void Signal(int signal) const { kill(pid_, signal); }
+  const fs::path& folder() const { return dir_; }
   // The content of every file in printouts/.
   std::vector<std::string> Printouts() const {
     std::vector<std::string> files;
@@ -259,8 +260,8 @@ TEST_F(RealWindowProgram, GivenAPrintThenTheMessageLineSaysWhereAndF12OpensIt) {
   std::ifstream opened(tools / "opened.txt");
   std::string line;
   std::getline(opened, line);
-  EXPECT_TRUE(line.starts_with("printouts/") && line.ends_with(".pdf") &&
-              line.find(" Addition worksheet ") != std::string::npos)
+  EXPECT_TRUE(line.starts_with(fs::canonical(app->folder()).string() + "/printouts/") &&
+              line.ends_with(".pdf") && line.find(" Addition worksheet ") != std::string::npos)
       << "xdg-open got \"" << line << "\"";
   probe.RequestClose(*window);
   EXPECT_TRUE(app->WaitExit(10));

@@ -37,7 +37,12 @@ constexpr std::string_view kHead =
     "\\fI2026\\-12\\-21 09.31 Addition worksheet 478.pdf\\fR, "
     "\\fI... Results 512.pdf\\fR, \\fI... Missed problems 512.pdf\\fR, "
     "\\fI... Headers.pdf\\fR. Every finished set and drill is appended to "
-    "\\fIRESULTS.CSV\\fR.\n";
+    "\\fIRESULTS.CSV\\fR.\n"
+    ".PP\n"
+    "In the window, a line over the bottom of the picture says for a few seconds where each "
+    "print went, with its full path, or what went wrong. \\fBF12\\fR opens the last printout "
+    "with the desktop's PDF viewer (\\fBxdg\\-open\\fR(1)), or says why none opened it; "
+    "\\fBAlt+Enter\\fR switches full screen.\n";
 
 constexpr std::string_view kTail =
     ".SH EXIT STATUS\n"

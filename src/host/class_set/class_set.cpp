@@ -9,6 +9,7 @@
 #include "host/class_set/class_set_host.h"
 #include "host/class_set/class_set_options.h"
 #include "host/exit_status.h"
+#include "host/front_end_prologue.h"
 #include "host/options_table.h"
 #include "host/printout/escp_interpreter.h"
 #include "host/printout/pdf_printer.h"
@@ -197,31 +198,19 @@ ClassSetBytes PrintClassSet(Context& ctx, ClassSetHost& host, Operation operatio
 
 int RunClassSet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ClassSetOptions options;
-  if (std::string error = ParseClassSetOptions(args, options); !error.empty()) {
-    err << "quizdrill: " << error << "\n";
-    return kExitUsage;
-  }
-  if (options.action == ClassSetOptions::Action::Help) {
-    out << HelpText();
-    return kExitOk;
-  }
-  if (options.action == ClassSetOptions::Action::Version) {
-    out << VersionText() << "\n";
-    return kExitOk;
-  }
-  if (options.out_path != kStandardOutput) KeepPathFromHere(options.out_path);
-  const FolderStart folder = EnterWorkingFolder(options.folder);
-  for (const std::string& warning : folder.warnings) err << "quizdrill: " << warning << "\n";
-  if (!folder.ok()) {
-    err << "quizdrill: " << folder.fatal << "\n";
-    return kExitFailed;
-  }
-  try {
-    return MakeClassSet(options, out, err);
-  } catch (const std::exception& e) {
-    err << "quizdrill: internal failure: " << e.what() << "\n";
-    return kExitFailed;
-  }
+  FrontEndSteps steps;
+  steps.parse = [&](std::string& error) {
+    error = ParseClassSetOptions(args, options);
+    return options.action;
+  };
+  steps.help = HelpText;
+  steps.version = VersionText;
+  steps.prepare = [&] {
+    if (options.out_path != kStandardOutput) KeepPathFromHere(options.out_path);
+    return EnterFolderSaying(options.folder, err);
+  };
+  steps.run = [&] { return MakeClassSet(options, out, err); };
+  return RunFrontEnd(steps, out, err);
 }
 
 }  // namespace qd

@@ -44,17 +44,17 @@ bool ApplyClassSetOption(const GivenOption& given, ClassSetOptions& o, std::stri
   const std::string_view name = given.row->name;
   const std::string& v = given.value;
   if (name == "--help") {
-    o.action = ClassSetOptions::Action::Help;
+    o.action = Asked::Help;
   } else if (name == "--version") {
-    o.action = ClassSetOptions::Action::Version;
+    o.action = Asked::Version;
   } else if (name == "--worksheets") {
     if (!ParseOperation(v, o.operation)) {
-      error = "--worksheets wants add, subtract, multiply, divide or variety, not \"" + v + "\"";
+      error = RefusedValue(name, "add, subtract, multiply, divide or variety", v);
     }
   } else if (name == "--sheets") {
     if (!ParseSheets(v, o.sheets)) {
-      error = "--sheets wants a whole number from 1 to " + std::to_string(kMaxClassSetSheets) +
-              ", not \"" + v + "\"";
+      error =
+          RefusedValue(name, "a whole number from 1 to " + std::to_string(kMaxClassSetSheets), v);
     }
   } else if (name == "--no-answers") {
     o.answers = false;
@@ -66,7 +66,7 @@ bool ApplyClassSetOption(const GivenOption& given, ClassSetOptions& o, std::stri
     if (ParsePaper(v, printer)) {
       o.paper = printer.paper;
     } else {
-      error = "--paper wants letter or a4, not \"" + v + "\"";
+      error = RefusedValue(name, "letter or a4", v);
     }
   } else {
     return ApplyFolderOption(given, o.folder, error);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generator/operation.h"
+#include "host/front_end_prologue.h"
 #include "host/options_table.h"
 #include "host/printout/paper.h"
 #include "host/working_folder.h"
@@ -21,8 +22,7 @@ inline constexpr int kMaxClassSetSheets = 200;
 inline constexpr const char* kStandardOutput = "-";
 
 struct ClassSetOptions {
-  enum class Action { Run, Help, Version };
-  Action action = Action::Run;
+  Asked action = Asked::Run;              // --help and --version ask for those instead of a run
   Operation operation = Operation::kAdd;  // what --worksheets names
   int sheets = 1;
   bool answers = true;

@@ -1,10 +1,10 @@
 #include "host/headless/headless_main.h"
 
-#include <exception>
 #include <filesystem>
 #include <iostream>
 
 #include "host/exit_status.h"
+#include "host/front_end_prologue.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/headless_options.h"
 #include "host/headless/key_script.h"
@@ -59,40 +59,28 @@ int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, 
 }  // namespace
 
 int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
-  HeadlessOptionsResult parsed = ParseHeadlessOptions(args);
-  if (!parsed.ok()) {
-    err << "quizdrill: " << parsed.error << "\n";
-    return kExitUsage;
-  }
-  if (parsed.options.action == HeadlessOptions::Action::Help) {
-    std::cout << HelpText();
-    return kExitOk;
-  }
-  if (parsed.options.action == HeadlessOptions::Action::Version) {
-    std::cout << VersionText() << "\n";
-    return kExitOk;
-  }
-  KeyScript script = ParseKeyScript(parsed.options.script_text);
-  if (!script.ok()) {
-    err << "quizdrill: " << script.error << "\n";
-    return kExitUsage;
-  }
-  KeepPathsFromHere(parsed.options);
-  FolderStart folder = EnterWorkingFolder(parsed.options.folder);
-  for (const std::string& warning : folder.warnings) err << "quizdrill: " << warning << "\n";
-  if (!folder.ok()) {
-    err << "quizdrill: " << folder.fatal << "\n";
-    return kExitFailed;
-  }
-  try {
-    return RunProgramHeadless(parsed.options, script, err);
-  } catch (const std::exception& e) {
-    err << "quizdrill: internal failure: " << e.what() << "\n";
-    return kExitFailed;
-  } catch (...) {
-    err << "quizdrill: internal failure\n";
-    return kExitFailed;
-  }
+  HeadlessOptions options;
+  KeyScript script;
+  FrontEndSteps steps;
+  steps.parse = [&](std::string& error) {
+    HeadlessOptionsResult parsed = ParseHeadlessOptions(args);
+    options = std::move(parsed.options);
+    error = std::move(parsed.error);
+    if (!error.empty() || options.action != Asked::Run) {
+      return options.action;
+    }
+    script = ParseKeyScript(options.script_text);
+    error = script.error;
+    return Asked::Run;
+  };
+  steps.help = HelpText;
+  steps.version = VersionText;
+  steps.prepare = [&] {
+    KeepPathsFromHere(options);
+    return EnterFolderSaying(options.folder, err);
+  };
+  steps.run = [&] { return RunProgramHeadless(options, script, err); };
+  return RunFrontEnd(steps, std::cout, err);
 }
 
 int RunHeadless(const std::vector<std::string>& args) { return RunHeadless(args, std::cerr); }

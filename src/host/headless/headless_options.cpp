@@ -52,10 +52,6 @@ std::string ReadScriptFile(const std::string& path, std::string& text) {
   return error;
 }
 
-std::string Refused(std::string_view option, std::string_view wants, const std::string& value) {
-  return std::string(option) + " wants " + std::string(wants) + ", not \"" + value + "\"";
-}
-
 // The options whose value is a file the run writes.
 std::string* OutputPath(std::string_view name, HeadlessOptions& o) {
   if (name == "--shot") return &o.shot_path;
@@ -77,14 +73,14 @@ bool ApplyStartOption(std::string_view name, const std::string& v, HeadlessOptio
     if (ParseDate(v)) {
       o.start.date = v;
     } else {
-      error = Refused(name, "MM-DD-YYYY", v);
+      error = RefusedValue(name, "MM-DD-YYYY", v);
     }
   } else if (name == "--time") {
-    if (!ParseTime(v, o.start.seconds_since_midnight)) error = Refused(name, "HH:MM:SS", v);
+    if (!ParseTime(v, o.start.seconds_since_midnight)) error = RefusedValue(name, "HH:MM:SS", v);
   } else if (name == "--printer") {
-    if (!ParsePrinterKind(v, o.printer)) error = Refused(name, "pdf, lp, raw:FILE or none", v);
+    if (!ParsePrinterKind(v, o.printer)) error = RefusedValue(name, "pdf, lp, raw:FILE or none", v);
   } else if (name == "--paper") {
-    if (!ParsePaper(v, o.printer)) error = Refused(name, "letter or a4", v);
+    if (!ParsePaper(v, o.printer)) error = RefusedValue(name, "letter or a4", v);
   } else if (name == "--pupil") {
     error = ParsePupilName(v, o.pupil);
   } else {
@@ -106,9 +102,9 @@ bool ApplyHeadlessOption(const GivenOption& given, HeadlessOptions& o, std::stri
   const std::string_view name = given.row->name;
   if (name == "--headless") return true;
   if (name == "--help") {
-    o.action = HeadlessOptions::Action::Help;
+    o.action = Asked::Help;
   } else if (name == "--version") {
-    o.action = HeadlessOptions::Action::Version;
+    o.action = Asked::Version;
   } else if (std::string* path = OutputPath(name, o)) {
     *path = given.value;
   } else if (!ApplyStartOption(name, given.value, o, error)) {
@@ -167,7 +163,7 @@ HeadlessOptionsResult ParseHeadlessOptions(const std::vector<std::string>& args)
     if (result.ok() && !ApplyHeadlessOption(given, result.options, result.error)) {
       result.error = std::string(given.row->name) + " is not handled by the headless mode";
     }
-    if (result.options.action != HeadlessOptions::Action::Run) return result;
+    if (result.options.action != Asked::Run) return result;
   }
   if (result.ok() && seen["--keys"] == 0) {
     result.error = "--keys \"TOKENS\" or --script FILE is needed";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/front_end_prologue.h"
 #include "host/headless/headless_host.h"
 #include "host/options_table.h"
 #include "host/printer_port.h"
@@ -21,9 +22,8 @@ namespace qd {
 inline constexpr long kMaxScriptBytes = 16L << 20;
 
 struct HeadlessOptions {
-  enum class Action { Run, Help, Version };
-  Action action = Action::Run;
-  std::string script_text;  // the --keys tokens, or the content of the --script file
+  Asked action = Asked::Run;  // --help and --version ask for those instead of a run
+  std::string script_text;    // the --keys tokens, or the content of the --script file
   VirtualStart start;
   std::string shot_path, text_path, attrs_path, printer_out_path, sound_log_path;
   PrinterOptions printer;  // no printer unless --printer says otherwise

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 
 #include "console/screen.h"
+#include "host/front_end_prologue.h"
 #include "host/sdl/notice_line.h"
 #include "host/sdl/window_options.h"
 #include "icon_art.h"
@@ -95,7 +95,7 @@ ScreenView::ScreenView(std::optional<int> scale, bool fullscreen)
   if (!texture_) {
     std::string why = SDL_GetError();
     Release();
-    throw std::runtime_error("cannot open the window: " + why);
+    throw CannotRun("cannot open the window: " + why);
   }
   SDL_SetWindowMinimumSize(window_, kShownWidth / 2, kShownHeight / 2);
 }

@@ -32,7 +32,7 @@ int FittingScale(int width, int height, int max_scale);
 class ScreenView {
  public:
   // Opens the window, `scale` times 640 x 480, or without a scale as large as fits the display,
-  // with the program's icon. Throws std::runtime_error when it cannot.
+  // with the program's icon. Throws CannotRun (host/front_end_prologue.h) when it cannot.
   ScreenView(std::optional<int> scale, bool fullscreen);
   ~ScreenView();
   ScreenView(const ScreenView&) = delete;

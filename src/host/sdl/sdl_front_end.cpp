@@ -7,11 +7,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "host/exit_status.h"
+#include "host/front_end_prologue.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/window_options.h"
@@ -20,9 +21,8 @@
 namespace qd {
 namespace {
 
-std::runtime_error NoWindow(const std::string& why) {
-  return std::runtime_error("cannot open a window (" + why +
-                            "); quizdrill --headless runs without one");
+CannotRun NoWindow(const std::string& why) {
+  return CannotRun("cannot open a window (" + why + "); quizdrill --headless runs without one");
 }
 
 // A hang-up (the terminal closed, the user logged out) ends the program as SIGTERM does: SDL
@@ -121,30 +121,18 @@ int RunProgramInWindow(const WindowOptions& options) {
 }  // namespace
 
 int RunWindow(int argc, char** argv) {
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   WindowOptions options;
-  std::string error;
-  if (!ParseWindowOptions(args, options, error)) {
-    std::fprintf(stderr, "quizdrill: %s\n", error.c_str());
-    return kExitUsage;
-  }
-  switch (options.action) {
-    case WindowOptions::Action::Help:
-      std::fputs(WindowUsage().c_str(), stdout);
-      return kExitOk;
-    case WindowOptions::Action::Version:
-      std::puts(VersionText().c_str());
-      return kExitOk;
-    case WindowOptions::Action::Run:
-      break;
-  }
-  if (!EnterFolder(options)) return kExitFailed;
-  try {
-    return RunProgramInWindow(options);
-  } catch (const std::runtime_error& failure) {
-    std::fprintf(stderr, "quizdrill: %s\n", failure.what());
-    return kExitFailed;
-  }
+  FrontEndSteps steps;
+  steps.parse = [&](std::string& error) {
+    ParseWindowOptions(args, options, error);
+    return options.action;
+  };
+  steps.help = WindowUsage;
+  steps.version = VersionText;
+  steps.prepare = [&] { return EnterFolder(options); };
+  steps.run = [&] { return RunProgramInWindow(options); };
+  return RunFrontEnd(steps, std::cout, std::cerr);
 }
 
 }  // namespace qd

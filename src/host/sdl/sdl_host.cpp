@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "console/console.h"
 #include "console/key_buffer.h"
@@ -26,6 +28,20 @@ namespace {
 constexpr double kPastTheTickS = 0.0005;
 // The text cursor blinks on and off 16 frames each at 60 frames a second.
 constexpr double kCursorHalfPeriodS = 16.0 / 60.0;
+
+// What an exit status of xdg-open (or of the viewer it became) means to a teacher.
+std::string ViewerFailure(int status) {
+  switch (status) {
+    case 2:
+      return "the file is gone";
+    case 3:
+      return "no program for PDF files is installed (install a PDF viewer)";
+    case 4:
+      return "the PDF viewer could not open it";
+    default:
+      return "the viewer ended with status " + std::to_string(status);
+  }
+}
 
 }  // namespace
 
@@ -177,8 +193,17 @@ void SdlHost::NotKept(const std::string& failure) {
 
 void SdlHost::Printed(const PrintoutReport& report) {
   if (!report.ok) std::fprintf(stderr, "quizdrill: %s\n", report.message.c_str());
-  notice_.Say(report.message, MonotonicSeconds());
-  if (!report.path.empty()) last_printout_ = report.path;
+  std::string message = report.message;
+  if (!report.path.empty()) {
+    // A path a teacher can find from anywhere: the working folder is often ~/QuizDrill.
+    std::error_code error;
+    const std::string absolute = std::filesystem::absolute(report.path, error).string();
+    last_printout_ = error ? report.path : absolute;
+    if (auto at = message.find(report.path); at != std::string::npos) {
+      message.replace(at, report.path.size(), last_printout_);
+    }
+  }
+  notice_.Say(message, MonotonicSeconds());
 }
 
 void SdlHost::OpenLastPrintout() {
@@ -195,18 +220,25 @@ void SdlHost::OpenLastPrintout() {
   const int error = posix_spawnp(&pid, viewer.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
-    notice_.Say("Cannot open " + last_printout_ + ": no xdg-open (" + std::strerror(error) + ")",
+    notice_.Say("Cannot open " + last_printout_ + ": no xdg-open to start a viewer (" +
+                    std::strerror(error) + "; install xdg-utils)",
                 MonotonicSeconds());
     return;
   }
-  viewers_.push_back(pid);
+  viewers_.push_back({pid, last_printout_});
   notice_.Say("Opening " + last_printout_, MonotonicSeconds());
 }
 
 void SdlHost::ReapViewers() {
-  std::erase_if(viewers_, [](int pid) {
+  std::erase_if(viewers_, [this](const Viewer& viewer) {
     int status = 0;
-    return ::waitpid(pid, &status, WNOHANG) != 0;
+    if (::waitpid(viewer.pid, &status, WNOHANG) == 0) return false;
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+      const std::string why = ViewerFailure(WEXITSTATUS(status));
+      std::fprintf(stderr, "quizdrill: cannot open %s: %s\n", viewer.path.c_str(), why.c_str());
+      notice_.Say("Cannot open " + viewer.path + ": " + why, MonotonicSeconds());
+    }
+    return true;
   });
 }
 

@@ -27,7 +27,8 @@ namespace qd {
 
 class SdlHost final : public Host {
  public:
-  // Opens the window (SDL's video must be initialised). Throws std::runtime_error when it cannot.
+  // Opens the window (SDL's video must be initialised). Throws CannotRun
+  // (host/front_end_prologue.h) when it cannot.
   explicit SdlHost(const WindowOptions& options);
   ~SdlHost() override;
 
@@ -41,13 +42,17 @@ class SdlHost final : public Host {
 
   // A finished set or drill could not be kept: the message line says it.
   void NotKept(const std::string& failure);
-  // A print is over: the message line says it, and a PDF becomes what F12 opens.
+  // A print is over: the message line says it, the printout's path made absolute, and a PDF
+  // becomes what F12 opens.
   void Printed(const PrintoutReport& report);
+  // What the message line says now (code page 437, as drawn), if anything.
+  std::optional<std::string> MessageLine() { return notice_.ShownAt(MonotonicSeconds()); }
 
  private:
   // Opens the last printout with the desktop's viewer, without waiting for it.
   void OpenLastPrintout();
-  // Collects the viewers that have ended.
+  // Collects the viewers that have ended; the message line says so when one could not open
+  // its printout.
   void ReapViewers();
   void ShowIfChanged(const Frame& frame);
   bool CursorPhaseOn(double now_s) const;
@@ -72,7 +77,11 @@ class SdlHost final : public Host {
   NoticeLine notice_;
   std::optional<std::string> shown_notice_;
   std::string last_printout_;
-  std::vector<int> viewers_;  // process ids of xdg-open not yet collected
+  struct Viewer {
+    int pid = 0;
+    std::string path;
+  };
+  std::vector<Viewer> viewers_;  // xdg-open runs not yet collected
 };
 
 }  // namespace qd

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "host/front_end_prologue.h"
 #include "host/options_table.h"
 
 namespace qd {
@@ -16,8 +17,8 @@ bool ParseScale(std::string_view text, std::optional<int>& scale) {
   return true;
 }
 
-std::string Needs(const GivenOption& given, std::string_view what) {
-  return std::string(given.row->name) + " needs " + std::string(what);
+std::string Refused(const GivenOption& given, std::string_view wants) {
+  return RefusedValue(given.row->name, wants, given.value);
 }
 
 }  // namespace
@@ -26,19 +27,19 @@ bool ApplyWindowOption(const GivenOption& given, WindowOptions& options, std::st
   const std::string_view name = given.row->name;
   const std::string& v = given.value;
   if (name == "--help") {
-    options.action = WindowOptions::Action::Help;
+    options.action = Asked::Help;
   } else if (name == "--version") {
-    options.action = WindowOptions::Action::Version;
+    options.action = Asked::Version;
   } else if (name == "--fullscreen") {
     options.fullscreen = true;
   } else if (name == "--mute") {
     options.mute = true;
   } else if (name == "--scale") {
-    if (!ParseScale(v, options.scale)) error = Needs(given, "a whole number from 1 to 8");
+    if (!ParseScale(v, options.scale)) error = Refused(given, "a whole number from 1 to 8");
   } else if (name == "--printer") {
-    if (!ParsePrinterKind(v, options.printer)) error = Needs(given, "pdf, lp, raw:FILE or none");
+    if (!ParsePrinterKind(v, options.printer)) error = Refused(given, "pdf, lp, raw:FILE or none");
   } else if (name == "--paper") {
-    if (!ParsePaper(v, options.printer)) error = Needs(given, "letter or a4");
+    if (!ParsePaper(v, options.printer)) error = Refused(given, "letter or a4");
   } else if (name == "--pupil") {
     error = ParsePupilName(v, options.pupil);
   } else {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/front_end_prologue.h"
 #include "host/options_table.h"
 #include "host/printer_port.h"
 #include "host/pupil_name.h"
@@ -13,8 +14,7 @@
 namespace qd {
 
 struct WindowOptions {
-  enum class Action { Run, Help, Version };
-  Action action = Action::Run;
+  Asked action = Asked::Run;  // --help and --version ask for those instead of a run
   bool fullscreen = false;
   // Window size in multiples of 640 x 480, the screen at 4:3; none: the largest that fits.
   std::optional<int> scale;

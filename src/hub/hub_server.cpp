@@ -1,0 +1,147 @@
+#include "hub/hub_server.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "hub/api.h"
+
+namespace qd::hub {
+namespace {
+
+// Enough threads for a class's bursts and the teachers' pages; a request holds one only while
+// it is read, handled and answered, or while its connection is kept open between requests.
+constexpr int kServerThreads = 48;
+constexpr time_t kKeepAliveSeconds = 2;
+
+// The headers of every answer: cross-origin isolation for the browser build (its worker blocks
+// on shared memory), and no guessing of types.
+const httplib::Headers kEveryAnswer{
+    {"Cross-Origin-Opener-Policy", "same-origin"},
+    {"Cross-Origin-Embedder-Policy", "require-corp"},
+    {"Cross-Origin-Resource-Policy", "same-origin"},
+    {"X-Content-Type-Options", "nosniff"},
+};
+
+std::unique_ptr<httplib::Server> MakeServer(const ServeSettings& settings, std::ostream& err) {
+  if (settings.tls_cert.empty() != settings.tls_key.empty()) {
+    err << "quizdrill-hub: --tls-cert and --tls-key go together\n";
+    return nullptr;
+  }
+  if (settings.tls_cert.empty()) return std::make_unique<httplib::Server>();
+  auto server =
+      std::make_unique<httplib::SSLServer>(settings.tls_cert.c_str(), settings.tls_key.c_str());
+  if (!server->is_valid()) {
+    err << "quizdrill-hub: cannot use the certificate " << settings.tls_cert << " with the key "
+        << settings.tls_key << "; check that both are readable PEM files that belong together\n";
+    return nullptr;
+  }
+  return server;
+}
+
+void SetUp(httplib::Server& server, const ServeSettings& settings, std::ostream& out) {
+  server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+  server.set_payload_max_length(kMaxRequestBytes);
+  server.set_keep_alive_timeout(kKeepAliveSeconds);
+  server.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
+  server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+  server.set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    for (const auto& [name, value] : kEveryAnswer) response.set_header(name, value);
+    if (request.path.rfind("/api/", 0) == 0) response.set_header("Cache-Control", "no-store");
+  });
+  if (settings.web_dir.empty() || !server.set_mount_point("/", settings.web_dir)) {
+    out << "quizdrill-hub: no browser build to serve (build it with scripts/web.sh, or name it "
+           "with --web DIR); serving the API only\n";
+  }
+}
+
+// The IPv4 addresses of this machine's network interfaces but the loopback.
+std::vector<std::string> NetworkAddresses() {
+  std::vector<std::string> addresses;
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return addresses;
+  for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+    if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET) continue;
+    char text[INET_ADDRSTRLEN];
+    const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+    if (!::inet_ntop(AF_INET, &address->sin_addr, text, sizeof text)) continue;
+    if (std::string(text).rfind("127.", 0) != 0) addresses.emplace_back(text);
+  }
+  ::freeifaddrs(list);
+  return addresses;
+}
+
+void SayWhere(const ServeSettings& settings, bool tls, int port, std::ostream& out) {
+  const std::string scheme = tls ? "https://" : "http://";
+  const bool everywhere = settings.listen == "0.0.0.0" || settings.listen == "::";
+  const std::string host = everywhere ? "127.0.0.1"
+                           : settings.listen.find(':') != std::string::npos
+                               ? "[" + settings.listen + "]"
+                               : settings.listen;
+  out << "quizdrill-hub: serving on " << scheme << host << ":" << port << "/" << std::endl;
+  if (!everywhere) return;
+  out << "quizdrill-hub: listening on every address of this machine; pupils and teachers type:\n";
+  for (const std::string& address : NetworkAddresses()) {
+    out << "  " << scheme << address << ":" << port << "/\n";
+  }
+  out << std::flush;
+}
+
+}  // namespace
+
+int Serve(Store& store, const ServeSettings& settings, std::ostream& out, std::ostream& err) {
+  // SIGINT and SIGTERM are taken by one thread that stops the server; every other thread,
+  // made after this, has them blocked.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  std::unique_ptr<httplib::Server> server = MakeServer(settings, err);
+  if (!server) return 1;
+  Api api(store, ApiSettings{settings.trusted_proxy, !settings.tls_cert.empty()});
+  api.Mount(*server);
+  SetUp(*server, settings, out);
+  const int port = settings.port == 0 ? server->bind_to_any_port(settings.listen)
+                   : server->bind_to_port(settings.listen, settings.port) ? settings.port
+                                                                          : -1;
+  if (port <= 0) {
+    err << "quizdrill-hub: cannot listen on " << settings.listen << " port " << settings.port
+        << " (is another program using it?)\n";
+    return 1;
+  }
+  SayWhere(settings, !settings.tls_cert.empty(), port, out);
+  std::thread stopper([&] {
+    int signal = 0;
+    sigwait(&stop_signals, &signal);
+    server->stop();
+  });
+  const bool served = server->listen_after_bind();
+  ::kill(::getpid(), SIGTERM);  // ends the stopper's wait when the server ended by itself
+  stopper.join();
+  return served ? 0 : 1;
+}
+
+std::string FindWebFolder(const std::string& program_path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path bin = fs::canonical(program_path, error).parent_path();
+  if (error) return {};
+  for (const fs::path& candidate : {bin.parent_path() / "share/quizdrill/web", bin / "../web"}) {
+    if (fs::is_regular_file(candidate / "index.html", error)) {
+      return fs::weakly_canonical(candidate, error).string();
+    }
+  }
+  return {};
+}
+
+}  // namespace qd::hub

@@ -1,0 +1,274 @@
+#include "hub/result_row.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "hub/text_checks.h"
+
+namespace qd::hub {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<std::string_view, 5> kOperations{"Add", "Subtract", "Multiply", "Divide",
+                                                      "Variety"};
+constexpr std::string_view kSigns = "+-x/";
+constexpr int kSpeedTest = 3;
+constexpr int kMaxProblems = 10000;
+constexpr int kMaxSeconds = 86400;
+constexpr int kMaxNumber = 1000000;  // any figure of a problem, as a bound on outside input
+constexpr int kMaxTries = 9;
+constexpr double kMaxProblemSeconds = 86400;
+
+// Thrown inside ParseRow with the message for the client; caught before ParseRow returns.
+struct BadField {
+  std::string message;
+};
+
+[[noreturn]] void Bad(const std::string& field, const std::string& what) {
+  throw BadField{field + " " + what};
+}
+
+const json& Field(const json& object, const char* name) {
+  const auto it = object.find(name);
+  if (it == object.end()) Bad(name, "is missing");
+  return *it;
+}
+
+int Integer(const json& object, const char* name, int low, int high) {
+  const json& value = Field(object, name);
+  if (!value.is_number_integer() || value.get<long long>() < low || value.get<long long>() > high) {
+    Bad(name, "must be a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+  }
+  return value.get<int>();
+}
+
+std::string String(const json& object, const char* name) {
+  const json& value = Field(object, name);
+  if (!value.is_string()) Bad(name, "must be a string");
+  return value.get<std::string>();
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+std::string Uuid(const json& row) {
+  std::string id = String(row, "id");
+  for (char& c : id) c = static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
+  bool ok = id.size() == 36;
+  for (std::size_t i = 0; ok && i < id.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    ok = dash ? id[i] == '-' : IsHexDigit(id[i]);
+  }
+  if (!ok) Bad("id", "must be a UUID such as \"0f8fad5b-d9cb-469f-a165-70867728950e\"");
+  return id;
+}
+
+bool Digits(const std::string& text, std::size_t from, std::size_t count) {
+  for (std::size_t i = from; i < from + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+std::string Time(const json& row) {
+  const std::string time = String(row, "time");
+  const bool form = time.size() == 8 && Digits(time, 0, 2) && time[2] == ':' &&
+                    Digits(time, 3, 2) && time[5] == ':' && Digits(time, 6, 2);
+  if (!form || std::stoi(time.substr(0, 2)) > 23 || std::stoi(time.substr(3, 2)) > 59 ||
+      std::stoi(time.substr(6, 2)) > 59) {
+    Bad("time", "must be a time \"HH:MM:SS\" such as \"09:31:05\"");
+  }
+  return time;
+}
+
+int Set(const json& row) {
+  const json& value = Field(row, "set");
+  if (value == "total") return 0;
+  if (!value.is_number_integer() || value.get<long long>() < 1 || value.get<long long>() > 10) {
+    Bad("set", "must be a whole number from 1 to 10 or \"total\"");
+  }
+  return value.get<int>();
+}
+
+double Score(const json& row) {
+  const json& value = Field(row, "score");
+  if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= 100)) {
+    Bad("score", "must be a number from 0 to 100");
+  }
+  return std::round(value.get<double>() * 10) / 10;
+}
+
+std::optional<int> Seconds(const json& row, int quiz_mode) {
+  const json& value = Field(row, "seconds");
+  if (quiz_mode != kSpeedTest) {
+    if (!value.is_null()) Bad("seconds", "must be null outside speed tests (quiz_mode 3)");
+    return std::nullopt;
+  }
+  if (!value.is_number_integer() || value.get<long long>() < 0 ||
+      value.get<long long>() > kMaxSeconds) {
+    Bad("seconds",
+        "must be a whole number from 0 to " + std::to_string(kMaxSeconds) + " in a speed test");
+  }
+  return value.get<int>();
+}
+
+std::string Missed(const json& row) {
+  std::string missed = String(row, "missed");
+  if (auto problem = TextProblem(missed, kMaxMissedChars)) Bad("missed", *problem);
+  return missed;
+}
+
+// One problem of "asked", rebuilt from its checked fields so that nothing else is kept.
+json AskedProblem(const json& problem, std::size_t index) {
+  const std::string where = "asked[" + std::to_string(index) + "].";
+  if (!problem.is_object()) Bad(where.substr(0, where.size() - 1), "must be an object");
+  try {
+    json out;
+    out["top"] = Integer(problem, "top", -kMaxNumber, kMaxNumber);
+    const std::string sign = String(problem, "sign");
+    if (sign.size() != 1 || kSigns.find(sign[0]) == std::string_view::npos) {
+      Bad("sign", "must be one of \"+\", \"-\", \"x\" and \"/\"");
+    }
+    out["sign"] = sign;
+    out["bottom"] = Integer(problem, "bottom", -kMaxNumber, kMaxNumber);
+    out["answer"] = Integer(problem, "answer", -kMaxNumber, kMaxNumber);
+    out["tries"] = Integer(problem, "tries", 0, kMaxTries);
+    const json& right = Field(problem, "right");
+    if (!right.is_boolean()) Bad("right", "must be true or false");
+    out["right"] = right;
+    const json& seconds = Field(problem, "seconds");
+    if (!seconds.is_number() ||
+        !(seconds.get<double>() >= 0 && seconds.get<double>() <= kMaxProblemSeconds)) {
+      Bad("seconds", "must be a number of seconds from 0 to " + std::to_string(kMaxSeconds));
+    }
+    out["seconds"] = seconds;
+    return out;
+  } catch (const BadField& bad) {
+    throw BadField{where + bad.message};
+  }
+}
+
+std::optional<std::string> Asked(const json& row) {
+  const auto it = row.find("asked");
+  if (it == row.end()) return std::nullopt;
+  if (!it->is_array() || it->size() > kMaxAskedProblems) {
+    Bad("asked", "must be a list of at most " + std::to_string(kMaxAskedProblems) + " problems");
+  }
+  json asked = json::array();
+  for (std::size_t i = 0; i < it->size(); ++i) asked.push_back(AskedProblem((*it)[i], i));
+  return asked.dump();
+}
+
+ResultRow CheckedRow(const json& row) {
+  if (!row.is_object()) throw BadField{"must be an object"};
+  ResultRow out;
+  out.id = Uuid(row);
+  out.date = String(row, "date");
+  if (!IsIsoDate(out.date)) Bad("date", "must be a date \"YYYY-MM-DD\" such as \"2026-12-21\"");
+  out.time = Time(row);
+  out.operation = String(row, "operation");
+  if (!IsOperationWord(out.operation)) {
+    Bad("operation", "must be \"Add\", \"Subtract\", \"Multiply\", \"Divide\" or \"Variety\"");
+  }
+  out.quiz_mode = Integer(row, "quiz_mode", 1, 3);
+  out.set = Set(row);
+  out.problems = Integer(row, "problems", 0, kMaxProblems);
+  out.right = Integer(row, "right", 0, out.problems);
+  out.score = Score(row);
+  out.seconds = Seconds(row, out.quiz_mode);
+  out.missed = Missed(row);
+  out.asked = Asked(row);
+  return out;
+}
+
+std::string OneDecimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+std::string CsvField(const std::string& field) {
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  std::string quoted = "\"";
+  for (char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+}  // namespace
+
+std::variant<ResultRow, std::string> ParseRow(const json& row) {
+  try {
+    return CheckedRow(row);
+  } catch (const BadField& bad) {
+    return bad.message;
+  }
+}
+
+json RowJson(const StoredRow& stored) {
+  const ResultRow& r = stored.row;
+  json out{{"id", r.id},
+           {"pupil", stored.pupil},
+           {"date", r.date},
+           {"time", r.time},
+           {"operation", r.operation},
+           {"quiz_mode", r.quiz_mode},
+           {"problems", r.problems},
+           {"right", r.right},
+           {"score", r.score},
+           {"missed", r.missed}};
+  out["set"] = r.set == 0 ? json("total") : json(r.set);
+  out["seconds"] = r.seconds ? json(*r.seconds) : json(nullptr);
+  if (r.asked) out["asked"] = json::parse(*r.asked);
+  return out;
+}
+
+std::string CsvHeader() {
+  return "date,time,pupil,operation,quiz_mode,set,problems,right,score,seconds,missed,class\r\n";
+}
+
+std::string CsvLine(const StoredRow& stored) {
+  const ResultRow& r = stored.row;
+  const std::array<std::string, 12> fields{r.date,
+                                           r.time,
+                                           stored.pupil,
+                                           r.operation,
+                                           std::to_string(r.quiz_mode),
+                                           r.set == 0 ? "total" : std::to_string(r.set),
+                                           std::to_string(r.problems),
+                                           std::to_string(r.right),
+                                           OneDecimal(r.score),
+                                           r.seconds ? std::to_string(*r.seconds) : "",
+                                           r.missed,
+                                           stored.class_code};
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + CsvField(fields[i]);
+  return line + "\r\n";
+}
+
+bool IsIsoDate(const std::string& text) {
+  if (text.size() != 10 || !Digits(text, 0, 4) || text[4] != '-' || !Digits(text, 5, 2) ||
+      text[7] != '-' || !Digits(text, 8, 2)) {
+    return false;
+  }
+  const int year = std::stoi(text.substr(0, 4));
+  const int month = std::stoi(text.substr(5, 2));
+  const int day = std::stoi(text.substr(8, 2));
+  constexpr std::array<int, 12> kDays{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month != 2 || day <= 28 || leap;
+}
+
+bool IsOperationWord(const std::string& word) {
+  for (std::string_view operation : kOperations) {
+    if (word == operation) return true;
+  }
+  return false;
+}
+
+}  // namespace qd::hub

@@ -1,0 +1,450 @@
+#include "hub/store_postgres.h"
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "hub/connection_pool.h"
+
+namespace qd::hub {
+namespace {
+
+using Kind = StoreError::Kind;
+
+// The schema, one step per version, as in the SQLite store. A step that has landed is never
+// edited: a change is a new step at the end.
+constexpr std::array<const char*, 1> kMigrations{
+    // 1: teachers, their sessions and classes, rosters, pupil tokens and results.
+    "CREATE TABLE teachers (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+    "  name TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL);"
+    "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY,"
+    "  teacher_id BIGINT NOT NULL REFERENCES teachers(id) ON DELETE CASCADE,"
+    "  expires_at BIGINT NOT NULL);"
+    "CREATE TABLE classes (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+    "  teacher_id BIGINT REFERENCES teachers(id) ON DELETE SET NULL,"
+    "  name TEXT NOT NULL, code TEXT NOT NULL UNIQUE, open BOOLEAN NOT NULL DEFAULT TRUE,"
+    "  roster_only BOOLEAN NOT NULL DEFAULT FALSE);"
+    "CREATE INDEX classes_by_teacher ON classes(teacher_id);"
+    "CREATE TABLE roster (class_id BIGINT NOT NULL REFERENCES classes(id) ON DELETE CASCADE,"
+    "  pupil TEXT NOT NULL, PRIMARY KEY (class_id, pupil));"
+    "CREATE TABLE pupil_tokens (token_hash TEXT PRIMARY KEY,"
+    "  class_id BIGINT NOT NULL REFERENCES classes(id) ON DELETE CASCADE, pupil TEXT NOT NULL);"
+    "CREATE TABLE results (class_id BIGINT NOT NULL REFERENCES classes(id) ON DELETE CASCADE,"
+    "  row_id TEXT NOT NULL, pupil TEXT NOT NULL, date TEXT NOT NULL, time TEXT NOT NULL,"
+    "  operation TEXT NOT NULL, quiz_mode INTEGER NOT NULL, set_number INTEGER NOT NULL,"
+    "  problems INTEGER NOT NULL, right_count INTEGER NOT NULL, score DOUBLE PRECISION NOT NULL,"
+    "  seconds INTEGER, missed TEXT NOT NULL, asked TEXT,"
+    "  PRIMARY KEY (class_id, row_id));"
+    "CREATE INDEX results_by_date ON results(class_id, date, time);",
+};
+
+// Any number that only this program takes as an advisory lock: hubs starting together migrate
+// one after the other.
+constexpr int64_t kMigrationLock = 0x5144484255;
+
+// A parameter in libpq's text form; nothing is SQL NULL.
+class Param {
+ public:
+  Param(const std::string& text) : text_(text) {}
+  Param(const char* text) : text_(text) {}
+  Param(int64_t number) : text_(std::to_string(number)) {}
+  Param(int number) : text_(std::to_string(number)) {}
+  Param(bool flag) : text_(flag ? "true" : "false") {}
+  Param(double number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", number);
+    text_ = text;
+  }
+  Param(const std::optional<int>& number) {
+    if (number) text_ = std::to_string(*number);
+  }
+  Param(const std::optional<std::string>& text) : text_(text) {}
+  const char* c_str() const { return text_ ? text_->c_str() : nullptr; }
+
+ private:
+  std::optional<std::string> text_;
+};
+
+Kind KindOf(PGconn* connection, const PGresult* result) {
+  if (PQstatus(connection) != CONNECTION_OK) return Kind::Unavailable;
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  const std::string code = state ? state : "";
+  if (code == "53100") return Kind::Full;  // disk full
+  const std::string group = code.substr(0, 2);
+  if (group == "08" || group == "53" || group == "57" || group == "40" || code == "55P03") {
+    return Kind::Unavailable;  // connection, resources, shutdown, conflicts, lock timeouts
+  }
+  return Kind::Failed;
+}
+
+class Connection {
+ public:
+  explicit Connection(const std::string& url) : connection_(PQconnectdb(url.c_str())) {
+    if (PQstatus(connection_) != CONNECTION_OK) {
+      const std::string what = std::string("PostgreSQL: ") + PQerrorMessage(connection_);
+      PQfinish(connection_);
+      throw StoreError(Kind::Unavailable, what);
+    }
+    // A lock the hub waits for longer than this is a fault to report (503), not a hang.
+    Exec("SET lock_timeout = '3s'; SET statement_timeout = '30s'");
+  }
+  ~Connection() { PQfinish(connection_); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  bool Healthy() const { return PQstatus(connection_) == CONNECTION_OK; }
+
+  void Exec(const char* sql) {
+    PGresult* result = PQexec(connection_, sql);
+    CheckAndClear(result, PGRES_COMMAND_OK);
+  }
+
+  // Runs the statement `sql`, prepared on this connection on first use. The result is the
+  // caller's to PQclear (through Rows).
+  PGresult* Run(const char* sql, std::initializer_list<Param> params) {
+    const std::string& name = PreparedName(sql, static_cast<int>(params.size()));
+    std::vector<const char*> values;
+    for (const Param& param : params) values.push_back(param.c_str());
+    PGresult* result = PQexecPrepared(connection_, name.c_str(), static_cast<int>(values.size()),
+                                      values.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+      CheckAndClear(result, PGRES_COMMAND_OK);
+    }
+    return result;
+  }
+
+ private:
+  void CheckAndClear(PGresult* result, ExecStatusType expected) {
+    if (PQresultStatus(result) == expected) {
+      PQclear(result);
+      return;
+    }
+    const StoreError error(KindOf(connection_, result),
+                           std::string("PostgreSQL: ") + PQerrorMessage(connection_));
+    PQclear(result);
+    throw error;
+  }
+
+  const std::string& PreparedName(const char* sql, int param_count) {
+    auto it = prepared_.find(sql);
+    if (it != prepared_.end()) return it->second;
+    const std::string name = "s" + std::to_string(prepared_.size());
+    PGresult* result = PQprepare(connection_, name.c_str(), sql, param_count, nullptr);
+    CheckAndClear(result, PGRES_COMMAND_OK);
+    return prepared_.emplace(sql, name).first->second;
+  }
+
+  PGconn* connection_;
+  std::map<const char*, std::string> prepared_;
+};
+
+// The rows of one statement, cleared at the end.
+class Rows {
+ public:
+  Rows(Connection& connection, const char* sql, std::initializer_list<Param> params)
+      : result_(connection.Run(sql, params)) {}
+  ~Rows() { PQclear(result_); }
+  Rows(const Rows&) = delete;
+  Rows& operator=(const Rows&) = delete;
+
+  int Count() const { return PQntuples(result_); }
+  int Changes() const { return std::atoi(PQcmdTuples(result_)); }
+  bool IsNull(int row, int column) const { return PQgetisnull(result_, row, column) != 0; }
+  std::string Text(int row, int column) const {
+    return std::string(PQgetvalue(result_, row, column),
+                       static_cast<std::size_t>(PQgetlength(result_, row, column)));
+  }
+  int64_t Int(int row, int column) const { return std::atoll(PQgetvalue(result_, row, column)); }
+  double Real(int row, int column) const { return std::atof(PQgetvalue(result_, row, column)); }
+  bool Flag(int row, int column) const { return PQgetvalue(result_, row, column)[0] == 't'; }
+
+ private:
+  PGresult* result_;
+};
+
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection) : connection_(connection) {
+    connection_.Exec("BEGIN");
+  }
+  ~Transaction() {
+    if (committed_) return;
+    try {
+      connection_.Exec("ROLLBACK");
+    } catch (const StoreError&) {
+      // A broken connection has rolled back already; the pool drops it.
+    }
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit() {
+    connection_.Exec("COMMIT");
+    committed_ = true;
+  }
+
+ private:
+  Connection& connection_;
+  bool committed_ = false;
+};
+
+void Migrate(Connection& c) {
+  Transaction transaction(c);
+  Rows(c, "SELECT pg_advisory_xact_lock($1)", {kMigrationLock});
+  c.Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+  int64_t version = 0;
+  {
+    Rows rows(c, "SELECT max(version) FROM schema_version", {});
+    if (!rows.IsNull(0, 0)) version = rows.Int(0, 0);
+  }
+  if (version > static_cast<int64_t>(kMigrations.size())) {
+    throw StoreError(Kind::Failed, "the database was made by a newer quizdrill-hub (schema " +
+                                       std::to_string(version) + "); update this one");
+  }
+  for (auto step = static_cast<std::size_t>(version); step < kMigrations.size(); ++step) {
+    c.Exec(kMigrations[step]);
+    Rows(c, "INSERT INTO schema_version (version) VALUES ($1)", {static_cast<int64_t>(step + 1)});
+  }
+  transaction.Commit();
+}
+
+ClassInfo ClassOf(const Rows& rows, int row) {
+  return ClassInfo{rows.Int(row, 0), rows.Text(row, 1), rows.Text(row, 2), rows.Flag(row, 3),
+                   rows.Flag(row, 4)};
+}
+
+class PostgresStore final : public Store {
+ public:
+  explicit PostgresStore(std::string url)
+      : url_(std::move(url)), pool_([this] { return std::make_unique<Connection>(url_); }) {
+    auto c = pool_.Borrow();
+    Migrate(*c);
+  }
+
+  bool AddTeacher(const std::string& name, const std::string& hash) override {
+    auto c = pool_.Borrow();
+    return Rows(*c,
+                "INSERT INTO teachers (name, password_hash) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+                {name, hash})
+               .Changes() == 1;
+  }
+
+  bool SetPassword(const std::string& name, const std::string& hash) override {
+    auto c = pool_.Borrow();
+    Transaction transaction(*c);
+    if (Rows(*c, "UPDATE teachers SET password_hash = $1 WHERE name = $2", {hash, name})
+            .Changes() != 1) {
+      return false;
+    }
+    // A new password ends every session of the old one.
+    Rows(*c, "DELETE FROM sessions WHERE teacher_id = (SELECT id FROM teachers WHERE name = $1)",
+         {name});
+    transaction.Commit();
+    return true;
+  }
+
+  bool RemoveTeacher(const std::string& name) override {
+    auto c = pool_.Borrow();
+    return Rows(*c, "DELETE FROM teachers WHERE name = $1", {name}).Changes() == 1;
+  }
+
+  std::vector<std::string> TeacherNames() override {
+    auto c = pool_.Borrow();
+    Rows rows(*c, "SELECT name FROM teachers ORDER BY name COLLATE \"C\"", {});
+    std::vector<std::string> names;
+    for (int i = 0; i < rows.Count(); ++i) names.push_back(rows.Text(i, 0));
+    return names;
+  }
+
+  std::optional<Teacher> FindTeacher(const std::string& name) override {
+    auto c = pool_.Borrow();
+    Rows rows(*c, "SELECT id, name, password_hash FROM teachers WHERE name = $1", {name});
+    if (rows.Count() == 0) return std::nullopt;
+    return Teacher{rows.Int(0, 0), rows.Text(0, 1), rows.Text(0, 2)};
+  }
+
+  void AddSession(const std::string& token_hash, int64_t teacher_id, int64_t now,
+                  int64_t expires_at) override {
+    auto c = pool_.Borrow();
+    Transaction transaction(*c);
+    Rows(*c, "DELETE FROM sessions WHERE expires_at <= $1", {now});
+    Rows(*c, "INSERT INTO sessions (token_hash, teacher_id, expires_at) VALUES ($1, $2, $3)",
+         {token_hash, teacher_id, expires_at});
+    transaction.Commit();
+  }
+
+  std::optional<int64_t> SessionTeacher(const std::string& token_hash, int64_t now) override {
+    auto c = pool_.Borrow();
+    Rows rows(*c, "SELECT teacher_id FROM sessions WHERE token_hash = $1 AND expires_at > $2",
+              {token_hash, now});
+    if (rows.Count() == 0) return std::nullopt;
+    return rows.Int(0, 0);
+  }
+
+  void RemoveSession(const std::string& token_hash) override {
+    auto c = pool_.Borrow();
+    Rows(*c, "DELETE FROM sessions WHERE token_hash = $1", {token_hash});
+  }
+
+  std::optional<ClassInfo> AddClass(int64_t teacher_id, const std::string& name,
+                                    const std::string& code) override {
+    auto c = pool_.Borrow();
+    Rows rows(*c,
+              "INSERT INTO classes (teacher_id, name, code) VALUES ($1, $2, $3) "
+              "ON CONFLICT DO NOTHING RETURNING id, name, code, open, roster_only",
+              {teacher_id, name, code});
+    if (rows.Count() == 0) return std::nullopt;
+    return ClassOf(rows, 0);
+  }
+
+  std::vector<ClassInfo> Classes(int64_t teacher_id) override {
+    auto c = pool_.Borrow();
+    Rows rows(*c,
+              "SELECT id, name, code, open, roster_only FROM classes WHERE teacher_id = $1 "
+              "ORDER BY id",
+              {teacher_id});
+    std::vector<ClassInfo> classes;
+    for (int i = 0; i < rows.Count(); ++i) classes.push_back(ClassOf(rows, i));
+    return classes;
+  }
+
+  std::optional<ClassInfo> FindClass(int64_t teacher_id, int64_t class_id) override {
+    auto c = pool_.Borrow();
+    Rows rows(*c,
+              "SELECT id, name, code, open, roster_only FROM classes WHERE id = $1 AND "
+              "teacher_id = $2",
+              {class_id, teacher_id});
+    if (rows.Count() == 0) return std::nullopt;
+    return ClassOf(rows, 0);
+  }
+
+  std::optional<ClassInfo> FindClassByCode(const std::string& code) override {
+    auto c = pool_.Borrow();
+    Rows rows(*c, "SELECT id, name, code, open, roster_only FROM classes WHERE code = $1", {code});
+    if (rows.Count() == 0) return std::nullopt;
+    return ClassOf(rows, 0);
+  }
+
+  void SetClassOpen(int64_t class_id, bool open) override {
+    auto c = pool_.Borrow();
+    Rows(*c, "UPDATE classes SET open = $1 WHERE id = $2", {open, class_id});
+  }
+
+  void SetRoster(int64_t class_id, const std::vector<std::string>& pupils,
+                 bool roster_only) override {
+    auto c = pool_.Borrow();
+    Transaction transaction(*c);
+    Rows(*c, "DELETE FROM roster WHERE class_id = $1", {class_id});
+    for (const std::string& pupil : pupils) {
+      Rows(*c, "INSERT INTO roster (class_id, pupil) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+           {class_id, pupil});
+    }
+    Rows(*c, "UPDATE classes SET roster_only = $1 WHERE id = $2", {roster_only, class_id});
+    transaction.Commit();
+  }
+
+  std::vector<std::string> Roster(int64_t class_id) override {
+    auto c = pool_.Borrow();
+    Rows rows(*c, "SELECT pupil FROM roster WHERE class_id = $1 ORDER BY pupil COLLATE \"C\"",
+              {class_id});
+    std::vector<std::string> pupils;
+    for (int i = 0; i < rows.Count(); ++i) pupils.push_back(rows.Text(i, 0));
+    return pupils;
+  }
+
+  bool OnRoster(int64_t class_id, const std::string& pupil) override {
+    auto c = pool_.Borrow();
+    return Rows(*c, "SELECT 1 FROM roster WHERE class_id = $1 AND pupil = $2", {class_id, pupil})
+               .Count() > 0;
+  }
+
+  void AddPupilToken(const std::string& token_hash, int64_t class_id,
+                     const std::string& pupil) override {
+    auto c = pool_.Borrow();
+    Rows(*c, "INSERT INTO pupil_tokens (token_hash, class_id, pupil) VALUES ($1, $2, $3)",
+         {token_hash, class_id, pupil});
+  }
+
+  std::optional<PupilToken> FindPupilToken(const std::string& token_hash) override {
+    auto c = pool_.Borrow();
+    Rows rows(*c, "SELECT class_id, pupil FROM pupil_tokens WHERE token_hash = $1", {token_hash});
+    if (rows.Count() == 0) return std::nullopt;
+    return PupilToken{rows.Int(0, 0), rows.Text(0, 1)};
+  }
+
+  std::vector<BatchOutcome> AddResults(std::span<const ResultBatch> batches) override {
+    auto c = pool_.Borrow();
+    std::vector<BatchOutcome> outcomes;
+    Transaction transaction(*c);
+    for (const ResultBatch& batch : batches) {
+      BatchOutcome outcome;
+      for (const ResultRow& row : batch.rows) {
+        const Rows insert(
+            *c,
+            "INSERT INTO results (class_id, row_id, pupil, date, time, operation,"
+            " quiz_mode, set_number, problems, right_count, score, seconds, missed,"
+            " asked) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12,"
+            " $13, $14) ON CONFLICT DO NOTHING",
+            {batch.class_id, row.id, batch.pupil, row.date, row.time, row.operation, row.quiz_mode,
+             row.set, row.problems, row.right, row.score, row.seconds, row.missed, row.asked});
+        (insert.Changes() == 1 ? outcome.stored : outcome.already) += 1;
+      }
+      outcomes.push_back(outcome);
+    }
+    transaction.Commit();
+    return outcomes;
+  }
+
+  std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& f) override {
+    auto c = pool_.Borrow();
+    Rows rows(*c,
+              "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number,"
+              " r.problems, r.right_count, r.score, r.seconds, r.missed, r.asked, r.pupil,"
+              " c.code FROM results r JOIN classes c ON c.id = r.class_id"
+              " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2)"
+              " AND ($3 = '' OR r.date <= $3) AND ($4 = '' OR r.pupil = $4)"
+              " AND ($5 = '' OR r.operation = $5)"
+              " ORDER BY r.date, r.time, r.pupil COLLATE \"C\", r.row_id COLLATE \"C\"",
+              {class_id, f.from, f.to, f.pupil, f.operation});
+    std::vector<StoredRow> out(static_cast<std::size_t>(rows.Count()));
+    for (int i = 0; i < rows.Count(); ++i) {
+      StoredRow& stored = out[static_cast<std::size_t>(i)];
+      ResultRow& r = stored.row;
+      r.id = rows.Text(i, 0), r.date = rows.Text(i, 1), r.time = rows.Text(i, 2);
+      r.operation = rows.Text(i, 3);
+      r.quiz_mode = static_cast<int>(rows.Int(i, 4)), r.set = static_cast<int>(rows.Int(i, 5));
+      r.problems = static_cast<int>(rows.Int(i, 6)), r.right = static_cast<int>(rows.Int(i, 7));
+      r.score = rows.Real(i, 8);
+      if (!rows.IsNull(i, 9)) r.seconds = static_cast<int>(rows.Int(i, 9));
+      r.missed = rows.Text(i, 10);
+      if (!rows.IsNull(i, 11)) r.asked = rows.Text(i, 11);
+      stored.pupil = rows.Text(i, 12), stored.class_code = rows.Text(i, 13);
+    }
+    return out;
+  }
+
+  void Ping() override {
+    auto c = pool_.Borrow();
+    Rows(*c, "SELECT count(*) FROM schema_version", {});
+  }
+
+  void Backup(const std::string&) override {
+    throw StoreError(Kind::Failed, "a PostgreSQL database is backed up with pg_dump");
+  }
+
+ private:
+  std::string url_;
+  ConnectionPool<Connection> pool_;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url) {
+  return std::make_unique<PostgresStore>(url);
+}
+
+}  // namespace qd::hub

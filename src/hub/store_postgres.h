@@ -1,0 +1,16 @@
+// The PostgreSQL store, for a district that runs several hubs on one database: the same schema
+// and migrations as the SQLite store, through libpq, every statement prepared once per
+// connection; a connection that breaks is dropped and a new one opened on the next request.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "hub/store.h"
+
+namespace qd::hub {
+
+// Connects to `url` (postgresql://...) and migrates the schema. Throws StoreError.
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url);
+
+}  // namespace qd::hub
