@@ -17,6 +17,7 @@
 #include "host/printout/printout_file.h"
 #include "host/printout/printout_names.h"
 #include "host/printout/system_paper.h"
+#include "host/wall_clock.h"
 #include "printing/layout_proposal.h"
 #include "printing/print_worksheet.h"
 #include "printing/worksheet_options.h"
@@ -129,8 +130,9 @@ int MakeClassSet(const ClassSetOptions& o, std::ostream& out, std::ostream& err)
       return kExitFailed;
     }
   }
-  ClassSetHost host;
-  const printout::JobStamp begun{host.Date(), host.SecondsSinceMidnight()};
+  const WallClock clock;  // the set's name tells when it was made
+  const printout::JobStamp begun{clock.Date(), clock.SecondsSinceMidnight()};
+  ClassSetHost host(ClassSetStartTick(o.seed));
   Console console(host);
   Context ctx(console);
   ClassSetBytes set = PrintClassSet(ctx, host, o.operation, o.sheets, o.answers);
@@ -191,7 +193,7 @@ ClassSetBytes PrintClassSet(Context& ctx, ClassSetHost& host, Operation operatio
       if (!printed) break;
     }
   } catch (const HostQuit&) {
-    set.error = ScreenSays(ctx.screen());
+    set.error = host.Refused().empty() ? ScreenSays(ctx.screen()) : host.Refused();
   }
   return set;
 }

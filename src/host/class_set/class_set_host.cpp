@@ -1,5 +1,6 @@
 #include "host/class_set/class_set_host.h"
 
+#include <random>
 #include <utility>
 
 #include "console/console.h"
@@ -7,13 +8,26 @@
 
 namespace qd {
 
-ClassSetHost::ClassSetHost() {
-  const WallClock clock;
-  date_ = clock.Date();
-  start_seconds_ = clock.SecondsSinceMidnight();
+namespace {
+
+// Seeds one apart start far apart: a set takes a tick or more per sheet from its start, so
+// neighbouring starts would share most of their sheets. A prime that divides no factor of
+// kTicksPerDay (2^7 3^3 5 7 13) gives each seed below kTicksPerDay a start of its own.
+constexpr std::uint64_t kSeedSpread = 1000003;
+
+}  // namespace
+
+std::uint32_t ClassSetStartTick(std::optional<std::uint32_t> seed) {
+  if (seed) return static_cast<std::uint32_t>(*seed * kSeedSpread % kTicksPerDay);
+  std::random_device source;
+  return static_cast<std::uint32_t>(source() % kTicksPerDay);
 }
 
-// A set made just before midnight keeps the day it was started on: one date on every sheet.
+ClassSetHost::ClassSetHost(std::uint32_t start_tick)
+    : date_(WallClock().Date()), start_seconds_((start_tick % kTicksPerDay) / kTicksPerSecond) {}
+
+// A clock that runs past midnight keeps its count (and the set its date): the seeds of the
+// sheets stay different.
 double ClassSetHost::SecondsSinceMidnight() { return start_seconds_ + elapsed_s_; }
 
 std::string ClassSetHost::Date() { return date_; }

@@ -22,12 +22,13 @@ bool ParseOperation(const std::string& word, Operation& operation) {
   return false;
 }
 
-bool ParseSheets(const std::string& text, int& sheets) {
-  int value = 0;
+// A whole number from `low` to `high`, nothing else.
+bool ParseWholeNumber(const std::string& text, long low, long high, long& number) {
+  long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return false;
-  if (value < 1 || value > kMaxClassSetSheets) return false;
-  sheets = value;
+  if (value < low || value > high) return false;
+  number = value;
   return true;
 }
 
@@ -52,9 +53,19 @@ bool ApplyClassSetOption(const GivenOption& given, ClassSetOptions& o, std::stri
       error = RefusedValue(name, "add, subtract, multiply, divide or variety", v);
     }
   } else if (name == "--sheets") {
-    if (!ParseSheets(v, o.sheets)) {
+    long sheets = 0;
+    if (ParseWholeNumber(v, 1, kMaxClassSetSheets, sheets)) {
+      o.sheets = static_cast<int>(sheets);
+    } else {
       error =
           RefusedValue(name, "a whole number from 1 to " + std::to_string(kMaxClassSetSheets), v);
+    }
+  } else if (name == "--seed") {
+    long seed = 0;
+    if (ParseWholeNumber(v, 0, kMaxClassSetSeed, seed)) {
+      o.seed = static_cast<std::uint32_t>(seed);
+    } else {
+      error = RefusedValue(name, "a whole number from 0 to " + std::to_string(kMaxClassSetSeed), v);
     }
   } else if (name == "--no-answers") {
     o.answers = false;

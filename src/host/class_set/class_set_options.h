@@ -1,6 +1,6 @@
 // The command line of a class set:
 //   quizdrill --worksheets add|subtract|multiply|divide|variety [--sheets N] [--no-answers]
-//             [--out FILE.pdf] [--paper letter|a4] [--folder DIR | --user-folder]
+//             [--out FILE.pdf] [--seed N] [--paper letter|a4] [--folder DIR | --user-folder]
 // Every option is a row of host/options_table.h.
 #pragma once
 
@@ -18,6 +18,7 @@
 namespace qd {
 
 inline constexpr int kMaxClassSetSheets = 200;
+inline constexpr std::uint32_t kMaxClassSetSeed = 999999;
 // --out - : the PDF goes to standard output.
 inline constexpr const char* kStandardOutput = "-";
 
@@ -28,6 +29,7 @@ struct ClassSetOptions {
   bool answers = true;
   std::string out_path;  // empty: printouts/ by the naming rule; kStandardOutput: standard output
   std::optional<Paper> paper;
+  std::optional<std::uint32_t> seed;  // --seed: the same set each time
   FolderChoice folder;
 };
 

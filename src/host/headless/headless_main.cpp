@@ -32,6 +32,7 @@ std::string WriteFinalFiles(const HeadlessOptions& o, const Frame& frame, Headle
 
 int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, std::ostream& err) {
   HeadlessHost host(script.steps, options.start);
+  host.SetLog([&err](const std::string& why) { err << "quizdrill: " << why << "\n"; });
   FrontEndPorts ports;
   ports.printer = MakePrinterPort(options.printer);
   // Each finished printout's path on its own line (absolute: the folder the run works in need
