@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace qd {
 namespace {
@@ -197,9 +197,7 @@ std::string OutboxRefusedLine(const std::string& id, const std::string& why) {
   return Line({{"refused", id}, {"why", why}});
 }
 
-RecordFile OutboxRecordFile(const std::string& path) {
-  return {path, kOutboxHeader, true, 0600};
-}
+RecordFile OutboxRecordFile(const std::string& path) { return {path, kOutboxHeader, true, 0600}; }
 
 std::string OutboxFile::Keep(const ResultEntry& entry) {
   return AppendRecord(OutboxRecordFile(path_), OutboxRowLine(entry, NewRowId()));

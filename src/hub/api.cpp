@@ -33,6 +33,7 @@ const std::array kRoutes{
     Route{"PUT", R"(/api/classes/(\d+)/roster)", &Api::PutRoster},
     Route{"GET", R"(/api/classes/(\d+)/results)", &Api::ClassResults},
     Route{"GET", R"(/api/classes/(\d+)/results\.csv)", &Api::ClassResultsCsv},
+    Route{"POST", "/api/class-list", &Api::ClassList},
     Route{"POST", "/api/join", &Api::Join},
     Route{"POST", "/api/results", &Api::PostResults},
     Route{"GET", "/healthz", &Api::Health},

@@ -54,6 +54,7 @@ class Api {
   void ClassResults(const Request& request, Response& response);
   void ClassResultsCsv(const Request& request, Response& response);
   // Pupils and anyone (api_pupil.cpp).
+  void ClassList(const Request& request, Response& response);
   void Join(const Request& request, Response& response);
   void PostResults(const Request& request, Response& response);
   void Health(const Request& request, Response& response);

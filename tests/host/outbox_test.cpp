@@ -35,7 +35,8 @@ std::vector<std::string> WaitingIds(const OutboxContents& contents) {
 }
 
 TEST(Outbox, ARowIsTheRowTheHubTakes) {
-  const json line = json::parse(OutboxRowLine(SampleEntry(0, "Zoë"), "0f8fad5b-d9cb-469f-a165-70867728950e"));
+  const json line =
+      json::parse(OutboxRowLine(SampleEntry(0, "Zoë"), "0f8fad5b-d9cb-469f-a165-70867728950e"));
   EXPECT_EQ(line["pupil"], "Zoë");
   EXPECT_EQ(line["row"], json::parse(R"({
     "id":"0f8fad5b-d9cb-469f-a165-70867728950e","date":"2026-12-21","time":"09:31:05",
