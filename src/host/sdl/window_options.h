@@ -9,6 +9,7 @@
 #include "host/options_table.h"
 #include "host/printer_port.h"
 #include "host/pupil_name.h"
+#include "host/sending/hub_options.h"
 #include "host/working_folder.h"
 
 namespace qd {
@@ -22,6 +23,7 @@ struct WindowOptions {
   PrinterOptions printer{PrinterKind::Pdf, {}, std::nullopt};  // paper: codes, system, letter
   FolderChoice folder;                                         // where the program keeps its files
   PupilName pupil;                                             // --pupil; empty without it
+  HubChoice hub;                                               // --hub and --class
 };
 
 inline constexpr int kMaxScale = 8;
