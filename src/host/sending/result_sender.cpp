@@ -109,12 +109,6 @@ bool ResultSender::SendRound() {
     said_problem_ = contents.problem;
     return true;
   }
-  if (!contents.refused.empty() && !said_refused_ && hooks_.say) {
-    said_refused_ = true;
-    hooks_.say(std::to_string(contents.refused.size()) +
-               " results the hub refused are kept aside in " + kOutboxFile + " (" +
-               contents.refused.front().why + ")");
-  }
   // Each pupil's rows in the order they were kept.
   std::vector<std::string> order;
   std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> by_pupil;
@@ -129,7 +123,15 @@ bool ResultSender::SendRound() {
     auto& [ids, rows] = by_pupil[pupil];
     if (!SendPupilRows(pupil, std::move(ids), std::move(rows))) all_sent = false;
   }
-  const int waiting = static_cast<int>(ReadOutbox().waiting.size());
+  const OutboxContents after = ReadOutbox();
+  if (!after.refused.empty() && !said_refused_ && hooks_.say) {
+    said_refused_ = true;
+    const size_t refused = after.refused.size();
+    hooks_.say(std::to_string(refused) +
+               (refused == 1 ? " result the hub refused is" : " results the hub refused are") +
+               " kept aside in " + kOutboxFile + " (" + after.refused.front().why + ")");
+  }
+  const int waiting = static_cast<int>(after.waiting.size());
   if (waiting == 0) TidyOutbox();
   if (hooks_.round_done) hooks_.round_done(waiting);
   return all_sent;
