@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "console/drill_result.h"
-#include "generator/operation.h"
 #include "generator/problem.h"
-#include "setup/setup_record.h"
+#include "model/drill_result.h"
+#include "model/operation.h"
+#include "model/setup_record.h"
 
 namespace qd {
 

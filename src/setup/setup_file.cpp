@@ -9,8 +9,8 @@
 #include "console/disk.h"
 #include "console/palette.h"
 #include "errors/error_handling.h"
+#include "errors/please_wait_bar.h"
 #include "program/context.h"
-#include "ui/please_wait_bar.h"
 
 namespace qd {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "setup/setup_record.h"
+#include "model/setup_record.h"
 
 namespace qd {
 

@@ -1,5 +1,5 @@
 // Class sets: quizdrill --worksheets, the command line and what it makes.
-#include "host/class_set/class_set.h"
+#include "class_set/class_set.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "class_set/class_set_host.h"
 #include "console/console.h"
-#include "host/class_set/class_set_host.h"
 #include "printing/print_worksheet.h"
 #include "program/context.h"
 #include "setup/setup_file.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "console/drill_result.h"
-#include "drill/set_tally.h"
+#include "model/drill_result.h"
+#include "model/set_tally.h"
 #include "support/headless_session.h"
 
 namespace qd {
@@ -51,14 +51,14 @@ TEST(RecordFinishedSet, TheLastSetCountsItsOwnMissesAndSecondsAndTheTotalsTheWho
     });
     // Then the set and the totals were handed over, each with its own part of the drill
     const std::vector<DrillResult>& results = s.Results();
-    const auto mode = static_cast<int16_t>(c.mode);
+    const int mode = static_cast<int>(c.mode);
     const std::vector<AskedProblem> set_2(asked.begin() + 4, asked.end());
     ASSERT_EQ(results.size(), 2u) << "mode " << mode;
-    EXPECT_EQ(results[0], (DrillResult{1, mode, 2, 4, 3, 75.0f, c.set_seconds, "9+3=12", set_2,
-                                       "Upper 1-12 Lower 0-9"}))
+    EXPECT_EQ(results[0], (DrillResult{Operation::kAdd, c.mode, 2, 4, 3, 75.0f, c.set_seconds,
+                                       "9+3=12", set_2, "Upper 1-12 Lower 0-9"}))
         << "mode " << mode;
-    EXPECT_EQ(results[1], (DrillResult{1, mode, 0, 8, 6, 75.0f, c.total_seconds, "7+5=12 9+3=12",
-                                       asked, "Upper 1-12 Lower 0-9"}))
+    EXPECT_EQ(results[1], (DrillResult{Operation::kAdd, c.mode, 0, 8, 6, 75.0f, c.total_seconds,
+                                       "7+5=12 9+3=12", asked, "Upper 1-12 Lower 0-9"}))
         << "mode " << mode;
   }
 }

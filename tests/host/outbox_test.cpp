@@ -22,7 +22,7 @@ using test::ScopedTempDir;
 using test::WriteFile;
 
 ResultEntry SampleEntry(int set, const std::string& pupil = "Ann") {
-  DrillResult result{1, 3, set, 2, 1, 50.0f, 41, "8+6=14"};
+  DrillResult result{Operation::kAdd, QuizMode::kSpeedTest, set, 2, 1, 50.0f, 41, "8+6=14"};
   result.asked = {{7, '+', 5, 12, 1, true, 2.25}, {8, '+', 6, 14, 12, false, 9.0}};
   result.ranges = "Upper 1-9 Lower 1-9";
   return {result, pupil, "12-21-2026", 9 * 3600 + 31 * 60 + 5.5};

@@ -38,13 +38,13 @@ TEST(ResultsLog, QuotesFieldsAsRfc4180Says) {
 }
 
 TEST(ResultsLog, ARowHasTheDateTimePupilResultProblemsAskedAndRanges) {
-  DrillResult set{3, 3, 2, 2, 1, 50.0f, 41, "7x8=56"};
+  DrillResult set{Operation::kMultiply, QuizMode::kSpeedTest, 2, 2, 1, 50.0f, 41, "7x8=56"};
   set.asked = {{6, 'x', 7, 42, 1, true, 1.5}, {7, 'x', 8, 56, 1, false, 3.0}};
   set.ranges = "Upper 1-9 Lower 1-9";
   EXPECT_EQ(ResultRow(set, "Ann", "12-21-2026", 9 * 3600 + 31 * 60 + 5.7),
             "2026-12-21,09:31:05,Ann,Multiply,3,2,2,1,50.0,41,7x8=56,6x7:1 7x8:x,"
             "Upper 1-9 Lower 1-9\r\n");
-  DrillResult total{5, 1, 0, 400, 328, 82.0f, std::nullopt, ""};
+  DrillResult total{Operation::kVariety, QuizMode::kUntimed, 0, 400, 328, 82.0f, std::nullopt, ""};
   EXPECT_EQ(ResultRow(total, "", "01-01-2026", 0),
             "2026-01-01,00:00:00,,Variety,1,total,400,328,82.0,,,,\r\n");
 }
@@ -65,7 +65,7 @@ TEST(ResultsLog, AFileWithTheOldElevenColumnsKeepsItsHeaderAndGetsWholeRows) {
       "date,time,pupil,operation,quiz_mode,set,problems,right,score,seconds,missed\r\n"
       "2025-06-01,10:00:00,Ann,Add,1,total,10,10,100.0,,\r\n";
   test::WriteFile(kResultsFile, old_file);
-  DrillResult set{1, 1, 1, 1, 1, 100.0f, std::nullopt, ""};
+  DrillResult set{Operation::kAdd, QuizMode::kUntimed, 1, 1, 1, 100.0f, std::nullopt, ""};
   set.asked = {{2, '+', 3, 5, 1, true, 1.0}};
   set.ranges = "Upper 1-9 Lower 1-9";
   ASSERT_EQ(AppendResultRow(ResultRow(set, "Ann", "12-21-2026", 0)), "");
@@ -89,7 +89,7 @@ TEST(ResultsLog, ANameThatASpreadsheetWouldTakeForAFormulaIsWrittenAsText) {
       {"Ann-Marie", "Ann-Marie"},
       {"O'Neil", "O'Neil"},
   };
-  const DrillResult set{1, 1, 1, 10, 9, 90.0f, std::nullopt, ""};
+  const DrillResult set{Operation::kAdd, QuizMode::kUntimed, 1, 10, 9, 90.0f, std::nullopt, ""};
   for (const Case& c : cases) {
     EXPECT_EQ(ResultRow(set, c.pupil, "01-01-2026", 0),
               std::string("2026-01-01,00:00:00,") + c.field + ",Add,1,1,10,9,90.0,,,,\r\n");

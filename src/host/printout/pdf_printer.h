@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "host/printer_port.h"
+#include "host/printout/printer_port.h"
 
 namespace qd::printout {
 

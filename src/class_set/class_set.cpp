@@ -1,13 +1,13 @@
-#include "host/class_set/class_set.h"
+#include "class_set/class_set.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
 
+#include "class_set/class_set_host.h"
+#include "class_set/class_set_options.h"
 #include "console/console.h"
 #include "generator/problem_generator.h"
-#include "host/class_set/class_set_host.h"
-#include "host/class_set/class_set_options.h"
 #include "host/exit_status.h"
 #include "host/front_end_prologue.h"
 #include "host/options_table.h"
@@ -88,7 +88,7 @@ bool PlanSheet(Context& ctx, Operation operation, Sheet& sheet, std::string& err
   }
   sheet.layout = ProposeLayout(sheet.count, operation);
   sheet.ranges = setup.Ranges();
-  sheet.ranges.key2 = WorksheetKey2(sheet.ranges.key2);
+  sheet.ranges.mix = WorksheetMix(sheet.ranges.mix);
   sheet.line_type = operation == Operation::kDivide ? kDivisionLineDefault : kLineDash;
   return true;
 }
@@ -153,10 +153,10 @@ int MakeClassSet(const ClassSetOptions& o, std::ostream& out, std::ostream& err)
   }
   const printout::PlacedFile placed =
       o.out_path.empty()
-          ? printout::PlaceNewPrintout(printout::kPrintoutFolder,
-                                       printout::ClassSetStem(NumberOf(o.operation), o.sheets,
-                                                              set.sheet_numbers.front(), begun),
-                                       pdf)
+          ? printout::PlaceNewPrintout(
+                printout::kPrintoutFolder,
+                printout::ClassSetStem(o.operation, o.sheets, set.sheet_numbers.front(), begun),
+                pdf)
           : printout::ReplaceWithPrintout(o.out_path, pdf);
   if (!placed.ok()) {
     err << "quizdrill: " << placed.error << "\n";

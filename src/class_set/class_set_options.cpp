@@ -1,25 +1,18 @@
-#include "host/class_set/class_set_options.h"
+#include "class_set/class_set_options.h"
 
 #include <array>
 #include <charconv>
+#include <optional>
 
 #include "host/printer_port.h"
 
 namespace qd {
 namespace {
 
-constexpr std::array<const char*, 5> kOperationWords{"add", "subtract", "multiply", "divide",
-                                                     "variety"};
-
-// The words in the order of the operation numbers 1-5.
 bool ParseOperation(const std::string& word, Operation& operation) {
-  for (size_t i = 0; i < kOperationWords.size(); ++i) {
-    if (word == kOperationWords[i]) {
-      operation = OperationNumbered(static_cast<int>(i) + 1);
-      return true;
-    }
-  }
-  return false;
+  const std::optional<Operation> named = OperationOfWord(word);
+  if (named) operation = *named;
+  return named.has_value();
 }
 
 // A whole number from `low` to `high`, nothing else.

@@ -1,4 +1,4 @@
-#include "host/class_set/class_set_host.h"
+#include "class_set/class_set_host.h"
 
 #include <random>
 #include <utility>

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "generator/operation.h"
 #include "host/front_end_prologue.h"
 #include "host/options_table.h"
 #include "host/printout/paper.h"
 #include "host/working_folder.h"
+#include "model/operation.h"
 
 namespace qd {
 
