@@ -235,10 +235,15 @@ TEST_F(DesktopSending, AProgramKilledAtAnyMomentLosesNoRowAndDoublesNone) {
       0);
   std::string many;
   for (int i = 0; i < 200; ++i) many += kDrill;
-  for (const int after_ms : {30, 90, 150}) {
-    // When a program doing many drills is killed with SIGKILL
+  for (const int more_rows : {1, 4, 7}) {
+    // When a program doing many drills is killed with SIGKILL once it kept some more rows (the
+    // kill falls wherever the program then is: appending, sending, noting)
+    const int before = CsvRows();
     const pid_t pid = StartProgram(folder_, {"--pupil", "Ann", "--keys", many});
-    std::this_thread::sleep_for(std::chrono::milliseconds(after_ms));
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (CsvRows() < before + more_rows && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
@@ -250,8 +255,7 @@ TEST_F(DesktopSending, AProgramKilledAtAnyMomentLosesNoRowAndDoublesNone) {
   std::set<std::string> hub_ids;
   for (const json& row : rows) hub_ids.insert(row["id"]);
   EXPECT_EQ(hub_ids.size(), rows.size()) << "no row twice";
-  const std::vector<std::string> kept = OutboxIds();
-  EXPECT_TRUE(kept.empty()) << "everything sent, the outbox cut back";
+  EXPECT_TRUE(OutboxIds().empty()) << "everything sent, the outbox cut back";
   const int csv_rows = CsvRows();
   EXPECT_GT(csv_rows, 0) << "the kills came after some drills";
   EXPECT_GE(static_cast<int>(rows.size()), csv_rows);
