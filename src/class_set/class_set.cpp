@@ -7,6 +7,7 @@
 #include "class_set/class_set_host.h"
 #include "class_set/class_set_options.h"
 #include "console/console.h"
+#include "console/safe_file.h"
 #include "generator/problem_generator.h"
 #include "host/exit_status.h"
 #include "host/front_end_prologue.h"
@@ -71,6 +72,17 @@ std::string ScreenSays(const Screen& screen) {
     return "the program stopped at \"" + text + "\"";
   }
   return "the program stopped at an empty screen";
+}
+
+// Why the set stopped at a screen that waits for a key: a file refused outright, what is wrong
+// with the setup file, or else what the screen said.
+std::string WhyItStopped(Context& ctx, const ClassSetHost& host, Operation operation) {
+  if (!host.Refused().empty()) return host.Refused();
+  if (std::string problem = SetupLineProblem(ctx.console.disk, NumberOf(operation));
+      !problem.empty()) {
+    return problem;
+  }
+  return ScreenSays(ctx.screen());
 }
 
 // The setup line of `operation` planned as a worksheet; false (with `error`) when it has none.
@@ -193,7 +205,7 @@ ClassSetBytes PrintClassSet(Context& ctx, ClassSetHost& host, Operation operatio
       if (!printed) break;
     }
   } catch (const HostQuit&) {
-    set.error = host.Refused().empty() ? ScreenSays(ctx.screen()) : host.Refused();
+    set.error = WhyItStopped(ctx, host, operation);
   }
   return set;
 }
@@ -211,7 +223,10 @@ int RunClassSet(const std::vector<std::string>& args, std::ostream& out, std::os
     if (options.out_path != kStandardOutput) KeepPathFromHere(options.out_path);
     return EnterFolderSaying(options.folder, err);
   };
-  steps.run = [&] { return MakeClassSet(options, out, err); };
+  steps.run = [&] {
+    RemoveTemporaryFilesOnSignals();  // a set stopped while its PDF is written leaves none
+    return MakeClassSet(options, out, err);
+  };
   return RunFrontEnd(steps, out, err);
 }
 

@@ -292,6 +292,32 @@ TEST(ClassSet, APrintoutsFolderThatIsALinkIsNotWrittenThrough) {
   EXPECT_EQ(out, "");
 }
 
+TEST(ClassSet, ASetupFileThatCannotServeSaysWhichFileAndLineIsWrong) {
+  struct Case {
+    const char* operation;
+    std::string file;
+    const char* said;
+  };
+  std::string zero_divisors(DefaultSetupFileBytes());
+  const std::string divide = "\"Divide\",10,10,3,5,1,0,1234,1,9,";
+  zero_divisors.replace(zero_divisors.find(divide), divide.size(),
+                        "\"Divide\",10,10,3,5,1,0,1234,0,0,");
+  const Case cases[] = {
+      {"add", "", "QUIZDRIL.DAT is empty"},
+      {"subtract", "\"Add\",1,2,3\r\n", "QUIZDRIL.DAT line 1 (Add) ends after 4 of its 13 values"},
+      {"divide", zero_divisors, "QUIZDRIL.DAT line 4 (Divide): its divisors run from 0 to 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    test::ScopedTempDir dir;
+    test::WriteFile("QUIZDRIL.DAT", c.file);
+    std::string out, err;
+    EXPECT_EQ(RunSet({"--worksheets", c.operation}, out, err), 1);
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists("printouts"));
+  }
+}
+
 TEST(ClassSet, AnUnreadableSetupIsTheProgramsErrorOnStderr) {
   test::ScopedTempDir dir;
   fs::create_directory("QUIZDRIL.DAT");

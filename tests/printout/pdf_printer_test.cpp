@@ -316,6 +316,31 @@ TEST(PdfPrinter, ARefusingQueueFailsTheJobsEndAndKeepsThePdf) {
   EXPECT_EQ(loose->Write("x"), 0) << "once";
 }
 
+TEST(PdfPrinter, ASlowQueueIsWaitedForAgainOnARepeatAndGetsTheJobOnce) {
+  ScopedTempDir dir;
+  // A stand-in for an lp that takes its time: it notes each start, then each end.
+  qd::test::WriteFile("slow-lp", "#!/bin/sh\necho start >> lp-log\nsleep 1\necho done >> lp-log\n");
+  fs::permissions("slow-lp", fs::perms::owner_all);
+  PdfPrinterOptions lp;
+  lp.hand_to_lp = true;
+  lp.lp_command = (dir.path() / "slow-lp").string();
+  lp.lp_wait_seconds = 0.1;  // the printer wait, made short
+  Port port(lp);
+  port->BeginJob();
+  ASSERT_EQ(port->Write("page\f"), 0);
+  // When the job ends, lp has not finished within the wait: PRINTER NOT READY, saying so
+  EXPECT_EQ(port->EndJob(kAdditionSheet), 25);
+  ASSERT_FALSE(port.reports.empty());
+  EXPECT_NE(port.reports.back().message.find("has not finished"), std::string::npos)
+      << port.reports.back().message;
+  // and each repeat waits for the same lp until it is done
+  int repeats = 0;
+  while (port->EndJob(kAdditionSheet) != 0) ASSERT_LT(++repeats, 100) << "lp never finished";
+  EXPECT_GT(repeats, 0);
+  EXPECT_EQ(ReadFile("lp-log"), "start\ndone\n") << "one lp for the job, never a second";
+  EXPECT_EQ(Printouts().size(), 1u);
+}
+
 TEST(PdfPrinter, HandsTheFinishedFileToTheQueueAsOneArgument) {
   ScopedTempDir dir;
   // A stand-in for lp that records its arguments.

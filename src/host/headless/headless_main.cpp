@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "console/safe_file.h"
 #include "host/exit_status.h"
 #include "host/front_end_prologue.h"
 #include "host/headless/headless_host.h"
@@ -101,7 +102,10 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
     KeepPathsFromHere(options);
     return EnterFolderSaying(options.folder, err);
   };
-  steps.run = [&] { return RunProgramHeadless(options, script, err); };
+  steps.run = [&] {
+    RemoveTemporaryFilesOnSignals();  // a run stopped during a save or a print leaves none
+    return RunProgramHeadless(options, script, err);
+  };
   return RunFrontEnd(steps, std::cout, err);
 }
 
