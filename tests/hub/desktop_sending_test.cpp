@@ -248,7 +248,10 @@ TEST_F(DesktopSending, AProgramKilledAtAnyMomentLosesNoRowAndDoublesNone) {
     waitpid(pid, nullptr, 0);
   }
   // And started again
-  ASSERT_EQ(RunProgram(folder_, {"--pupil", "Ann", "--keys", ""}).status, 0);
+  const ProgramRun again = RunProgram(folder_, {"--pupil", "Ann", "--keys", ""});
+  ASSERT_EQ(again.status, 0) << again.err;
+  SCOPED_TRACE("the last start said: " + again.err + "\nthe outbox holds:\n" +
+               ReadAll(folder_ / "OUTBOX.TXT"));
   // Then the hub has every row the outbox took, once, and at least every row of RESULTS.CSV
   // (a row goes to the outbox first: a kill between the two leaves it there alone)
   const json rows = HubRows();
