@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "console/cp437.h"
 #include "console/key_buffer.h"
 #include "console/palette.h"
-#include "host/cp437.h"
 #include "program/context.h"
 #include "ui/boxes.h"
 #include "ui/text_cells.h"
