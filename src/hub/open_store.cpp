@@ -28,6 +28,22 @@ void MakeFolder(const std::string& folder) {
 
 }  // namespace
 
+ResultKey KeyOf(const StoredRow& row) {
+  return {row.row.date, row.row.time, row.pupil, row.row.id};
+}
+
+void ForEachClassResult(Store& store, int64_t class_id, const ResultFilter& filter,
+                        const std::function<void(const StoredRow&)>& each) {
+  ResultKey after;
+  for (;;) {
+    const std::vector<StoredRow> page =
+        store.ClassResults(class_id, filter, after, kResultPageRows, false);
+    for (const StoredRow& row : page) each(row);
+    if (page.size() < static_cast<std::size_t>(kResultPageRows)) return;
+    after = KeyOf(page.back());
+  }
+}
+
 std::unique_ptr<Store> OpenStore(const std::string& folder, const std::string& database_url) {
   if (!database_url.empty()) {
     if (!IsPostgresUrl(database_url)) {

@@ -17,7 +17,7 @@ using Kind = StoreError::Kind;
 
 // The schema, one step per version, as in the SQLite store. A step that has landed is never
 // edited: a change is a new step at the end.
-constexpr std::array<const char*, 1> kMigrations{
+constexpr std::array<const char*, 2> kMigrations{
     // 1: teachers, their sessions and classes, rosters, pupil tokens and results.
     "CREATE TABLE teachers (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
     "  name TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL);"
@@ -40,7 +40,35 @@ constexpr std::array<const char*, 1> kMigrations{
     "  seconds INTEGER, missed TEXT NOT NULL, asked TEXT,"
     "  PRIMARY KEY (class_id, row_id));"
     "CREATE INDEX results_by_date ON results(class_id, date, time);",
+    // 2: a class's rows read a page at a time, in the order of the pages (byte order, as SQLite).
+    "DROP INDEX results_by_date;"
+    "CREATE INDEX results_in_order ON results(class_id, date COLLATE \"C\", time COLLATE \"C\","
+    "  pupil COLLATE \"C\", row_id COLLATE \"C\");"
+    // The problems asked, most of a row's bytes, in a table of their own, as in SQLite.
+    "CREATE TABLE results_asked (class_id BIGINT NOT NULL, row_id TEXT NOT NULL,"
+    "  asked TEXT NOT NULL, PRIMARY KEY (class_id, row_id),"
+    "  FOREIGN KEY (class_id, row_id) REFERENCES results(class_id, row_id) ON DELETE CASCADE);"
+    "INSERT INTO results_asked SELECT class_id, row_id, asked FROM results"
+    "  WHERE asked IS NOT NULL;"
+    "ALTER TABLE results DROP COLUMN asked;",
 };
+
+// A page of a class's rows, with or without the problems asked, in byte order as in SQLite.
+#define QD_RESULTS_PAGE(ASKED, JOIN_ASKED)                                               \
+  "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number, r.problems," \
+  " r.right_count, r.score, r.seconds, r.missed, " ASKED                                 \
+  ", r.pupil, c.code"                                                                    \
+  " FROM results r JOIN classes c ON c.id = r.class_id " JOIN_ASKED                      \
+  " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2) AND ($3 = '' OR r.date <= $3)"   \
+  " AND ($4 = '' OR r.pupil = $4) AND ($5 = '' OR r.operation = $5)"                     \
+  " AND (r.date COLLATE \"C\", r.time COLLATE \"C\", r.pupil COLLATE \"C\","             \
+  " r.row_id COLLATE \"C\") > ($6, $7, $8, $9)"                                          \
+  " ORDER BY r.date COLLATE \"C\", r.time COLLATE \"C\", r.pupil COLLATE \"C\","         \
+  " r.row_id COLLATE \"C\" LIMIT $10"
+constexpr const char* kPageWithAsked = QD_RESULTS_PAGE(
+    "a.asked", "LEFT JOIN results_asked a ON a.class_id = r.class_id AND a.row_id = r.row_id");
+constexpr const char* kPage = QD_RESULTS_PAGE("NULL", "");
+#undef QD_RESULTS_PAGE
 
 // Any number that only this program takes as an advisory lock: hubs starting together migrate
 // one after the other.
@@ -386,12 +414,17 @@ class PostgresStore final : public Store {
         const Rows insert(
             *c,
             "INSERT INTO results (class_id, row_id, pupil, date, time, operation,"
-            " quiz_mode, set_number, problems, right_count, score, seconds, missed,"
-            " asked) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12,"
-            " $13, $14) ON CONFLICT DO NOTHING",
+            " quiz_mode, set_number, problems, right_count, score, seconds, missed)"
+            " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)"
+            " ON CONFLICT DO NOTHING",
             {batch.class_id, row.id, batch.pupil, row.date, row.time, row.operation, row.quiz_mode,
-             row.set, row.problems, row.right, row.score, row.seconds, row.missed, row.asked});
-        (insert.Changes() == 1 ? outcome.stored : outcome.already) += 1;
+             row.set, row.problems, row.right, row.score, row.seconds, row.missed});
+        const bool is_new = insert.Changes() == 1;
+        (is_new ? outcome.stored : outcome.already) += 1;
+        if (is_new && row.asked) {
+          Rows(*c, "INSERT INTO results_asked (class_id, row_id, asked) VALUES ($1, $2, $3)",
+               {batch.class_id, row.id, *row.asked});
+        }
       }
       outcomes.push_back(outcome);
     }
@@ -399,17 +432,12 @@ class PostgresStore final : public Store {
     return outcomes;
   }
 
-  std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& f) override {
+  std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& f,
+                                      const ResultKey& after, int limit, bool with_asked) override {
     auto c = pool_.Borrow();
-    Rows rows(*c,
-              "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number,"
-              " r.problems, r.right_count, r.score, r.seconds, r.missed, r.asked, r.pupil,"
-              " c.code FROM results r JOIN classes c ON c.id = r.class_id"
-              " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2)"
-              " AND ($3 = '' OR r.date <= $3) AND ($4 = '' OR r.pupil = $4)"
-              " AND ($5 = '' OR r.operation = $5)"
-              " ORDER BY r.date, r.time, r.pupil COLLATE \"C\", r.row_id COLLATE \"C\"",
-              {class_id, f.from, f.to, f.pupil, f.operation});
+    Rows rows(*c, with_asked ? kPageWithAsked : kPage,
+              {class_id, f.from, f.to, f.pupil, f.operation, after.date, after.time, after.pupil,
+               after.id, limit});
     std::vector<StoredRow> out(static_cast<std::size_t>(rows.Count()));
     for (int i = 0; i < rows.Count(); ++i) {
       StoredRow& stored = out[static_cast<std::size_t>(i)];

@@ -28,8 +28,8 @@ json RowsFrom(int first, int count) {
 }
 
 std::set<std::string> StoredIds(HubClient& teacher, int64_t class_id, std::size_t* row_count) {
-  auto read = teacher.Get("/api/classes/" + std::to_string(class_id) + "/results",
-                          teacher.Teacher());
+  auto read =
+      teacher.Get("/api/classes/" + std::to_string(class_id) + "/results", teacher.Teacher());
   std::set<std::string> ids;
   if (!read || read->status != 200) {
     ADD_FAILURE() << "the class could not be read";
@@ -50,7 +50,8 @@ TEST(HubFaults, AHubKilledWhile200PupilsPostKeepsEveryAcknowledgedRowOnce) {
   const auto [id, code] = teacher.AddClass("4B");
   constexpr int kPupils = 200;
   std::vector<std::string> tokens;
-  for (int p = 0; p < kPupils; ++p) tokens.push_back(teacher.Join(code, "Pupil " + std::to_string(p)));
+  for (int p = 0; p < kPupils; ++p)
+    tokens.push_back(teacher.Join(code, "Pupil " + std::to_string(p)));
 
   std::mutex mutex;
   std::set<std::string> acknowledged, sent;
@@ -129,8 +130,8 @@ TEST(HubFaults, AFullDiskAnswers507AndNothingAcknowledgedIsLost) {
   int refused_first = -1;
   for (int request = 0; request < 400 && refused_first < 0; ++request) {
     const json rows = RowsFrom(request * 100, 100);
-    auto result = teacher.Send("POST", "/api/results", json{{"rows", rows}},
-                               HubClient::Pupil(token));
+    auto result =
+        teacher.Send("POST", "/api/results", json{{"rows", rows}}, HubClient::Pupil(token));
     ASSERT_TRUE(result);
     if (result->status != 200) {
       EXPECT_EQ(result->status, 507) << result->body;
