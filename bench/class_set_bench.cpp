@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/class_set/class_set.h"
+#include "class_set/class_set.h"
 
 namespace qd {
 namespace {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the layout of the C++ files, builds with sanitizers and
+# Installs what is missing, checks the layout of the C++ files and that the folders of src/
+# include each other in no cycle, builds with sanitizers and
 # warnings as errors, and runs every test: the whole CTest suite (unit, headless screen,
 # fault-sweep, soak, real-window tests and the fuzz targets for a short fixed number of runs),
 # the browser tests, and last the Debian package, run from a scratch root.
@@ -7,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/format.sh --check
+scripts/check-folder-cycles.sh
 scripts/build.sh check
 
 # The suite writes many small files in temporary folders, each pushed to the disk (fsync) as the

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host/class_set/class_set.h"
-#include "host/class_set/class_set_options.h"
+#include "class_set/class_set.h"
+#include "class_set/class_set_options.h"
 #include "host/headless/headless_main.h"
 #include "host/headless/headless_options.h"
 #include "host/sdl/sdl_front_end.h"

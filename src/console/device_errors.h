@@ -18,6 +18,9 @@ inline constexpr int kDiskMedia = 72;
 inline constexpr int kPathNotFound = 76;
 // Raised by the help viewer itself when the help file holds no lines.
 inline constexpr int kHelpFileEmpty = 99;
+// Raised by the setup itself, the PC's number for a division by zero: a Divide line read from the
+// file whose divisors are all 0.
+inline constexpr int kDivisionByZero = 11;
 
 // Failures that no error screen names: they show as an unexpected error with their number.
 // The PC's own numbers where it had one:

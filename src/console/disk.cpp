@@ -161,12 +161,10 @@ namespace {
 // a FIFO blocks until someone opens its other end. Only a regular file is taken (through a link
 // to one, as a user may link a file in): 0, or an errno value, or -1 for something that is not
 // a regular file, with `directory` telling whether it is a directory.
-int OpenExisting(const std::string& path, int flags, int& fd, bool& directory) {
+int OpenExisting(const std::string& path, int flags, int& fd, struct stat& info) {
   fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
-  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    directory = S_ISDIR(info.st_mode);
     ::close(fd);
     fd = -1;
     return -1;
@@ -194,23 +192,29 @@ int MakeMissingFile(const std::string& path) {
 
 constexpr int kNotRegular = -1;
 
-int OpenError(int error, bool directory) {
+int OpenError(int error, const struct stat& info) {
   if (error != kNotRegular) return Disk::ErrorFromErrno(error);
-  return directory ? de::kPathFileAccess : de::kDeviceUnavailable;
+  return S_ISDIR(info.st_mode) ? de::kPathFileAccess : de::kDeviceUnavailable;
 }
 
 // Input, Append and Records70: the file as it stands (Append and Records70 make a missing one).
-int OpenInPlace(const std::string& path, FileMode mode, std::FILE*& opened) {
+// A file too large to be one of the program's is closed again at once, its size in `refused`.
+int OpenInPlace(const std::string& path, FileMode mode, std::FILE*& opened, long long& refused) {
   const int flags = mode == FileMode::Input    ? O_RDONLY
                     : mode == FileMode::Append ? O_WRONLY | O_APPEND
                                                : O_RDWR;
   int fd = -1;
-  bool directory = false;
-  int error = OpenExisting(path, flags, fd, directory);
+  struct stat info {};
+  int error = OpenExisting(path, flags, fd, info);
   if (error == ENOENT && mode != FileMode::Input) {
-    if ((error = MakeMissingFile(path)) == 0) error = OpenExisting(path, flags, fd, directory);
+    if ((error = MakeMissingFile(path)) == 0) error = OpenExisting(path, flags, fd, info);
   }
-  if (error != 0) return OpenError(error, directory);
+  if (error != 0) return OpenError(error, info);
+  if (info.st_size > kMaxFileBytes) {
+    ::close(fd);
+    refused = static_cast<long long>(info.st_size);
+    return de::kDiskMedia;
+  }
   const char* how = mode == FileMode::Input ? "rb" : mode == FileMode::Append ? "ab" : "r+b";
   opened = ::fdopen(fd, how);
   if (opened == nullptr) {
@@ -259,8 +263,14 @@ int Disk::Open(std::string_view name, FileMode mode, DiskFile& file) {
   file.lost_error_ = 0;
   errno = 0;
   std::FILE* opened = nullptr;
+  long long refused_bytes = 0;
   const int error = mode == FileMode::Output ? OpenReplacement(path, file.replacement_, opened)
-                                             : OpenInPlace(path, mode, opened);
+                                             : OpenInPlace(path, mode, opened, refused_bytes);
+  if (refused_bytes > 0) {
+    host_.FileRefused(path + " is " + std::to_string(refused_bytes) +
+                      " bytes, more than the program's files ever hold (" +
+                      std::to_string(kMaxFileBytes) + " at most): not read");
+  }
   if (error != 0) return error;
   file.host_ = &host_;
   file.file_ = opened;

@@ -26,6 +26,11 @@ enum class FileMode {
 };
 
 inline constexpr int kRecordLength = 70;
+// The largest file the program opens. Its own files are a few kilobytes (the help file, the
+// largest, some 16 KB); a bigger one is no file of the program's, and reading it would hold a
+// screen up for as long as it takes. Opening one fails at once with 72, the error of a file that
+// cannot be read, and the host is told its size (Host::FileRefused).
+inline constexpr long kMaxFileBytes = 1L << 20;
 // The longest line or value a read keeps: the rest of a longer one is read past, so that no
 // file made by hand can fill the memory.
 inline constexpr size_t kMaxLineLength = 4096;
@@ -134,7 +139,8 @@ class Disk {
   // one of its files: Output writes a new file beside the old one (SafeFile) that Close renames
   // over it, so a link or a stale file of that name is replaced, not written to; a missing file
   // (Append, Records70) is made the same way. Opening never waits: anything that is not a
-  // regular file (a FIFO, a device, a socket, a link to one) fails with 68, a directory with 75.
+  // regular file (a FIFO, a device, a socket, a link to one) fails with 68, a directory with 75,
+  // a file over kMaxFileBytes with 72.
   int Open(std::string_view name, FileMode mode, DiskFile& file);
   int Remove(std::string_view name);
   // Renames `from` to `to`; an existing `to` is replaced in one atomic step.

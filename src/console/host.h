@@ -101,6 +101,11 @@ class Host {
   // Called before every file or printer operation: 0 to let it run, or a device-error number
   // that the operation must fail with instead. Only the headless host injects faults.
   virtual int InjectedFault(Device /*device*/) { return 0; }
+
+  // The disk refused a file for a reason its error screen cannot say (one far too large to be
+  // the program's): `why` names the file and the reason, one line for a person. The screen
+  // shows the error as usual; a host with a log (headless, a class set) says it there.
+  virtual void FileRefused(const std::string& /*why*/) {}
 };
 
 }  // namespace qd

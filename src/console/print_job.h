@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "model/operation.h"
 
 namespace qd {
 
@@ -16,8 +19,8 @@ enum class PrintJobKind : uint8_t {
 
 struct PrintJob {
   PrintJobKind kind = PrintJobKind::Other;
-  int16_t operation = 0;     // 1 Add .. 5 Variety; 0 when the job has none
-  int16_t sheet_number = 0;  // 100..999; 0 when the job has none
+  std::optional<Operation> operation;  // none when the job has none
+  int16_t sheet_number = 0;            // 100..999; 0 when the job has none
   friend bool operator==(const PrintJob&, const PrintJob&) = default;
 };
 

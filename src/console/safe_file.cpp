@@ -1,14 +1,18 @@
 #include "console/safe_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace qd {
@@ -61,7 +65,57 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// The temporary files held now, for a signal handler to remove: a few fixed slots, each
+// filled before it is marked in use and given up before its path changes, so that the handler
+// reads only whole paths and calls nothing but unlink. A file beyond the slots is not listed.
+struct HeldSlot {
+  std::atomic<bool> in_use{false};
+  char path[PATH_MAX] = {};
+};
+constexpr int kHeldSlots = 16;
+HeldSlot g_held[kHeldSlots];
+
+void ListHeld(const std::string& path) {
+  if (path.size() >= PATH_MAX) return;
+  for (HeldSlot& slot : g_held) {
+    if (slot.in_use.load(std::memory_order_acquire)) continue;
+    std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.in_use.store(true, std::memory_order_release);
+    return;
+  }
+}
+
+void UnlistHeld(const std::string& path) {
+  for (HeldSlot& slot : g_held) {
+    if (slot.in_use.load(std::memory_order_acquire) && path == slot.path) {
+      slot.in_use.store(false, std::memory_order_release);
+      return;
+    }
+  }
+}
+
+void RemoveHeldAndEnd(int signal_number) {
+  for (HeldSlot& slot : g_held) {
+    if (slot.in_use.load(std::memory_order_acquire)) ::unlink(slot.path);
+  }
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
 }  // namespace
+
+void RemoveTemporaryFilesOnSignals() {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction action {};
+    if (::sigaction(signal_number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) {
+      continue;  // started with nohup, or in the background of a shell: stays ignored
+    }
+    action = {};
+    action.sa_handler = RemoveHeldAndEnd;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
 
 std::string FolderOf(std::string_view path) {
   const size_t slash = path.rfind('/');
@@ -83,14 +137,14 @@ SafeFile::~SafeFile() { Discard(); }
 
 SafeFile::SafeFile(SafeFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
-      temp_path_(std::move(other.temp_path_)),
+      temp_path_(std::exchange(other.temp_path_, {})),
       target_path_(std::move(other.target_path_)) {}
 
 SafeFile& SafeFile::operator=(SafeFile&& other) noexcept {
   if (this != &other) {
     Discard();
     fd_ = std::exchange(other.fd_, -1);
-    temp_path_ = std::move(other.temp_path_);
+    temp_path_ = std::exchange(other.temp_path_, {});
     target_path_ = std::move(other.target_path_);
   }
   return *this;
@@ -107,6 +161,7 @@ int SafeFile::Create(std::string_view target_path, unsigned mode) {
       fd_ = fd;
       temp_path_ = std::move(temp);
       target_path_ = std::string(target_path);
+      ListHeld(temp_path_);
       return 0;
     }
     if (errno != EEXIST) return errno;
@@ -148,6 +203,7 @@ int SafeFile::Commit() {
     Discard();
     return error;
   }
+  UnlistHeld(temp_path_);
   temp_path_.clear();
   return SyncFolderOf(target_path_);
 }
@@ -159,6 +215,7 @@ int SafeFile::CommitAsNew(std::string_view path) {
     if (error != EEXIST) Discard();
     return error;
   }
+  UnlistHeld(temp_path_);
   temp_path_.clear();
   target_path_ = std::move(new_path);
   SyncFolderOf(target_path_);  // not reported (see the header)
@@ -167,7 +224,10 @@ int SafeFile::CommitAsNew(std::string_view path) {
 
 void SafeFile::Discard() {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-  if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+  if (!temp_path_.empty()) {
+    ::unlink(temp_path_.c_str());
+    UnlistHeld(temp_path_);
+  }
   temp_path_.clear();
 }
 

@@ -69,6 +69,12 @@ class SafeFile {
   std::string target_path_;
 };
 
+// Makes SIGTERM, SIGINT and SIGHUP remove every temporary file a SafeFile holds before the
+// program ends as the signal ends it, so that a run stopped while it writes leaves nothing
+// half-made beside its files. For a front end without handlers of its own (headless, a class
+// set); a signal that was ignored when the program started (nohup) stays ignored.
+void RemoveTemporaryFilesOnSignals();
+
 // The folder part of `path` ("." for a bare name), as a path that can be opened.
 std::string FolderOf(std::string_view path);
 // Pushes the entries of the folder holding `path` to the disk (after a rename or unlink there).

@@ -15,6 +15,7 @@
 #include "drill/message_line.h"
 #include "drill/problem_display.h"
 #include "errors/error_handling.h"
+#include "model/digit_count.h"
 #include "program/context.h"
 
 namespace qd {

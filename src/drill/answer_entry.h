@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "generator/operation.h"
-#include "setup/setup_record.h"
+#include "model/operation.h"
+#include "model/setup_record.h"
 
 namespace qd {
 

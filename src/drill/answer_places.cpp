@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "model/digit_count.h"
+
 namespace qd {
 
 namespace {
@@ -30,17 +32,9 @@ constexpr int kDivisionCursorSingleX = 318;  // a one-digit quotient sits betwee
 
 }  // namespace
 
-Operation OperationOfSign(char sign) {
-  switch (sign) {
-    case '+':
-      return Operation::kAdd;
-    case '-':
-      return Operation::kSubtract;
-    case '/':
-      return Operation::kDivide;
-    default:
-      return Operation::kMultiply;  // 'x', and any other sign: the column layout, the times sign
-  }
+Operation LayoutOperationOf(const std::string& sign) {
+  // 'x', and any other sign: the column layout of a multiplication.
+  return OperationOfSign(sign).value_or(Operation::kMultiply);
 }
 
 std::vector<int> DigitsOf(int value) {

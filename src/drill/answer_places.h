@@ -3,17 +3,19 @@
 // multiply) and for long division. All values are pen points in screen pixels.
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "generator/operation.h"
-#include "generator/problem.h"  // DigitCount
+#include "generator/problem.h"
+#include "model/digit_count.h"
+#include "model/operation.h"
 
 namespace qd {
 
-// The operation of a problem's sign ("+", "-", "x", "/"): kAdd .. kDivide, never kVariety. The
-// generator writes no other sign; any other is drawn as a multiplication is (the column layout
-// with the times sign), so it comes back as kMultiply.
-Operation OperationOfSign(char sign);
+// The operation whose layout draws a problem of `sign` ("+", "-", "x", "/"): kAdd .. kDivide,
+// never kVariety. The generator writes no other sign; any other is drawn as a multiplication is
+// (the column layout with the times sign), so it comes back as kMultiply.
+Operation LayoutOperationOf(const std::string& sign);
 
 // The decimal digits of |value|, most significant first.
 std::vector<int> DigitsOf(int value);

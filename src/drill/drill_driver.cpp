@@ -160,7 +160,7 @@ bool RunProblem(Context& ctx, DrillRun& run, int p, int number_in_set, int count
     ShowTimerPanel(ctx, s.time);
   }
   Problem& problem = run.problems[p];
-  const Operation problem_operation = OperationOfSign(problem.sign.empty() ? '+' : problem.sign[0]);
+  const Operation problem_operation = LayoutOperationOf(problem.sign.empty() ? "+" : problem.sign);
   problem.answer = ProblemAnswer(problem);
   ctx.drill.correct_answer = problem.answer;
   screen.ResetViewport();

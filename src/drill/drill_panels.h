@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "setup/setup_record.h"
+#include "model/setup_record.h"
 
 namespace qd {
 

@@ -5,8 +5,9 @@
 #include "console/glyph_table.h"
 #include "console/number_format.h"
 #include "drill/answer_places.h"
+#include "model/digit_count.h"
+#include "model/setup_record.h"
 #include "program/context.h"
-#include "setup/setup_record.h"
 
 namespace qd {
 

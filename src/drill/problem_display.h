@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "generator/operation.h"
+#include "model/operation.h"
 
 namespace qd {
 

@@ -36,8 +36,8 @@ void PrintResults(Context& ctx, Operation operation, int sets, int sheet_number)
 
   // Every line is a guarded step: once the pupil gives a failed line up, nothing more is sent.
   Printer& printer = ctx.console.printer;
-  PrintJobScope job(
-      printer, {PrintJobKind::Results, NumberOf(operation), static_cast<int16_t>(sheet_number)});
+  PrintJobScope job(printer,
+                    {PrintJobKind::Results, operation, static_cast<int16_t>(sheet_number)});
   for (const ReportLine& line : ResultReportLines(facts)) {
     const auto send = [&] { return printer.Print(line.text, line.line_end); };
     if (GuardedStep(ctx, ErrorGroup::Drill, send) != outcome::kGoOn) return;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "drill/result_report.h"
-#include "generator/operation.h"
+#include "model/operation.h"
 
 namespace qd {
 

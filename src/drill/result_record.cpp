@@ -1,6 +1,6 @@
 #include "drill/result_record.h"
 
-#include "drill/set_tally.h"
+#include "model/set_tally.h"
 #include "program/context.h"
 
 namespace qd {
@@ -26,8 +26,8 @@ void RecordFinishedSet(Context& ctx, Operation operation, const SetupRecord& set
   const bool speed_test = setup.quiz_mode == QuizMode::kSpeedTest;
   const int seconds_now = ctx.drill.seconds_count;
   DrillResult result;
-  result.operation = NumberOf(operation);
-  result.quiz_mode = static_cast<int16_t>(setup.quiz_mode);  // the stored number
+  result.operation = operation;
+  result.quiz_mode = setup.quiz_mode;
   result.set = set;
   result.problems = setup.prbs;
   result.right = setup.prbs - (static_cast<int>(missed.size()) - missed_before);

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "generator/operation.h"
 #include "generator/problem.h"
-#include "setup/setup_record.h"
+#include "model/operation.h"
+#include "model/setup_record.h"
 
 namespace qd {
 

@@ -23,21 +23,6 @@ const char* TestModeText(QuizMode quiz_mode) {
   }
 }
 
-const char* VarietyMixText(int key2) {
-  switch (key2) {
-    case 1:
-      return "Add + Subtract";
-    case 2:
-      return "Multiply + Divide";
-    case 3:
-      return "Add + Subtract + Multiply";
-    case 4:
-      return "Add + Subtract + Multiply + Divide";
-    default:
-      return "";
-  }
-}
-
 std::string Num(double value) { return PrintedNumber(value); }
 
 // Builds the report line by line, placing text at printer columns with blanks.
@@ -95,8 +80,9 @@ void AddSetup(Report& report, const ReportFacts& f) {
     report.At(kLeftColumn, "Number of trys   = " + Num(s.trys));
   if (f.quiz_mode == QuizMode::kCountDown)
     report.At(kLeftColumn, "Time allowed     = " + Num(s.time));
-  if (s.type == "Variety") {
-    report.At(kLeftColumn, std::string("Variety mix      =  ") + VarietyMixText(s.key2));
+  if (OperationOfLineName(s.type) == Operation::kVariety) {
+    report.At(kLeftColumn, std::string("Variety mix      =  ") +
+                               std::string(ReportText(static_cast<VarietyMix>(s.key2))));
   }
   report.At(kLeftColumn, "Upper range      = " + Num(s.min_u) + "-" + Num(s.max_u));
   report.At(kLeftColumn, "Lower range      = " + Num(s.min_l) + "-" + Num(s.max_l));

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "drill/set_tally.h"
-#include "setup/setup_record.h"
+#include "model/set_tally.h"
+#include "model/setup_record.h"
 
 namespace qd {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "generator/operation.h"
+#include "model/operation.h"
 
 namespace qd {
 

@@ -5,6 +5,7 @@
 #include "drill/answer_places.h"
 #include "drill/drill_panels.h"
 #include "drill/effects.h"
+#include "model/digit_count.h"
 #include "program/context.h"
 
 namespace qd {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "errors/error_state.h"
+#include "model/error_state.h"
 
 namespace qd {
 

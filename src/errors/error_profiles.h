@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "errors/error_state.h"
+#include "model/error_state.h"
 
 namespace qd {
 

@@ -4,7 +4,7 @@
 #include "console/number_format.h"
 #include "console/palette.h"
 #include "errors/error_screens.h"
-#include "ui/please_wait_bar.h"
+#include "errors/please_wait_bar.h"
 
 namespace qd {
 namespace {

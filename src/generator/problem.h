@@ -30,8 +30,4 @@ int32_t ExactAnswer(int16_t upper, int16_t lower, char sign);
 // empty sign.
 int16_t ProblemAnswer(const Problem& problem);
 
-// Decimal digits of the value written without sign: 0..9 have one, 10..99 two. (One function
-// shared with the setup line rules, which declare it too.)
-int DigitCount(int value);
-
 }  // namespace qd

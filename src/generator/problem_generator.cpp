@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "errors/error_handling.h"
+#include "model/digit_count.h"
 #include "program/context.h"
 
 namespace qd {
@@ -47,19 +48,6 @@ bool AllowedDraw(Operation operation, int upper, int lower) {
   }
 }
 
-const char* SignOf(Operation operation) {
-  switch (operation) {
-    case Operation::kSubtract:
-      return "-";
-    case Operation::kMultiply:
-      return "x";
-    case Operation::kDivide:
-      return "/";
-    default:
-      return "+";
-  }
-}
-
 void DrawAtRandom(DrawSource& source, Operation operation, int count, const ProblemRanges& r,
                   ProblemList& list) {
   source.Seed();
@@ -73,7 +61,7 @@ void DrawAtRandom(DrawSource& source, Operation operation, int count, const Prob
     } while (!AllowedDraw(operation, upper, lower));
     list[m].upper = static_cast<int16_t>(upper);
     list[m].lower = static_cast<int16_t>(lower);
-    list[m].sign = SignOf(operation);
+    list[m].sign = std::string(TextsOf(operation).sign);
   }
 }
 
@@ -85,7 +73,7 @@ int ListPool(Operation operation, const ProblemRanges& r, ProblemList& list) {
     ++p;
     list[p].upper = static_cast<int16_t>(upper);
     list[p].lower = static_cast<int16_t>(lower);
-    list[p].sign = SignOf(operation);
+    list[p].sign = std::string(TextsOf(operation).sign);
   };
   if (operation == Operation::kAdd || operation == Operation::kVariety) {
     for (int u = r.min_u; u <= r.max_u; ++u) {
@@ -138,25 +126,24 @@ struct MixRange {
 };
 
 // The operation numbers a variety mixture draws from; none (first 0) for an unknown key.
-MixRange MixOf(int key2) {
-  switch (key2) {
-    case 1:
+MixRange MixOf(VarietyMix mix) {
+  switch (mix) {
+    case VarietyMix::kAddSubtract:
       return {1, 2};
-    case 2:
+    case VarietyMix::kMultiplyDivide:
       return {3, 4};
-    case 3:
+    case VarietyMix::kAddSubtractMultiply:
       return {1, 3};
-    case 4:
+    case VarietyMix::kAll:
       return {1, 4};
-    case 55:
+    case VarietyMix::kMultiplyOnly:
       return {3, 3};
-    default:
-      return {};
   }
+  return {};
 }
 
 // The sign of a variety problem drawn as `drawn`, after the one before it got `prev`.
-std::string MixedSign(Operation drawn, int key2, int u, int l, const std::string& prev) {
+std::string MixedSign(Operation drawn, VarietyMix mix, int u, int l, const std::string& prev) {
   const bool division_fits = l != 0 && DigitCount(l) == 1 && u % l == 0;
   std::string sign;
   switch (drawn) {
@@ -165,29 +152,33 @@ std::string MixedSign(Operation drawn, int key2, int u, int l, const std::string
       sign = drawn == Operation::kAdd ? "+" : "-";
       if (drawn == Operation::kAdd && u - l > 0 && prev != "-") sign = "-";
       if (drawn == Operation::kSubtract && u - l < 0) sign = "+";
-      if (key2 == 4 && prev != "/" && division_fits) sign = "/";
+      if (mix == VarietyMix::kAll && prev != "/" && division_fits) sign = "/";
       return sign;
     case Operation::kMultiply:
-      // A worksheet of "Multiply + Divide" (key 55) multiplies whatever the digits: an addition
-      // there would not be what its options screen says.
+      // A worksheet of "Multiply + Divide" (multiplications only) multiplies whatever the
+      // digits: an addition there would not be what its options screen says.
       sign = "x";
-      if (key2 != 2 && key2 != 55 && DigitCount(l) > DigitCount(u)) sign = "+";
-      if ((key2 == 2 || key2 == 4) && prev != "/" && division_fits) sign = "/";
+      if (mix != VarietyMix::kMultiplyDivide && mix != VarietyMix::kMultiplyOnly &&
+          DigitCount(l) > DigitCount(u))
+        sign = "+";
+      if ((mix == VarietyMix::kMultiplyDivide || mix == VarietyMix::kAll) && prev != "/" &&
+          division_fits)
+        sign = "/";
       return sign;
     default:
-      if (key2 == 55) return "x";
-      if (!division_fits) return key2 == 4 ? "+" : "x";
+      if (mix == VarietyMix::kMultiplyOnly) return "x";
+      if (!division_fits) return mix == VarietyMix::kAll ? "+" : "x";
       return "/";
   }
 }
 
-void MixVariety(DrawSource& source, int count, int key2, ProblemList& list) {
-  const MixRange mix = MixOf(key2);
-  if (mix.first == 0) return;
+void MixVariety(DrawSource& source, int count, VarietyMix mix, ProblemList& list) {
+  const MixRange range = MixOf(mix);
+  if (range.first == 0) return;
   source.Seed();
   for (int m = 1; m <= count; ++m) {
-    const Operation drawn = OperationNumbered(DrawIn(source, mix.first, mix.last));
-    list[m].sign = MixedSign(drawn, key2, list[m].upper, list[m].lower, list[m - 1].sign);
+    const Operation drawn = OperationNumbered(DrawIn(source, range.first, range.last));
+    list[m].sign = MixedSign(drawn, mix, list[m].upper, list[m].lower, list[m - 1].sign);
   }
 }
 
@@ -202,7 +193,7 @@ void GenerateProblems(DrawSource& source, Operation operation, int count,
   } else {
     FromPool(source, operation, count, ranges, list);
   }
-  if (operation == Operation::kVariety) MixVariety(source, count, ranges.key2, list);
+  if (operation == Operation::kVariety) MixVariety(source, count, ranges.mix, list);
 }
 
 void GenerateProblems(Context& ctx, Operation operation, int count, const ProblemRanges& ranges,

@@ -3,20 +3,13 @@
 
 #include <cstdint>
 
-#include "generator/operation.h"
 #include "generator/problem.h"
+#include "model/operation.h"
+#include "model/problem_ranges.h"
 
 namespace qd {
 
 struct Context;
-
-// What the generator reads from a setup line (the fields of the same names in SetupRecord).
-struct ProblemRanges {
-  int key2 = 0;              // the variety mixture: 1, 2, 3, 4, or 55 (multiply only)
-  int min_l = 0, max_l = 0;  // the bottom number (divisor)
-  int min_u = 0, max_u = 0;  // the top number (dividend)
-  int unique = 0;            // distinct problems the ranges allow, as stored on the line
-};
 
 // Where the generator's chance comes from: the console's clock-seeded source in the program, a
 // fixed sequence in tests.

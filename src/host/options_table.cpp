@@ -84,6 +84,13 @@ constexpr std::array kOptionRows = {
               "write the class set to FILE.pdf instead of printouts/ (an existing file is "
               "replaced only when it is a PDF; - is standard output)",
               ""},
+    OptionRow{"--seed", "N", Worksheets,
+              "make the same set each time for the same N (0 to 999999); without it every set "
+              "is new",
+              "Each class set starts its sheets at a point drawn from the system's random "
+              "source, so that two sets share a sheet only by rare chance. With --seed N the "
+              "set comes out the same each time for the same N, setup, header and printer: to "
+              "print a set again."},
     OptionRow{"--help", "", Both, "this text", ""},
     OptionRow{"--version", "", Both, "the version", ""},
 };

@@ -39,14 +39,6 @@ class RawFilePrinter final : public PrinterPort {
 
 }  // namespace
 
-void PrinterPort::Report(const PrintoutReport& report) const {
-  if (hooks_.finished) {
-    hooks_.finished(report);
-  } else if (!report.ok) {
-    std::fprintf(stderr, "quizdrill: %s\n", report.message.c_str());
-  }
-}
-
 bool ParsePrinterKind(std::string_view value, PrinterOptions& options) {
   if (value == "none") {
     options.kind = PrinterKind::None;

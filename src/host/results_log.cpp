@@ -11,14 +11,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/operation.h"
+
 namespace qd {
 namespace {
 
-constexpr std::array<const char*, 6> kOperations{"",         "Add",    "Subtract",
-                                                 "Multiply", "Divide", "Variety"};
-
 std::string OperationName(int operation) {
-  return operation >= 1 && operation <= 5 ? kOperations[operation] : std::to_string(operation);
+  return IsOperationNumber(operation) ? std::string(TextsOf(OperationNumbered(operation)).line_name)
+                                      : std::to_string(operation);
 }
 
 // "2026-12-21" and "09:31:05" of the host's date and clock.
@@ -140,7 +140,8 @@ std::string SpreadsheetText(const std::string& field) {
 std::string ResultRow(const DrillResult& r, const std::string& pupil, const std::string& date,
                       double seconds_since_midnight) {
   return CsvRecord({IsoDate(date), ClockTime(seconds_since_midnight), SpreadsheetText(pupil),
-                    OperationName(r.operation), std::to_string(r.quiz_mode),
+                    OperationName(NumberOf(r.operation)),
+                    std::to_string(static_cast<int>(r.quiz_mode)),
                     r.set == 0 ? "total" : std::to_string(r.set), std::to_string(r.problems),
                     std::to_string(r.right), OneDecimal(r.score),
                     r.seconds ? std::to_string(*r.seconds) : "", r.missed});

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/drill_result.h"
+#include "model/drill_result.h"
 
 namespace qd {
 

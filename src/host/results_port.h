@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/drill_result.h"
 #include "console/host.h"
 #include "host/pupil_name.h"
+#include "model/drill_result.h"
 #include "program/results_record.h"
 
 namespace qd {

@@ -29,6 +29,7 @@ class HostWithPrinter final : public Host {
   void PrinterJobBegins() override { printer_.BeginJob(); }
   int PrinterJobEnds(const PrintJob& job) override { return printer_.EndJob(job); }
   int InjectedFault(Device device) override { return front_.InjectedFault(device); }
+  void FileRefused(const std::string& why) override { front_.FileRefused(why); }
 
  private:
   Host& front_;

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "host/shipped_files.h"
+#include "host/shipped/shipped_files.h"
 
 namespace qd {
 namespace fs = std::filesystem;

@@ -11,10 +11,10 @@
 #include "console/key_buffer.h"
 #include "console/palette.h"
 #include "errors/error_handling.h"
+#include "errors/please_wait_bar.h"
 #include "menus/viewer_exit.h"
 #include "program/context.h"
 #include "ui/boxes.h"
-#include "ui/please_wait_bar.h"
 #include "ui/popup_menu.h"
 
 namespace qd {

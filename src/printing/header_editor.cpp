@@ -7,11 +7,11 @@
 #include "console/key_buffer.h"
 #include "console/number_format.h"
 #include "errors/error_handling.h"
+#include "errors/please_wait_bar.h"
 #include "printing/header_file.h"
 #include "printing/printer_lines.h"
 #include "printing/replace_file.h"
 #include "program/context.h"
-#include "ui/please_wait_bar.h"
 #include "ui/text_cells.h"
 
 namespace qd {
@@ -201,7 +201,7 @@ void ShowHeader(Screen& screen, const HeaderSlots& slots, int p) {
 // The whole list on paper; false when the user gave up.
 bool PrintList(Context& ctx, const HeaderSlots& slots) {
   PleaseWait(ctx.screen());
-  PrintJobScope job(ctx.console.printer, {PrintJobKind::Headers, 0, 0});
+  PrintJobScope job(ctx.console.printer, {PrintJobKind::Headers, std::nullopt, 0});
   if (!PrinterLine(ctx, "") || !PrinterLine(ctx, "") ||
       !PrinterLine(ctx, std::string(34, ' ') + "HEADER LIST") || !PrinterLine(ctx, "") ||
       !PrinterLine(ctx, "")) {

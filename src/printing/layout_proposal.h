@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "generator/operation.h"
+#include "model/operation.h"
 
 namespace qd {
 

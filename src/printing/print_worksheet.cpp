@@ -9,6 +9,7 @@
 #include "console/key_buffer.h"
 #include "console/palette.h"
 #include "errors/error_handling.h"
+#include "model/operation.h"
 #include "printing/header_editor.h"
 #include "printing/header_file.h"
 #include "printing/printer_codes.h"
@@ -25,15 +26,11 @@ constexpr int kMissedPages = 5;
 constexpr int kHeadingWorksheet = 1;
 constexpr int kHeadingAnswers = 2;
 
-constexpr std::array<const char*, 6> kTitles{
-    "", "Addition", "Subtraction", "Multiplication", "Division", "Variety"};
-
 // The title box and the key line while worksheets and answer sheets print.
 constexpr int kBoxTop = 18, kBoxLeft = 6, kBoxWidth = 20, kBoxHeight = 4;
 
 std::string_view TitleOf(Operation operation) {
-  const int number = NumberOf(operation);
-  return kTitles[IsOperationNumber(number) ? number : 0];
+  return IsOperationNumber(NumberOf(operation)) ? TextsOf(operation).title : "";
 }
 
 bool GaveUp(const Context& ctx) { return ctx.errors.error_outcome == outcome::kAbandoned; }
@@ -184,7 +181,7 @@ bool PrintSheetPages(Context& ctx, PrintRun& run, Operation operation,
 void PrintWorksheetPages(Context& ctx, Operation operation,
                          std::span<const WorksheetProblem> problems, int across, int down,
                          int pages, int count, int16_t line_type) {
-  PrintJobScope job(ctx.console.printer, {PrintJobKind::Worksheet, NumberOf(operation), 0});
+  PrintJobScope job(ctx.console.printer, {PrintJobKind::Worksheet, operation, 0});
   PrintRun run(ctx);
   const bool printed =
       PrintSheetPages(ctx, run, operation, problems, across, down, pages, count, line_type);
@@ -205,8 +202,8 @@ void PrintWorksheetPages(Context& ctx, Operation operation,
 void PrintMissedPages(Context& ctx, Operation operation, std::span<const WorksheetProblem> problems,
                       int across, int down, int sheet_number, int count, int16_t line_type) {
   PutInForce(ctx, ErrorProfile::PrintGraphic);
-  PrintJobScope job(ctx.console.printer, {PrintJobKind::MissedProblems, NumberOf(operation),
-                                          static_cast<int16_t>(sheet_number)});
+  PrintJobScope job(ctx.console.printer,
+                    {PrintJobKind::MissedProblems, operation, static_cast<int16_t>(sheet_number)});
   PrintRun run(ctx);
   const std::string heading = std::string(7, ' ') + "#" + std::to_string(sheet_number) +
                               "  MISSED PROBLEMS   " + ctx.console.Date();

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/operation.h"
 #include "generator/problem.h"
+#include "model/operation.h"
 
 namespace qd {
 

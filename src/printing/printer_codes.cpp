@@ -6,11 +6,11 @@
 
 #include "console/palette.h"
 #include "errors/error_handling.h"
+#include "errors/please_wait_bar.h"
 #include "printing/printer_database.h"
 #include "printing/replace_file.h"
 #include "program/context.h"
 #include "ui/boxes.h"
-#include "ui/please_wait_bar.h"
 #include "ui/popup_menu.h"
 #include "ui/text_cells.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "generator/operation.h"
+#include "model/operation.h"
 
 namespace qd {
 

@@ -8,6 +8,7 @@
 #include "console/number_format.h"
 #include "console/palette.h"
 #include "errors/error_handling.h"
+#include "errors/please_wait_bar.h"
 #include "generator/problem_generator.h"
 #include "printing/layout_proposal.h"
 #include "printing/print_worksheet.h"
@@ -16,13 +17,10 @@
 #include "program/context.h"
 #include "setup/setup_file.h"
 #include "ui/boxes.h"
-#include "ui/please_wait_bar.h"
 #include "ui/text_cells.h"
 
 namespace qd {
 namespace {
-
-constexpr std::array<const char*, 6> kSignTexts{"", "+", "-", "x", ")", "?"};
 
 // Screen places.
 constexpr int kSampleTop = 4, kSampleLeft = 45;
@@ -31,20 +29,6 @@ constexpr int kInfoTop = 11, kInfoLeft = 40, kInfoWidth = 29, kInfoLabelColumn =
 int Digits(int value) { return static_cast<int>(std::to_string(value).size()); }
 
 std::string Range(int low, int high) { return PrintedNumber(low) + "-" + PrintedNumber(high); }
-
-std::string MixText(int key2) {
-  switch (key2) {
-    case 1:
-      return "Add + Sub";
-    case 2:
-      return "Multiply";
-    case 3:
-    case 4:
-      return "Add + Sub + Mult";
-    default:
-      return "";
-  }
-}
 
 struct Worksheet {
   Operation operation = Operation::kAdd;
@@ -64,7 +48,7 @@ void DrawSampleBox(Context& ctx, const Worksheet& w) {
   const int k = std::max(lu, ll);
   const int box_width = (w.operation == Operation::kDivide ? 19 : 12) + k;
   FramedBox(ctx, kSampleTop, kSampleLeft, box_width, 4, kBlue, kCyan);
-  const std::string sign = kSignTexts[NumberOf(w.operation)];
+  const std::string sign(TextsOf(w.operation).sample_sign);
   if (w.operation == Operation::kDivide) {
     PrintAt(screen, 5, ll + 53, std::string(k + 5, '_'), kBlack, kCyan);
     PrintAt(screen, 6, 48, Range(s.min_l, s.max_l), kBlue, kCyan);
@@ -101,7 +85,7 @@ void DrawInformationBox(Context& ctx, const Worksheet& w) {
   if (variety) {
     PrintAt(screen, kInfoTop + 6, kInfoLabelColumn, "Mix = ", kBlack, kCyan);
     screen.SetColor(kBlue, kCyan);
-    screen.Print(MixText(w.setup.key2));
+    screen.Print(std::string(WorksheetText(static_cast<VarietyMix>(w.setup.key2))));
   }
 }
 
@@ -115,7 +99,7 @@ bool PrepareProblems(Context& ctx, Worksheet& w) {
   }
   KeyLine(screen, std::string(24, ' ') + "PLEASE WAIT - PREPARING PROBLEMS", kBlue, kCyan);
   ProblemRanges ranges = w.setup.Ranges();
-  ranges.key2 = WorksheetKey2(ranges.key2);
+  ranges.mix = WorksheetMix(ranges.mix);
   GenerateProblems(ctx, w.operation, w.count, ranges, w.problems);
   PutInForce(ctx, ErrorProfile::Options);
   w.line_type = kLineDash;
@@ -155,12 +139,6 @@ void Print(Context& ctx, const Worksheet& w) {
 }
 
 }  // namespace
-
-int WorksheetKey2(int key2) {
-  if (key2 == 4) return 3;
-  if (key2 == 2) return 55;
-  return key2;
-}
 
 void WorksheetOptions(Context& ctx, Operation operation) {
   if (!IsOperationNumber(NumberOf(operation))) return;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "generator/operation.h"
+#include "model/operation.h"
 
 namespace qd {
 
@@ -14,9 +14,5 @@ struct Context;
 // 4 Division, 5 Variety) over the grey menu screen, until Esc or a print. Nothing is saved.
 // The caller clears the work area (rows 3..23) afterwards.
 void WorksheetOptions(Context& ctx, Operation operation);
-
-// The Key2 worksheets generate with: they never mix division into variety, so "all four" becomes
-// "add, subtract, multiply" and "multiply + divide" becomes multiplication only (55).
-int WorksheetKey2(int key2);
 
 }  // namespace qd

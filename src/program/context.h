@@ -6,10 +6,10 @@
 
 #include "console/console.h"
 #include "console/glyph_table.h"
-#include "drill/drill_screen_state.h"
-#include "drill/drill_state.h"
-#include "errors/error_state.h"
-#include "printing/printing_state.h"
+#include "model/drill_screen_state.h"
+#include "model/drill_state.h"
+#include "model/error_state.h"
+#include "model/printing_state.h"
 #include "program/results_record.h"
 
 namespace qd {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/drill_result.h"
+#include "model/drill_result.h"
 
 namespace qd {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "setup/setup_record.h"
+#include "model/setup_record.h"
 
 namespace qd {
 

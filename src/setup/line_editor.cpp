@@ -7,6 +7,7 @@
 
 #include "console/palette.h"
 #include "errors/error_handling.h"
+#include "errors/please_wait_bar.h"
 #include "generator/count_unique.h"
 #include "program/context.h"
 #include "setup/field_help.h"
@@ -198,10 +199,11 @@ class LineEditor {
   std::optional<LineEditResult> Save() {
     ApplyEnterCorrections(rules_line_, values_);
     if (Unchanged()) return std::nullopt;
-    const int16_t unique = ColorLine()
-                               ? int16_t{1}
-                               : CountUnique(ctx_, type_, Value(field::kMinL), Value(field::kMaxL),
-                                             Value(field::kMinU), Value(field::kMaxU));
+    const int16_t unique =
+        ColorLine() ? int16_t{1}
+                    : CountUnique(ctx_, OperationOfLineName(type_), Value(field::kMinL),
+                                  Value(field::kMaxL), Value(field::kMinU), Value(field::kMaxU),
+                                  [this] { ShowPleaseWaitBar(ctx_.screen()); });
     if (unique == 0) {
       WaitForReselect();
       return std::nullopt;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "setup/setup_record.h"
+#include "model/setup_record.h"
 
 namespace qd {
 

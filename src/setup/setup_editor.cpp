@@ -7,13 +7,14 @@
 
 #include "console/palette.h"
 #include "errors/error_handling.h"
+#include "errors/please_wait_bar.h"
+#include "model/digit_count.h"
 #include "program/context.h"
 #include "setup/line_editor.h"
 #include "setup/setup_editor_layout.h"
 #include "setup/setup_file.h"
 #include "setup/setup_line_rules.h"
 #include "ui/boxes.h"
-#include "ui/please_wait_bar.h"
 
 namespace qd {
 

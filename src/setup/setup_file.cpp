@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "console/device_errors.h"
 #include "console/disk.h"
 #include "console/palette.h"
 #include "errors/error_handling.h"
+#include "errors/please_wait_bar.h"
 #include "program/context.h"
-#include "ui/please_wait_bar.h"
 
 namespace qd {
 namespace {
@@ -58,6 +59,8 @@ class LineReader {
     }
     return 0;
   }
+  // The values of the line read so far, its name included.
+  int ValuesRead() const { return next_; }
 
  private:
   int ReadName() { return file_.ReadValue(record_.type); }
@@ -155,7 +158,38 @@ int LoadSetup(Context& ctx, int line, SetupRecord& record, int context) {
     if (ReadLine(ctx, file, record, n) != 0) return kSetupNotAvailable;
   }
   Guarded(ctx, [&] { return file.Close(); });
+  const bool usable = UnusableLine(line, record).empty();
+  if (Guarded(ctx, [&] { return usable ? 0 : device_error::kDivisionByZero; }) != 0) {
+    return kSetupNotAvailable;
+  }
   return context;
+}
+
+std::string UnusableLine(int line, const SetupRecord& r) {
+  if (line != kDivideLine || std::max<int>(r.min_l, 1) <= r.max_l) return {};
+  return "its divisors run from " + std::to_string(r.min_l) + " to " + std::to_string(r.max_l) +
+         ", and no problem divides by 0";
+}
+
+std::string SetupLineProblem(Disk& disk, int line) {
+  const std::string file_name(kSetupFileName);
+  DiskFile file;
+  if (int error = disk.Open(kSetupFileName, FileMode::Input, file)) {
+    return file_name + " cannot be opened (error " + std::to_string(error) + ")";
+  }
+  const auto line_named = [&](int n) {
+    return file_name + " line " + std::to_string(n) + " (" + kSetupLineNames[n - 1] + ")";
+  };
+  SetupRecord record;
+  for (int n = 1; n <= line; ++n) {
+    LineReader reader(file, record, NumbersOnLine(n));
+    if (reader() == 0) continue;
+    if (n == 1 && reader.ValuesRead() == 0) return file_name + " is empty";
+    return line_named(n) + " ends after " + std::to_string(reader.ValuesRead()) + " of its " +
+           std::to_string(1 + NumbersOnLine(n)) + " values";
+  }
+  const std::string why = UnusableLine(line, record);
+  return why.empty() ? why : line_named(line) + ": " + why;
 }
 
 bool LoadAllSetup(Context& ctx, std::array<SetupRecord, kSetupLines>& lines) {

@@ -5,13 +5,15 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-#include "setup/setup_record.h"
+#include "model/setup_record.h"
 
 namespace qd {
 
 struct Context;
+class Disk;
 
 inline constexpr std::string_view kSetupFileName = "QUIZDRIL.DAT";
 
@@ -36,8 +38,18 @@ int EnsureSetupFile(Context& ctx, int context);
 // record on the way. Returns `context`, or kSetupNotAvailable when the line could not be read
 // whole: the file could not be reached, or a read failed part way (a short file) and was
 // abandoned, which leaves in `record` the values read so far (an earlier line's, perhaps), so
-// the caller must not use them.
+// the caller must not use them. A line that cannot be used (UnusableLine) is refused as an
+// error 11 and is not available either.
 int LoadSetup(Context& ctx, int line, SetupRecord& record, int context);
+
+// Why a line read whole still cannot be used for problems: a Divide line (4) whose divisors
+// (MinL to MaxL) hold none but 0, which a hand edit can make. "" when it can be used.
+std::string UnusableLine(int line, const SetupRecord& record);
+
+// Why LoadSetup of `line` fails, for a person, naming the file and the line: the file cannot be
+// opened, it ends before the line is whole, or the line cannot be used. Reads the file itself,
+// without error screens (a class set says it on its command line). "" when nothing is wrong.
+std::string SetupLineProblem(Disk& disk, int line);
 
 // Reads all six lines for the setup editor (SetupText): lines[0] is Add ... lines[5] the colour
 // line (type and colour in sets only). False when a step was abandoned.

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "model/digit_count.h"
+
 namespace qd {
 namespace {
 
@@ -113,12 +115,6 @@ void ApplyEnterCorrections(int line, SetupValues& values) {
     if (DigitCount(max_u) < DigitCount(max_l) && DigitCount(min_l) == 1) max_l = 9;
     if (DigitCount(min_u) < DigitCount(min_l) && DigitCount(max_u) == 2) min_u = 10;
   }
-}
-
-int DigitCount(int value) {
-  int digits = 1;
-  for (int rest = std::abs(value) / 10; rest > 0; rest /= 10) ++digits;
-  return digits;
 }
 
 }  // namespace qd

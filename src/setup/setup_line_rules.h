@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "setup/setup_record.h"
+#include "model/setup_record.h"
 
 namespace qd {
 
@@ -51,8 +51,5 @@ RangeCheck CheckRanges(int line, const SetupValues& values);
 // upper range is kept from starting below the lower one, on Multiply the digit counts of the
 // ranges are brought in line.
 void ApplyEnterCorrections(int line, SetupValues& values);
-
-// The number of decimal digits of a value written without its sign (0..9: one).
-int DigitCount(int value);
 
 }  // namespace qd

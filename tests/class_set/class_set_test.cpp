@@ -1,9 +1,10 @@
 // Class sets: quizdrill --worksheets, the command line and what it makes.
-#include "host/class_set/class_set.h"
+#include "class_set/class_set.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -11,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "class_set/class_set_host.h"
 #include "console/console.h"
-#include "host/class_set/class_set_host.h"
 #include "printing/print_worksheet.h"
 #include "program/context.h"
 #include "setup/setup_file.h"
@@ -55,6 +56,9 @@ TEST(ClassSet, BadArgumentsGetOneClearLineAndExit2) {
       {"--worksheets", "add", "--sheets"},
       {"--worksheets", "add", "--out", ""},
       {"--worksheets", "add", "--paper", "legal"},
+      {"--worksheets", "add", "--seed", "x"},
+      {"--worksheets", "add", "--seed", "-1"},
+      {"--worksheets", "add", "--seed", "1000000"},
       {"--worksheets", "add", "--no-answers=yes"},
       {"--worksheets", "add", "--worksheets", "divide"},
       {"--worksheets", "add", "--keys", "x"},
@@ -78,7 +82,7 @@ TEST(ClassSet, BadArgumentsGetOneClearLineAndExit2) {
 TEST(ClassSet, ThirtySheetsHaveSheetNumbersOfTheirOwnAndTheirAnswersInTheSameOrder) {
   test::ScopedTempDir dir;
   test::WriteFile("QUIZDRIL.HDR", "Class 4B" + std::string(62, ' ') + "\r\n");
-  ClassSetHost host;
+  ClassSetHost host(ClassSetStartTick(std::nullopt));
   Console console(host);
   Context ctx(console);
   const ClassSetBytes set = PrintClassSet(ctx, host, Operation::kAdd, 30, true);
@@ -98,6 +102,63 @@ TEST(ClassSet, ThirtySheetsHaveSheetNumbersOfTheirOwnAndTheirAnswersInTheSameOrd
     problem_sets.insert(set.worksheets[i].substr(set.worksheets[i].find(number + "-1") + 5));
   }
   EXPECT_GT(problem_sets.size(), 25u) << "each sheet is generated afresh";
+}
+
+// The worksheets of one class set of `sheets` addition sheets whose clock starts at `start_tick`,
+// each without its heading lines (which hold the sheet number): the problems alone.
+std::vector<std::string> SheetsOfASet(std::uint32_t start_tick, Operation operation, int sheets) {
+  ClassSetHost host(start_tick);
+  Console console(host);
+  Context ctx(console);
+  const ClassSetBytes set = PrintClassSet(ctx, host, operation, sheets, false);
+  EXPECT_EQ(set.error, "");
+  std::vector<std::string> problems;
+  for (size_t i = 0; i < set.worksheets.size(); ++i) {
+    const std::string number = std::to_string(set.sheet_numbers[i]) + "-1";
+    problems.push_back(set.worksheets[i].substr(set.worksheets[i].find(number) + 5));
+  }
+  return problems;
+}
+
+size_t Shared(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return std::count_if(a.begin(), a.end(), [&](const std::string& s) {
+    return std::find(b.begin(), b.end(), s) != b.end();
+  });
+}
+
+TEST(ClassSet, SetsMadeOneAfterAnotherShareNoSheets) {
+  // Given three sets of 30 made one after another, as a teacher makes them for three classes
+  test::ScopedTempDir dir;
+  std::vector<std::vector<std::string>> sets;
+  for (int n = 0; n < 3; ++n) {
+    sets.push_back(SheetsOfASet(ClassSetStartTick(std::nullopt), Operation::kAdd, 30));
+  }
+  // Then no two share a sheet (for the same clock start they would share every one)
+  EXPECT_EQ(Shared(sets[0], sets[1]), 0u);
+  EXPECT_EQ(Shared(sets[0], sets[2]), 0u);
+  EXPECT_EQ(Shared(sets[1], sets[2]), 0u);
+}
+
+TEST(ClassSet, ASeedMakesTheSameSetEachTimeAndAnotherSeedAnotherSet) {
+  test::ScopedTempDir dir;
+  const auto first = SheetsOfASet(ClassSetStartTick(4711), Operation::kSubtract, 10);
+  EXPECT_EQ(SheetsOfASet(ClassSetStartTick(4711), Operation::kSubtract, 10), first);
+  EXPECT_EQ(Shared(SheetsOfASet(ClassSetStartTick(4712), Operation::kSubtract, 10), first), 0u)
+      << "the next seed starts another set, not the same one a tick later";
+}
+
+TEST(ClassSet, TheSeedOptionReachesTheSet) {
+  test::ScopedTempDir dir;
+  std::string first, second, other, err;
+  ASSERT_EQ(RunSet({"--worksheets", "add", "--seed", "12", "--out", "-"}, first, err), 0) << err;
+  ASSERT_EQ(RunSet({"--worksheets", "add", "--seed", "12", "--out", "-"}, second, err), 0) << err;
+  ASSERT_EQ(RunSet({"--worksheets", "add", "--seed", "999999", "--out", "-"}, other, err), 0);
+  // The PDFs differ only in when they were made.
+  const auto undated = [](const std::string& pdf) {
+    return std::regex_replace(pdf, std::regex(R"(/CreationDate \(D:\d+Z\))"), "");
+  };
+  EXPECT_EQ(undated(first), undated(second));
+  EXPECT_NE(undated(first), undated(other));
 }
 
 TEST(ClassSet, EachSheetIsWhatTheMenusPrintMakes) {
@@ -229,6 +290,32 @@ TEST(ClassSet, APrintoutsFolderThatIsALinkIsNotWrittenThrough) {
   EXPECT_NE(err.find("printouts is a link"), std::string::npos) << err;
   EXPECT_TRUE(fs::is_empty("elsewhere"));
   EXPECT_EQ(out, "");
+}
+
+TEST(ClassSet, ASetupFileThatCannotServeSaysWhichFileAndLineIsWrong) {
+  struct Case {
+    const char* operation;
+    std::string file;
+    const char* said;
+  };
+  std::string zero_divisors(DefaultSetupFileBytes());
+  const std::string divide = "\"Divide\",10,10,3,5,1,0,1234,1,9,";
+  zero_divisors.replace(zero_divisors.find(divide), divide.size(),
+                        "\"Divide\",10,10,3,5,1,0,1234,0,0,");
+  const Case cases[] = {
+      {"add", "", "QUIZDRIL.DAT is empty"},
+      {"subtract", "\"Add\",1,2,3\r\n", "QUIZDRIL.DAT line 1 (Add) ends after 4 of its 13 values"},
+      {"divide", zero_divisors, "QUIZDRIL.DAT line 4 (Divide): its divisors run from 0 to 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    test::ScopedTempDir dir;
+    test::WriteFile("QUIZDRIL.DAT", c.file);
+    std::string out, err;
+    EXPECT_EQ(RunSet({"--worksheets", c.operation}, out, err), 1);
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists("printouts"));
+  }
 }
 
 TEST(ClassSet, AnUnreadableSetupIsTheProgramsErrorOnStderr) {

@@ -265,6 +265,26 @@ TEST_F(DiskTest, OperatingSystemFailuresBecomeTheirDeviceErrors) {
   EXPECT_FALSE(file.IsOpen());
 }
 
+TEST_F(DiskTest, AFileOverTheLimitIsRefusedAtOnceWith72AndItsSizeTold) {
+  // Given files just at the limit and one byte over it (sparse: they take no room)
+  for (const char* name : {"QUIZDRIL.HDR", "QUIZDRIL.PRC"}) WriteFile(name, "");
+  fs::resize_file("QUIZDRIL.HDR", kMaxFileBytes);
+  fs::resize_file("QUIZDRIL.PRC", kMaxFileBytes + 1);
+  DiskFile file;
+  EXPECT_EQ(disk.Open("QUIZDRIL.HDR", FileMode::Input, file), 0) << "the limit itself is taken";
+  EXPECT_TRUE(host.refused.empty());
+  for (FileMode mode : {FileMode::Input, FileMode::Append, FileMode::Records70}) {
+    EXPECT_EQ(disk.Open("QUIZDRIL.PRC", mode, file), device_error::kDiskMedia);
+    EXPECT_FALSE(file.IsOpen());
+  }
+  ASSERT_EQ(host.refused.size(), 3u);
+  EXPECT_NE(host.refused[0].find("QUIZDRIL.PRC is " + std::to_string(kMaxFileBytes + 1) + " bytes"),
+            std::string::npos)
+      << host.refused[0];
+  EXPECT_EQ(fs::file_size("QUIZDRIL.PRC"), static_cast<uintmax_t>(kMaxFileBytes + 1))
+      << "nothing was written to it";
+}
+
 TEST_F(DiskTest, AWriteProtectedFileIs70) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
   WriteFile("QUIZDRIL.DAT", "keep");

@@ -146,7 +146,7 @@ TEST_F(HostileFilesTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
 }
 
 TEST_F(HostileFilesTest, AnOverlongLineOrValueIsCutAndTheNextOneStillRead) {
-  const std::string huge(1 << 20, 'x');
+  const std::string huge(kMaxFileBytes / 4, 'x');  // far past a line, within a file's limit
   WriteFile("QUIZDRIL.HDR", huge + "\r\nnext line\r\n");
   WriteFile("QUIZDRIL.DAT", "\"" + huge + "\"," + huge + ",7\r\n");
   DiskFile headers, setup;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -193,6 +194,47 @@ TEST_F(SafeFileTest, AWriteTheDiskCannotHoldIsReportedAndTheTargetKept) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "10: not created, 11: the failed write not reported";
   EXPECT_EQ(ReadFile("job.pdf"), "old");
+}
+
+// The status of a child that runs `body` in the test's folder and then ends however it ends.
+int ChildStatus(const std::function<void()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+TEST_F(SafeFileTest, AStopSignalRemovesTheTemporaryFilesHeldAndEndsTheProgramAsTheSignalDoes) {
+  for (int stop : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(stop);
+    ScopedTempDir fresh;
+    WriteFile("QUIZDRIL.HDR", "old headers");
+    const int status = ChildStatus([stop] {
+      RemoveTemporaryFilesOnSignals();
+      SafeFile placed, headers, printout;
+      if (placed.Create("placed.pdf") != 0 || placed.Commit() != 0) ::_exit(10);
+      if (headers.Create("QUIZDRIL.HDR") != 0 || headers.Write("half") != 0) ::_exit(11);
+      if (printout.Create("set.pdf") != 0 || printout.Write("%PDF-") != 0) ::_exit(12);
+      ::raise(stop);
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << "status " << status;
+    EXPECT_EQ(Entries("."), (std::set<std::string>{"QUIZDRIL.HDR", "placed.pdf"}));
+    EXPECT_EQ(ReadFile("QUIZDRIL.HDR"), "old headers");
+  }
+}
+
+TEST_F(SafeFileTest, ASignalIgnoredAtTheStartStaysIgnored) {
+  const int status = ChildStatus([] {
+    ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
+    RemoveTemporaryFilesOnSignals();
+    ::raise(SIGHUP);
+    ::_exit(7);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << "status " << status;
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "console/drill_result.h"
 #include "drill/entry_loop.h"
+#include "model/drill_result.h"
 #include "support/drill_fixture.h"
 #include "support/headless_session.h"
 

@@ -9,8 +9,8 @@
 #include "drill/answer_places.h"
 #include "drill/effects.h"
 #include "drill/result_report.h"
-#include "drill/set_tally.h"
 #include "drill/timer_panel.h"
+#include "model/set_tally.h"
 #include "support/drill_fixture.h"
 
 namespace qd {
@@ -69,11 +69,12 @@ TEST(AnswerPlaces, OperandsUseTheirOwnPlacesInColumnsAndUnderTheBracket) {
   EXPECT_EQ(DigitsOf(0), (std::vector<int>{0}));
 }
 
-TEST(AnswerPlaces, EachSignNamesItsOperation) {
-  EXPECT_EQ(OperationOfSign('+'), Operation::kAdd);
-  EXPECT_EQ(OperationOfSign('-'), Operation::kSubtract);
-  EXPECT_EQ(OperationOfSign('x'), Operation::kMultiply);
-  EXPECT_EQ(OperationOfSign('/'), Operation::kDivide);
+TEST(AnswerPlaces, EachSignIsDrawnInTheLayoutOfItsOperation) {
+  EXPECT_EQ(LayoutOperationOf("+"), Operation::kAdd);
+  EXPECT_EQ(LayoutOperationOf("-"), Operation::kSubtract);
+  EXPECT_EQ(LayoutOperationOf("x"), Operation::kMultiply);
+  EXPECT_EQ(LayoutOperationOf("/"), Operation::kDivide);
+  EXPECT_EQ(LayoutOperationOf("?"), Operation::kMultiply) << "any other sign: the column layout";
 }
 
 TEST(Sond, AnEffectIsOnWhenItsDigitOccursAnywhereInTheSetting) {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "console/drill_result.h"
-#include "drill/set_tally.h"
+#include "model/drill_result.h"
+#include "model/set_tally.h"
 #include "support/headless_session.h"
 
 namespace qd {
@@ -47,10 +47,10 @@ TEST(RecordFinishedSet, TheLastSetCountsItsOwnMissesAndSecondsAndTheTotalsTheWho
     const int mode = static_cast<int>(c.mode);
     ASSERT_EQ(results.size(), 2u) << "mode " << mode;
     EXPECT_EQ(results[0],
-              (DrillResult{1, static_cast<int16_t>(mode), 2, 4, 3, 75.0f, c.set_seconds, "9+3=12"}))
+              (DrillResult{Operation::kAdd, c.mode, 2, 4, 3, 75.0f, c.set_seconds, "9+3=12"}))
         << "mode " << mode;
-    EXPECT_EQ(results[1], (DrillResult{1, static_cast<int16_t>(mode), 0, 8, 6, 75.0f,
-                                       c.total_seconds, "7+5=12 9+3=12"}))
+    EXPECT_EQ(results[1], (DrillResult{Operation::kAdd, c.mode, 0, 8, 6, 75.0f, c.total_seconds,
+                                       "7+5=12 9+3=12"}))
         << "mode " << mode;
   }
 }

@@ -28,7 +28,8 @@ TEST(CountProblems, CountsEachTypeByItsRule) {
       {"add", 0, 9, 0, 9, 0},        {"Subtract", 5, 9, 0, 9, 15},
   };
   for (const CountCase& c : cases) {
-    EXPECT_EQ(CountProblems(c.type, c.min_l, c.max_l, c.min_u, c.max_u), c.expected)
+    EXPECT_EQ(CountProblems(OperationOfLineName(c.type), c.min_l, c.max_l, c.min_u, c.max_u),
+              c.expected)
         << c.type << " bottom " << c.min_l << "-" << c.max_l << ", top " << c.min_u << "-"
         << c.max_u;
   }
@@ -52,12 +53,13 @@ TEST(CountProblems, EqualsThePoolTheGeneratorLists) {
       {4, "Divide", 1, 9, 1, 99}, {4, "Divide", 2, 5, 3, 40},    {5, "Variety", 0, 4, 0, 9},
   };
   for (const Line& line : lines) {
-    const int count = CountProblems(line.type, line.min_l, line.max_l, line.min_u, line.max_u);
+    const int count = CountProblems(OperationOfLineName(line.type), line.min_l, line.max_l,
+                                    line.min_u, line.max_u);
     ASSERT_LE(count, kMaxProblems) << line.type;
     ZeroDraws source;
     ProblemList list;
     GenerateProblems(source, OperationNumbered(line.operation), kMaxProblems,
-                     {0, line.min_l, line.max_l, line.min_u, line.max_u, count}, list);
+                     {VarietyMix{}, line.min_l, line.max_l, line.min_u, line.max_u, count}, list);
     std::set<std::pair<int, int>> distinct;
     for (int m = 1; m <= kMaxProblems; ++m) distinct.insert({list[m].upper, list[m].lower});
     EXPECT_EQ(static_cast<int>(distinct.size()), count)

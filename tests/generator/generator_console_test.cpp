@@ -5,6 +5,7 @@
 #include <string>
 
 #include "errors/error_handling.h"
+#include "errors/please_wait_bar.h"
 #include "generator/count_unique.h"
 #include "generator/problem_generator.h"
 #include "support/headless_session.h"
@@ -17,7 +18,8 @@ using test::HeadlessSession;
 TEST(CountUniqueOnScreen, ShowsThePleaseWaitBarWhileItCounts) {
   HeadlessSession s;
   PutInForce(s.ctx(), ErrorProfile::PrintGraphic);
-  const int16_t count = CountUnique(s.ctx(), "Divide", 1, 9, 1, 99);
+  const int16_t count = CountUnique(s.ctx(), Operation::kDivide, 1, 9, 1, 99,
+                                    [&s] { ShowPleaseWaitBar(s.screen()); });
   EXPECT_EQ(count, 277);
   EXPECT_EQ(s.Row(25), std::string(34, ' ') + "PLEASE WAIT" + std::string(35, ' '));
   std::string blue_on_cyan;
@@ -28,7 +30,9 @@ TEST(CountUniqueOnScreen, ShowsThePleaseWaitBarWhileItCounts) {
 
 TEST(CountUniqueOnScreen, AllRangesZeroCountsNothingAndShowsNothing) {
   HeadlessSession s;
-  EXPECT_EQ(CountUnique(s.ctx(), "Add", 0, 0, 0, 0), 0);
+  bool shown = false;
+  EXPECT_EQ(CountUnique(s.ctx(), Operation::kAdd, 0, 0, 0, 0, [&shown] { shown = true; }), 0);
+  EXPECT_FALSE(shown) << "nothing to count: no PLEASE WAIT";
   EXPECT_EQ(s.Row(25), std::string(80, ' '));
 }
 
@@ -37,13 +41,13 @@ TEST(GenerateOnConsole, TheSameClockGivesTheSameProblems) {
   ProblemList first, second, later;
   for (ProblemList* list : {&first, &second}) {
     HeadlessSession s;
-    GenerateProblems(s.ctx(), Operation::kVariety, 100, {4, 0, 9, 0, 9, 100}, *list);
+    GenerateProblems(s.ctx(), Operation::kVariety, 100, {VarietyMix::kAll, 0, 9, 0, 9, 100}, *list);
   }
   {
     VirtualStart clock_on;  // the same start, 7.3 seconds later
     clock_on.seconds_since_midnight += 7.3;
     HeadlessSession s("", clock_on);
-    GenerateProblems(s.ctx(), Operation::kVariety, 100, {4, 0, 9, 0, 9, 100}, later);
+    GenerateProblems(s.ctx(), Operation::kVariety, 100, {VarietyMix::kAll, 0, 9, 0, 9, 100}, later);
   }
   auto same = [](const ProblemList& a, const ProblemList& b) {
     for (int m = 1; m <= 100; ++m) {

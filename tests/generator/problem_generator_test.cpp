@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/digit_count.h"
+
 namespace qd {
 namespace {
 
@@ -83,7 +85,7 @@ std::multiset<Pair> Bag(const ProblemList& list, int first, int last) {
 }
 
 ProblemRanges Ranges(int min_l, int max_l, int min_u, int max_u, int unique, int key2 = 0) {
-  return {key2, min_l, max_l, min_u, max_u, unique};
+  return {static_cast<VarietyMix>(key2), min_l, max_l, min_u, max_u, unique};
 }
 
 TEST(PoolMode, ShowsEveryProblemOnceThenRepeatsTheShuffledPool) {

@@ -38,10 +38,10 @@ TEST(ResultsLog, QuotesFieldsAsRfc4180Says) {
 }
 
 TEST(ResultsLog, ARowHasTheDateTimePupilAndResult) {
-  DrillResult set{3, 3, 2, 10, 9, 90.0f, 41, "7x8=56"};
+  DrillResult set{Operation::kMultiply, QuizMode::kSpeedTest, 2, 10, 9, 90.0f, 41, "7x8=56"};
   EXPECT_EQ(ResultRow(set, "Ann", "12-21-2026", 9 * 3600 + 31 * 60 + 5.7),
             "2026-12-21,09:31:05,Ann,Multiply,3,2,10,9,90.0,41,7x8=56\r\n");
-  DrillResult total{5, 1, 0, 400, 328, 82.0f, std::nullopt, ""};
+  DrillResult total{Operation::kVariety, QuizMode::kUntimed, 0, 400, 328, 82.0f, std::nullopt, ""};
   EXPECT_EQ(ResultRow(total, "", "01-01-2026", 0),
             "2026-01-01,00:00:00,,Variety,1,total,400,328,82.0,,\r\n");
 }
@@ -61,7 +61,7 @@ TEST(ResultsLog, ANameThatASpreadsheetWouldTakeForAFormulaIsWrittenAsText) {
       {"Ann-Marie", "Ann-Marie"},
       {"O'Neil", "O'Neil"},
   };
-  const DrillResult set{1, 1, 1, 10, 9, 90.0f, std::nullopt, ""};
+  const DrillResult set{Operation::kAdd, QuizMode::kUntimed, 1, 10, 9, 90.0f, std::nullopt, ""};
   for (const Case& c : cases) {
     EXPECT_EQ(ResultRow(set, c.pupil, "01-01-2026", 0),
               std::string("2026-01-01,00:00:00,") + c.field + ",Add,1,1,10,9,90.0,,\r\n");

@@ -122,7 +122,7 @@ TEST(StartUpResults, EachFinishedSetGoesEverywhereRowsGoWithThePupilAndTheClock)
   EXPECT_EQ(listed[0].result.set, 1);
   EXPECT_EQ(listed[1].result.set, 0) << "the totals";
   for (const ResultEntry& entry : listed) {
-    EXPECT_EQ(entry.result.operation, 1);
+    EXPECT_EQ(entry.result.operation, Operation::kAdd);
     EXPECT_EQ(entry.result.right, 0);
     EXPECT_EQ(entry.pupil, "Zoë") << "the name in UTF-8";
     EXPECT_EQ(entry.date, "03-14-2026");
@@ -141,7 +141,8 @@ TEST(StartUpResults, TheUsualSetupAppendsToResultsCsvInTheFolder) {
   HeadlessHost clock({}, {"12-21-2026", 9 * 3600 + 31 * 60 + 5.0});
   ResultsPort port(clock, std::move(setup));
   EXPECT_EQ(port.PupilName(), "Ann");
-  port.Keep(DrillResult{1, 1, 0, 12, 11, 91.7f, std::nullopt, "7+5=12"});
+  port.Keep(
+      DrillResult{Operation::kAdd, QuizMode::kUntimed, 0, 12, 11, 91.7f, std::nullopt, "7+5=12"});
   EXPECT_EQ(test::ReadFile(kResultsFile),
             ResultsHeader() + "2026-12-21,09:31:05,Ann,Add,1,total,12,11,91.7,,7+5=12\r\n");
   EXPECT_TRUE(told.empty());

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "host/shipped_files.h"
+#include "host/shipped/shipped_files.h"
 #include "support/file_bytes.h"
 #include "support/headless_session.h"
 

@@ -35,7 +35,7 @@ std::vector<std::string> MediaBoxes(const std::string& pdf) {
 constexpr const char* kLetterBox = "0 0 612 792";
 constexpr const char* kA4BoxStart = "0 0 595.2";
 
-const PrintJob kAdditionSheet{PrintJobKind::Worksheet, 1, 478};
+const PrintJob kAdditionSheet{PrintJobKind::Worksheet, Operation::kAdd, 478};
 const JobStamp kMorning{"12-21-2026", 9 * 3600 + 31 * 60 + 12};
 
 // A port on the test's clock, with its reports kept.
@@ -92,7 +92,7 @@ TEST(PdfPrinter, ATakenNameGetsANumberAndNothingIsReplaced) {
   for (int copy = 0; copy < 2; ++copy) {
     port->BeginJob();
     ASSERT_EQ(port->Write("HEADER LIST\r\n\f"), 0);
-    ASSERT_EQ(port->EndJob({PrintJobKind::Headers, 0, 0}), 0);
+    ASSERT_EQ(port->EndJob({PrintJobKind::Headers, std::nullopt, 0}), 0);
   }
   EXPECT_EQ(ReadFile("printouts/2026-12-21 09.31 Headers.pdf"), "the teacher's own");
   EXPECT_EQ(PageCount(ReadFile("printouts/2026-12-21 09.31 Headers (2).pdf")), 1);
@@ -143,7 +143,7 @@ TEST(PdfPrinter, BytesOutsideAJobEndAfterIdleTimeOrWhenAJobBegins) {
   port->BeginJob();
   EXPECT_EQ(Printouts().size(), 2u);
   ASSERT_EQ(port->Write("RESULTS\r\n\f"), 0);
-  ASSERT_EQ(port->EndJob({PrintJobKind::Results, 1, 512}), 0);
+  ASSERT_EQ(port->EndJob({PrintJobKind::Results, Operation::kAdd, 512}), 0);
   EXPECT_TRUE(Printouts().contains("2026-12-21 09.31 Results 512.pdf"));
   EXPECT_EQ(PageCount(ReadFile("printouts/2026-12-21 09.31 Results 512.pdf")), 1);
 }
@@ -257,7 +257,7 @@ TEST(PdfPrinter, AGivenUpPrintIsDroppedAtTheNextPrint) {
   port.fail_from = 0;
   port->BeginJob();  // the teacher gave up and prints the header list
   ASSERT_EQ(port->Write("HEADER LIST\f"), 0);
-  ASSERT_EQ(port->EndJob({PrintJobKind::Headers, 0, 0}), 0);
+  ASSERT_EQ(port->EndJob({PrintJobKind::Headers, std::nullopt, 0}), 0);
   EXPECT_EQ(Printouts(), std::set<std::string>{"2026-12-21 09.31 Headers.pdf"});
 }
 
@@ -316,6 +316,31 @@ TEST(PdfPrinter, ARefusingQueueFailsTheJobsEndAndKeepsThePdf) {
   EXPECT_EQ(loose->Write("x"), 0) << "once";
 }
 
+TEST(PdfPrinter, ASlowQueueIsWaitedForAgainOnARepeatAndGetsTheJobOnce) {
+  ScopedTempDir dir;
+  // A stand-in for an lp that takes its time: it notes each start, then each end.
+  qd::test::WriteFile("slow-lp", "#!/bin/sh\necho start >> lp-log\nsleep 1\necho done >> lp-log\n");
+  fs::permissions("slow-lp", fs::perms::owner_all);
+  PdfPrinterOptions lp;
+  lp.hand_to_lp = true;
+  lp.lp_command = (dir.path() / "slow-lp").string();
+  lp.lp_wait_seconds = 0.1;  // the printer wait, made short
+  Port port(lp);
+  port->BeginJob();
+  ASSERT_EQ(port->Write("page\f"), 0);
+  // When the job ends, lp has not finished within the wait: PRINTER NOT READY, saying so
+  EXPECT_EQ(port->EndJob(kAdditionSheet), 25);
+  ASSERT_FALSE(port.reports.empty());
+  EXPECT_NE(port.reports.back().message.find("has not finished"), std::string::npos)
+      << port.reports.back().message;
+  // and each repeat waits for the same lp until it is done
+  int repeats = 0;
+  while (port->EndJob(kAdditionSheet) != 0) ASSERT_LT(++repeats, 100) << "lp never finished";
+  EXPECT_GT(repeats, 0);
+  EXPECT_EQ(ReadFile("lp-log"), "start\ndone\n") << "one lp for the job, never a second";
+  EXPECT_EQ(Printouts().size(), 1u);
+}
+
 TEST(PdfPrinter, HandsTheFinishedFileToTheQueueAsOneArgument) {
   ScopedTempDir dir;
   // A stand-in for lp that records its arguments.
@@ -327,7 +352,7 @@ TEST(PdfPrinter, HandsTheFinishedFileToTheQueueAsOneArgument) {
   Port port(lp);
   port->BeginJob();
   ASSERT_EQ(port->Write("page\f"), 0);
-  ASSERT_EQ(port->EndJob({PrintJobKind::MissedProblems, 2, 301}), 0);
+  ASSERT_EQ(port->EndJob({PrintJobKind::MissedProblems, Operation::kSubtract, 301}), 0);
   EXPECT_EQ(ReadFile("lp-args"), "1\nprintouts/2026-12-21 09.31 Missed problems 301.pdf\n");
   ASSERT_EQ(port.reports.size(), 1u);
   EXPECT_EQ(port.reports[0].message,

@@ -20,21 +20,26 @@ TEST(PrintoutNames, SayWhenAndWhatAndWhichSheet) {
     const char* stem;
   };
   const std::vector<Case> cases{
-      {{PrintJobKind::Worksheet, 1, 478}, "2026-03-07 08.05 Addition worksheet 478"},
-      {{PrintJobKind::Worksheet, 4, 100}, "2026-03-07 08.05 Division worksheet 100"},
-      {{PrintJobKind::Worksheet, 5, 0}, "2026-03-07 08.05 Variety worksheet"},
-      {{PrintJobKind::Results, 3, 512}, "2026-03-07 08.05 Results 512"},
-      {{PrintJobKind::MissedProblems, 2, 999}, "2026-03-07 08.05 Missed problems 999"},
-      {{PrintJobKind::Headers, 0, 0}, "2026-03-07 08.05 Headers"},
-      {{PrintJobKind::Other, 0, 0}, "2026-03-07 08.05 Printout"},
+      {{PrintJobKind::Worksheet, Operation::kAdd, 478}, "2026-03-07 08.05 Addition worksheet 478"},
+      {{PrintJobKind::Worksheet, Operation::kDivide, 100},
+       "2026-03-07 08.05 Division worksheet 100"},
+      {{PrintJobKind::Worksheet, Operation::kVariety, 0}, "2026-03-07 08.05 Variety worksheet"},
+      {{PrintJobKind::Results, Operation::kMultiply, 512}, "2026-03-07 08.05 Results 512"},
+      {{PrintJobKind::MissedProblems, Operation::kSubtract, 999},
+       "2026-03-07 08.05 Missed problems 999"},
+      {{PrintJobKind::Headers, std::nullopt, 0}, "2026-03-07 08.05 Headers"},
+      {{PrintJobKind::Other, std::nullopt, 0}, "2026-03-07 08.05 Printout"},
   };
   for (const Case& c : cases) EXPECT_EQ(PrintoutStem(c.job, kStamp), c.stem);
-  EXPECT_EQ(PrintoutStem({PrintJobKind::Headers, 0, 0}, {"12-31-2026", 23 * 3600 + 59 * 60 + 59}),
+  EXPECT_EQ(PrintoutStem({PrintJobKind::Headers, std::nullopt, 0},
+                         {"12-31-2026", 23 * 3600 + 59 * 60 + 59}),
             "2026-12-31 23.59 Headers");
   EXPECT_EQ(CandidateName("x", 1), "x.pdf");
   EXPECT_EQ(CandidateName("x", 2), "x (2).pdf");
-  EXPECT_EQ(ClassSetStem(3, 30, 478, kStamp), "2026-03-07 08.05 30 Multiplication worksheets");
-  EXPECT_EQ(ClassSetStem(3, 1, 478, kStamp), "2026-03-07 08.05 Multiplication worksheet 478");
+  EXPECT_EQ(ClassSetStem(Operation::kMultiply, 30, 478, kStamp),
+            "2026-03-07 08.05 30 Multiplication worksheets");
+  EXPECT_EQ(ClassSetStem(Operation::kMultiply, 1, 478, kStamp),
+            "2026-03-07 08.05 Multiplication worksheet 478");
 }
 
 TEST(PrintJobs, AMarkedJobHoldsEverythingUpToItsEndAndNestedBeginsCountAsOne) {
@@ -46,7 +51,7 @@ TEST(PrintJobs, AMarkedJobHoldsEverythingUpToItsEndAndNestedBeginsCountAsOne) {
   EXPECT_FALSE(jobs.Begin(kStamp).has_value());  // a print inside the print
   jobs.Write("page 2\f", kStamp);
   EXPECT_FALSE(jobs.End({}).has_value()) << "the inner end";
-  auto done = jobs.End({PrintJobKind::Headers, 0, 0});
+  auto done = jobs.End({PrintJobKind::Headers, std::nullopt, 0});
   ASSERT_TRUE(done.has_value());
   EXPECT_EQ(done->pages.size(), 2u);
   EXPECT_EQ(done->job.kind, PrintJobKind::Headers);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/digit_count.h"
 #include "setup/setup_file.h"
 #include "support/case_name.h"
 #include "support/headless_session.h"

@@ -181,6 +181,77 @@ TEST(LoadAllSetup, IsAbandonedWhenTheFileCannotBeCreated) {
   EXPECT_EQ(lines[0].type, "");
 }
 
+// The teacher's file with its Divide line's divisors MinL to MaxL.
+std::string WithDivisors(int min_l, int max_l) {
+  return "\"Add\",2,5,1,9,2,0,12,1,5,1,5,25\r\n"
+         "\"Subtract\",3,5,2,8,1,0,0,0,5,5,9,30\r\n"
+         "\"Multiply\",4,5,3,7,3,0,3,2,3,2,9,16\r\n"
+         "\"Divide\",5,5,4,6,1,0,4," +
+         std::to_string(min_l) + "," + std::to_string(max_l) +
+         ",10,40,37\r\n"
+         "\"Variety\",6,5,5,5,1,2,1,0,5,0,5,36\r\n"
+         "\"Color\",6\r\n";
+}
+
+TEST(LoadSetup, ADivideLineWithoutADivisorAboveZeroIsRefusedAsADivisionByZero) {
+  struct Case {
+    int min_l, max_l;
+    bool usable;
+  };
+  for (const Case c : {Case{0, 0, false}, Case{3, 2, false}, Case{-4, 0, false}, Case{0, 1, true},
+                       Case{1, 9, true}}) {
+    SCOPED_TRACE(std::to_string(c.min_l) + " to " + std::to_string(c.max_l));
+    HeadlessSession s("<Esc>");
+    WriteFile("QUIZDRIL.DAT", WithDivisors(c.min_l, c.max_l));
+    SetupRecord divide, add;
+    int divide_context = 0, add_context = 0;
+    s.Run([&](Context& ctx) {
+      divide_context = LoadSetup(ctx, kDivideLine, divide, kSetupContextText);
+      add_context = LoadSetup(ctx, kAddLine, add, kSetupContextText);
+    });
+    EXPECT_EQ(divide_context, c.usable ? kSetupContextText : kSetupNotAvailable);
+    EXPECT_EQ(s.Row(25).find("# 11") != std::string::npos, !c.usable) << s.Row(25);
+    EXPECT_EQ(add_context, kSetupContextText) << "the other lines are still read";
+  }
+}
+
+TEST(LoadAllSetup, AnUnusableDivideLineStillOpensInTheEditorToBePutRight) {
+  HeadlessSession s;
+  WriteFile("QUIZDRIL.DAT", WithDivisors(0, 0));
+  std::array<SetupRecord, kSetupLines> lines;
+  bool loaded = false;
+  s.Run([&](Context& ctx) { loaded = LoadAllSetup(ctx, lines); });
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(lines[kDivideLine - 1].max_l, 0);
+}
+
+TEST(SetupLineProblem, NamesTheFileAndTheLineThatIsWrong) {
+  struct Case {
+    std::string file;
+    int line;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"", kAddLine, "QUIZDRIL.DAT is empty"},
+      {"\r\n", kAddLine, "QUIZDRIL.DAT is empty"},
+      {"\"Add\",1,2\r\n", kAddLine, "QUIZDRIL.DAT line 1 (Add) ends after 3 of its 13 values"},
+      {kTeacherFile.substr(0, kTeacherFile.find("\"Multiply")), kDivideLine,
+       "QUIZDRIL.DAT line 3 (Multiply) ends after 0 of its 13 values"},
+      {WithDivisors(0, 0), kDivideLine,
+       "QUIZDRIL.DAT line 4 (Divide): its divisors run from 0 to 0, and no problem divides by 0"},
+      {WithDivisors(0, 0), kAddLine, ""},
+      {kTeacherFile, kColorLine, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    HeadlessSession s;
+    WriteFile("QUIZDRIL.DAT", c.file);
+    std::string said = "not run";
+    s.Run([&](Context& ctx) { said = SetupLineProblem(ctx.console.disk, c.line); });
+    EXPECT_EQ(said, c.said);
+  }
+}
+
 // --- Saving ----------------------------------------------------------------------------------
 
 class SaveSetupTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "model/digit_count.h"
 #include "support/case_name.h"
 
 namespace qd {

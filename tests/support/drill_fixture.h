@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "generator/operation.h"
+#include "model/operation.h"
 #include "program/context.h"
 #include "support/headless_session.h"
 

@@ -73,6 +73,7 @@ class FakeHost : public Host {
 
   // --- Logs ----------------------------------------------------------------------------------
   std::vector<LoggedNote> notes;
+  std::vector<std::string> refused;  // FileRefused lines
   std::string printer_bytes;
   int idle_calls = 0;
   uint64_t last_frame_generation = 0;
@@ -118,6 +119,7 @@ class FakeHost : public Host {
     return 0;
   }
 
+  void FileRefused(const std::string& why) override { refused.push_back(why); }
   int InjectedFault(Device device) override {
     (device == Device::Disk ? disk_operations : printer_operations)++;
     Fault& f = FaultFor(device);

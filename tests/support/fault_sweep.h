@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "console/host.h"
-#include "errors/error_state.h"
+#include "model/error_state.h"
 #include "program/context.h"
 
 namespace qd::test {

@@ -42,6 +42,7 @@ class SessionHost final : public Host {
   void PrinterJobBegins() override { host_.PrinterJobBegins(); }
   int PrinterJobEnds(const PrintJob& job) override { return host_.PrinterJobEnds(job); }
   int InjectedFault(Device device) override;
+  void FileRefused(const std::string& why) override { host_.FileRefused(why); }
 
  private:
   struct Fault {

@@ -104,6 +104,39 @@ TEST(UsersOwnFiles, FilesUnderTheNamesOfTheOldTemporaryFilesAreNeverTouched) {
   }
 }
 
+TEST(HugeFiles, AreRefusedAtOnceAsAFileThatCannotBeReadAndTheirSizeIsSaid) {
+  struct Case {
+    const char* file;
+    const char* keys;  // the screen that reads it
+  };
+  const Case cases[] = {
+      {"QUIZDRIL.DAT", "<F10> <Enter>"},
+      {"QUIZDRIL.HDR", "<F10> <Right> <Right> <Enter> <Enter>"},
+      {"QUIZDRIL.PDB", "<F10> <Right> <Right> <Enter> <Down> <Down> <Enter>"},
+      {"QUIZDRIL.PRN", "<F10> <Right> <Right> <Enter> <Down> <Enter>"},
+      {"QUIZDRIL.HLP", "<F10> <Right> <Right> <Right> <Enter>"},
+  };
+  const std::string size = "2147483648 bytes";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScopedTempDir dir;
+    WriteFile(c.file, "");
+    fs::resize_file(c.file, 2147483648);  // sparse: 2 GB of nothing on the disk
+    std::string err;
+
+    ASSERT_EQ(RunBinary(std::string("--headless --keys '") + c.keys + " <text t.txt>'", &err), 0);
+
+    EXPECT_NE(ReadFile("t.txt").find(" DISK MEDIA ERROR "), std::string::npos) << ReadFile("t.txt");
+    EXPECT_NE(err.find(std::string(c.file) + " is " + size), std::string::npos) << err;
+  }
+  ScopedTempDir dir;
+  WriteFile("QUIZDRIL.DAT", "");
+  fs::resize_file("QUIZDRIL.DAT", 2147483648);
+  std::string err;
+  EXPECT_EQ(RunBinary("--worksheets add", &err), 1);
+  EXPECT_NE(err.find("QUIZDRIL.DAT is " + size), std::string::npos) << "a class set: " << err;
+}
+
 // Runs the program as a pupil who may write the folder but not the files a teacher locked: as
 // root (who may write any file), the program runs as the user nobody and the files stay root's;
 // as anyone else the files are made read-only.

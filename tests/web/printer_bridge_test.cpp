@@ -184,7 +184,7 @@ TEST_F(WebPrinterJobs, AMarkedPrintIsOneJobNamedForWhatItHolds) {
   ASSERT_EQ(port->Write("ANSWER SHEET\f"), 0);
   port->Tick(200.0);
   EXPECT_TRUE(jobs.empty()) << "a marked print waits for its end, however long";
-  EXPECT_EQ(port->EndJob({PrintJobKind::Worksheet, 1, 478}), 0);
+  EXPECT_EQ(port->EndJob({PrintJobKind::Worksheet, Operation::kAdd, 478}), 0);
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_TRUE(
       jobs[0].layout_json.starts_with(R"({"name":"2026-12-21 09.31 Addition worksheet 478.pdf",)"))

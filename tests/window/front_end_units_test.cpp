@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "class_set/class_set_options.h"
 #include "console/font.h"
 #include "console/key_buffer.h"
-#include "host/class_set/class_set_options.h"
 #include "host/headless/headless_options.h"
 #include "host/options_table.h"
 #include "host/sdl/key_translation.h"

@@ -128,6 +128,11 @@ int HeadlessHost::PrinterWrite(std::string_view bytes) {
   return 0;
 }
 
+void HeadlessHost::FileRefused(const std::string& why) {
+  refusals_.push_back(why);
+  if (log_) log_(why);
+}
+
 int HeadlessHost::InjectedFault(Device device) {
   Fault& fault = device == Device::Disk ? disk_fault_ : printer_fault_;
   ++operations_[Index(device)];

@@ -2,7 +2,7 @@
 // recorded, the devices made to fail on purpose. Nothing here sleeps or touches a real device.
 //
 // Implements Host: Idle (hands over the script, lets virtual time pass), the clocks, Sound,
-// PrinterWrite (records the bytes) and InjectedFault.
+// PrinterWrite (records the bytes), InjectedFault and FileRefused (logged).
 //
 // The rules a test can rely on:
 // - Time passes only while the program waits: each empty poll kIdleStepSeconds, a tone or note
@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ class HeadlessHost final : public Host {
   void Sound(const Frame& frame, double frequency_hz, double duration_ticks) override;
   int PrinterWrite(std::string_view bytes) override;
   int InjectedFault(Device device) override;
+  void FileRefused(const std::string& why) override;
+
+  // Where FileRefused lines go as they come (the command line's standard error); kept in
+  // Refusals() either way.
+  void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+  const std::vector<std::string>& Refusals() const { return refusals_; }
 
   // --- What the run produced ---------------------------------------------------------------
   const std::string& PrinterBytes() const { return printer_bytes_; }
@@ -91,6 +98,8 @@ class HeadlessHost final : public Host {
   int empty_polls_ = 0;      // since the last key was handed over
   std::string printer_bytes_;
   std::vector<Note> notes_;
+  std::vector<std::string> refusals_;
+  std::function<void(const std::string&)> log_;
   Fault disk_fault_, printer_fault_;
   long operations_[2] = {0, 0};
   long injected_[2] = {0, 0};

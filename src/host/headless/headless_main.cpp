@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "console/safe_file.h"
 #include "host/exit_status.h"
 #include "host/front_end_prologue.h"
 #include "host/headless/headless_host.h"
@@ -32,6 +33,7 @@ std::string WriteFinalFiles(const HeadlessOptions& o, const Frame& frame, Headle
 
 int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, std::ostream& err) {
   HeadlessHost host(script.steps, options.start);
+  host.SetLog([&err](const std::string& why) { err << "quizdrill: " << why << "\n"; });
   FrontEndPorts ports;
   ports.printer = MakePrinterPort(options.printer);
   // Each finished printout's path on its own line (absolute: the folder the run works in need
@@ -79,7 +81,10 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
     KeepPathsFromHere(options);
     return EnterFolderSaying(options.folder, err);
   };
-  steps.run = [&] { return RunProgramHeadless(options, script, err); };
+  steps.run = [&] {
+    RemoveTemporaryFilesOnSignals();  // a run stopped during a save or a print leaves none
+    return RunProgramHeadless(options, script, err);
+  };
   return RunFrontEnd(steps, std::cout, err);
 }
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/printer_port.h"
 #include "host/printout/escp_interpreter.h"
+#include "host/printout/printer_port.h"
 
 namespace qd::printout {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/printer_port.h"
 #include "host/printout/print_jobs.h"
+#include "host/printout/printer_port.h"
 
 namespace qd::printout {
 

@@ -1,56 +1,25 @@
 #include "host/printout/pdf_printer.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
-#include <vector>
 
 #include "console/device_errors.h"
 #include "host/printout/pdf_renderer.h"
 #include "host/printout/print_jobs.h"
+#include "host/printout/print_queue.h"
 #include "host/printout/printout_file.h"
 #include "host/printout/printout_names.h"
 #include "host/printout/system_paper.h"
 
-extern char** environ;
-
 namespace qd::printout {
 namespace {
 
-constexpr double kLpWaitSeconds = 15;
 constexpr int kNotReady = device_error::kDeviceFault;
-
-// Runs `command` with the file as its one argument, without a shell; "" when it exited 0, else
-// what went wrong.
-std::string HandToQueue(const std::string& command, const std::string& path) {
-  std::vector<std::string> args{command, path};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, command.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return "cannot run " + command + ": " + std::strerror(rc);
-  using Clock = std::chrono::steady_clock;
-  const auto give_up = Clock::now() + std::chrono::duration<double>(kLpWaitSeconds);
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (Clock::now() > give_up) return command + " did not answer; the printout stays in " + path;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return command + " refused " + path;
-  return {};
-}
 
 // "" when printouts/ exists (made when missing) and takes new files, else what to say.
 std::string FolderFault() {
@@ -69,8 +38,9 @@ std::string FolderFault() {
 // is tried again when the program repeats the job's end.
 struct Delivery {
   FinishedJob job;
-  std::string pdf;   // drawn once
-  std::string path;  // set once written
+  std::string pdf;                    // drawn once
+  std::string path;                   // set once written
+  std::optional<QueueHandOff> queue;  // with lp: made once written, kept while lp runs
   bool queued = false;
 };
 
@@ -113,7 +83,7 @@ class PdfPrinter final : public PrinterPort {
     auto done = jobs_.End(job);
     if (!done) return 0;
     folder_checked_ = false;
-    Delivery delivery{std::move(*done), {}, {}, false};
+    Delivery delivery{std::move(*done), {}, {}, {}, false};
     if (Deliver(delivery)) return 0;
     failed_ = std::move(delivery);
     return kNotReady;
@@ -131,7 +101,7 @@ class PdfPrinter final : public PrinterPort {
  private:
   void DeliverLoose(FinishedJob job) {
     folder_checked_ = false;
-    Delivery delivery{std::move(job), {}, {}, false};
+    Delivery delivery{std::move(job), {}, {}, {}, false};
     if (!Deliver(delivery)) loose_failed_ = true;
   }
 
@@ -151,7 +121,8 @@ class PdfPrinter final : public PrinterPort {
       d.path = placed.path;
     }
     if (options_.hand_to_lp && !d.queued) {
-      if (std::string error = HandToQueue(options_.lp_command, d.path); !error.empty()) {
+      if (!d.queue) d.queue.emplace(options_.lp_command, d.path);
+      if (std::string error = d.queue->Wait(options_.lp_wait_seconds); !error.empty()) {
         return Fail(error);
       }
       d.queued = true;

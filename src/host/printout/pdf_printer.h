@@ -14,16 +14,20 @@
 #include <optional>
 #include <string>
 
-#include "host/printer_port.h"
+#include "host/printout/printer_port.h"
 
 namespace qd::printout {
 
 inline constexpr const char* kPrintoutFolder = "printouts";
+inline constexpr double kLpWaitSeconds = 15;
 
 struct PdfPrinterOptions {
   std::optional<Paper> paper;  // --paper; none: the codes' paper, the system's, then Letter
   bool hand_to_lp = false;
-  std::string lp_command = "lp";                // the program run (found through PATH), for tests
+  std::string lp_command = "lp";  // the program run (found through PATH), for tests
+  // How long the end of a job waits for lp at most before it says PRINTER NOT READY; a repeat
+  // waits for the same lp again, never starting a second one for the job.
+  double lp_wait_seconds = kLpWaitSeconds;
   std::optional<Paper> system_paper_for_tests;  // used instead of the system's setting
 };
 

@@ -13,7 +13,7 @@
 
 #include "host/printout/cell_marks.h"
 #include "host/printout/cp437_unicode.h"
-#include "host/shipped_files.h"
+#include "host/shipped/shipped_files.h"
 
 namespace qd::printout {
 namespace {

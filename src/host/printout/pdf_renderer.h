@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/printer_port.h"
 #include "host/printout/cell_marks.h"
 #include "host/printout/escp_interpreter.h"
+#include "host/printout/printer_port.h"
 
 namespace qd::printout {
 

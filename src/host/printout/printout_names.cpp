@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/operation.h"
+
 namespace qd::printout {
 namespace {
 
-constexpr std::array<const char*, 6> kTitles{
-    "", "Addition", "Subtraction", "Multiplication", "Division", "Variety"};
-
-std::string TitleOf(int operation) {
-  return operation >= 1 && operation <= 5 ? kTitles[operation] : "";
+std::string TitleOf(std::optional<Operation> operation) {
+  return operation ? std::string(TextsOf(*operation).title) : "";
 }
 
 std::string WithSheet(std::string what, int sheet_number) {
@@ -53,10 +52,9 @@ std::string PrintoutStem(const PrintJob& job, const JobStamp& begun) {
   return StampText(begun) + " " + WhatItIs(job);
 }
 
-std::string ClassSetStem(int operation, int sheets, int sheet_number, const JobStamp& begun) {
+std::string ClassSetStem(Operation operation, int sheets, int sheet_number, const JobStamp& begun) {
   if (sheets == 1) {
-    return PrintoutStem({PrintJobKind::Worksheet, static_cast<int16_t>(operation),
-                         static_cast<int16_t>(sheet_number)},
+    return PrintoutStem({PrintJobKind::Worksheet, operation, static_cast<int16_t>(sheet_number)},
                         begun);
   }
   return StampText(begun) + " " + std::to_string(sheets) + " " + TitleOf(operation) + " worksheets";

@@ -18,7 +18,7 @@ std::string PrintoutStem(const PrintJob& job, const JobStamp& begun);
 
 // The name of a class set of `sheets` worksheets of `operation` in one printout: the single
 // worksheet's name for one sheet, else "2026-12-21 09.31 30 Addition worksheets".
-std::string ClassSetStem(int operation, int sheets, int sheet_number, const JobStamp& begun);
+std::string ClassSetStem(Operation operation, int sheets, int sheet_number, const JobStamp& begun);
 
 // The n-th name tried for a stem: "stem.pdf", then "stem (2).pdf", "stem (3).pdf" ...
 std::string CandidateName(const std::string& stem, int n);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/operation.h"
+
 namespace qd {
 
 struct ProblemRanges;
@@ -23,11 +25,6 @@ inline constexpr int kSetupValues = 12;
 
 using SetupValues = std::array<int16_t, kSetupValues>;
 
-// The quiz mode of a drill (Key1): tries only, tries against a count-down, or a speed test timed
-// from the first problem. A record read from a file may hold any other number, which keeps its
-// value (it counts as neither timed mode).
-enum class QuizMode : int16_t { kUntimed = 1, kCountDown = 2, kSpeedTest = 3 };
-
 struct SetupRecord {
   std::string type;  // "Add", "Subtract", "Multiply", "Divide", "Variety", or "Color"
   int16_t sets = 0;  // on the colour line: the colour number 1-8
@@ -35,7 +32,7 @@ struct SetupRecord {
   int16_t trys = 0;
   int16_t time = 0;
   QuizMode quiz_mode{};  // Key1
-  int16_t key2 = 0;      // variety mixture 1-4 (Variety line), 0 elsewhere
+  int16_t key2 = 0;      // the stored Variety mix (VarietyMix) on the Variety line, 0 elsewhere
   int16_t sond = 0;      // sound switches: the digits 1-4 it holds
   int16_t min_l = 0;
   int16_t max_l = 0;

@@ -1,4 +1,4 @@
-#include "drill/set_tally.h"
+#include "model/set_tally.h"
 
 #include <cstddef>
 

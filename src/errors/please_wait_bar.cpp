@@ -1,4 +1,4 @@
-#include "ui/please_wait_bar.h"
+#include "errors/please_wait_bar.h"
 
 #include "console/palette.h"
 #include "console/screen.h"

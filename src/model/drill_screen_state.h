@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "drill/set_tally.h"
+#include "model/set_tally.h"
 
 namespace qd {
 

@@ -1,13 +1,14 @@
-#include "host/class_set/class_set.h"
+#include "class_set/class_set.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
 
+#include "class_set/class_set_host.h"
+#include "class_set/class_set_options.h"
 #include "console/console.h"
+#include "console/safe_file.h"
 #include "generator/problem_generator.h"
-#include "host/class_set/class_set_host.h"
-#include "host/class_set/class_set_options.h"
 #include "host/exit_status.h"
 #include "host/front_end_prologue.h"
 #include "host/options_table.h"
@@ -17,6 +18,7 @@
 #include "host/printout/printout_file.h"
 #include "host/printout/printout_names.h"
 #include "host/printout/system_paper.h"
+#include "host/wall_clock.h"
 #include "printing/layout_proposal.h"
 #include "printing/print_worksheet.h"
 #include "printing/worksheet_options.h"
@@ -72,6 +74,17 @@ std::string ScreenSays(const Screen& screen) {
   return "the program stopped at an empty screen";
 }
 
+// Why the set stopped at a screen that waits for a key: a file refused outright, what is wrong
+// with the setup file, or else what the screen said.
+std::string WhyItStopped(Context& ctx, const ClassSetHost& host, Operation operation) {
+  if (!host.Refused().empty()) return host.Refused();
+  if (std::string problem = SetupLineProblem(ctx.console.disk, NumberOf(operation));
+      !problem.empty()) {
+    return problem;
+  }
+  return ScreenSays(ctx.screen());
+}
+
 // The setup line of `operation` planned as a worksheet; false (with `error`) when it has none.
 bool PlanSheet(Context& ctx, Operation operation, Sheet& sheet, std::string& error) {
   SetupRecord setup;
@@ -87,7 +100,7 @@ bool PlanSheet(Context& ctx, Operation operation, Sheet& sheet, std::string& err
   }
   sheet.layout = ProposeLayout(sheet.count, operation);
   sheet.ranges = setup.Ranges();
-  sheet.ranges.key2 = WorksheetKey2(sheet.ranges.key2);
+  sheet.ranges.mix = WorksheetMix(sheet.ranges.mix);
   sheet.line_type = operation == Operation::kDivide ? kDivisionLineDefault : kLineDash;
   return true;
 }
@@ -129,8 +142,9 @@ int MakeClassSet(const ClassSetOptions& o, std::ostream& out, std::ostream& err)
       return kExitFailed;
     }
   }
-  ClassSetHost host;
-  const printout::JobStamp begun{host.Date(), host.SecondsSinceMidnight()};
+  const WallClock clock;  // the set's name tells when it was made
+  const printout::JobStamp begun{clock.Date(), clock.SecondsSinceMidnight()};
+  ClassSetHost host(ClassSetStartTick(o.seed));
   Console console(host);
   Context ctx(console);
   ClassSetBytes set = PrintClassSet(ctx, host, o.operation, o.sheets, o.answers);
@@ -151,10 +165,10 @@ int MakeClassSet(const ClassSetOptions& o, std::ostream& out, std::ostream& err)
   }
   const printout::PlacedFile placed =
       o.out_path.empty()
-          ? printout::PlaceNewPrintout(printout::kPrintoutFolder,
-                                       printout::ClassSetStem(NumberOf(o.operation), o.sheets,
-                                                              set.sheet_numbers.front(), begun),
-                                       pdf)
+          ? printout::PlaceNewPrintout(
+                printout::kPrintoutFolder,
+                printout::ClassSetStem(o.operation, o.sheets, set.sheet_numbers.front(), begun),
+                pdf)
           : printout::ReplaceWithPrintout(o.out_path, pdf);
   if (!placed.ok()) {
     err << "quizdrill: " << placed.error << "\n";
@@ -191,7 +205,7 @@ ClassSetBytes PrintClassSet(Context& ctx, ClassSetHost& host, Operation operatio
       if (!printed) break;
     }
   } catch (const HostQuit&) {
-    set.error = ScreenSays(ctx.screen());
+    set.error = WhyItStopped(ctx, host, operation);
   }
   return set;
 }
@@ -209,7 +223,10 @@ int RunClassSet(const std::vector<std::string>& args, std::ostream& out, std::os
     if (options.out_path != kStandardOutput) KeepPathFromHere(options.out_path);
     return EnterFolderSaying(options.folder, err);
   };
-  steps.run = [&] { return MakeClassSet(options, out, err); };
+  steps.run = [&] {
+    RemoveTemporaryFilesOnSignals();  // a set stopped while its PDF is written leaves none
+    return MakeClassSet(options, out, err);
+  };
   return RunFrontEnd(steps, out, err);
 }
 

@@ -1,33 +1,27 @@
-#include "host/class_set/class_set_options.h"
+#include "class_set/class_set_options.h"
 
 #include <array>
 #include <charconv>
+#include <optional>
 
 #include "host/printer_port.h"
 
 namespace qd {
 namespace {
 
-constexpr std::array<const char*, 5> kOperationWords{"add", "subtract", "multiply", "divide",
-                                                     "variety"};
-
-// The words in the order of the operation numbers 1-5.
 bool ParseOperation(const std::string& word, Operation& operation) {
-  for (size_t i = 0; i < kOperationWords.size(); ++i) {
-    if (word == kOperationWords[i]) {
-      operation = OperationNumbered(static_cast<int>(i) + 1);
-      return true;
-    }
-  }
-  return false;
+  const std::optional<Operation> named = OperationOfWord(word);
+  if (named) operation = *named;
+  return named.has_value();
 }
 
-bool ParseSheets(const std::string& text, int& sheets) {
-  int value = 0;
+// A whole number from `low` to `high`, nothing else.
+bool ParseWholeNumber(const std::string& text, long low, long high, long& number) {
+  long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return false;
-  if (value < 1 || value > kMaxClassSetSheets) return false;
-  sheets = value;
+  if (value < low || value > high) return false;
+  number = value;
   return true;
 }
 
@@ -52,9 +46,19 @@ bool ApplyClassSetOption(const GivenOption& given, ClassSetOptions& o, std::stri
       error = RefusedValue(name, "add, subtract, multiply, divide or variety", v);
     }
   } else if (name == "--sheets") {
-    if (!ParseSheets(v, o.sheets)) {
+    long sheets = 0;
+    if (ParseWholeNumber(v, 1, kMaxClassSetSheets, sheets)) {
+      o.sheets = static_cast<int>(sheets);
+    } else {
       error =
           RefusedValue(name, "a whole number from 1 to " + std::to_string(kMaxClassSetSheets), v);
+    }
+  } else if (name == "--seed") {
+    long seed = 0;
+    if (ParseWholeNumber(v, 0, kMaxClassSetSeed, seed)) {
+      o.seed = static_cast<std::uint32_t>(seed);
+    } else {
+      error = RefusedValue(name, "a whole number from 0 to " + std::to_string(kMaxClassSetSeed), v);
     }
   } else if (name == "--no-answers") {
     o.answers = false;

@@ -1,4 +1,4 @@
-#include "host/shipped_files.h"
+#include "host/shipped/shipped_files.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,17 +1,19 @@
 // The result of one finished set, or the totals of a finished drill, as the drill hands it to the
-// front end for the record of results.
+// record of results (program/results_record.h).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "model/operation.h"
+
 namespace qd {
 
 struct DrillResult {
-  int16_t operation = 0;  // 1 Add .. 5 Variety
-  int16_t quiz_mode = 1;  // the drill's Key1: 1 tries, 2 tries and time, 3 speed test
-  int set = 0;            // 1..10, or 0 for the totals of the drill
+  Operation operation = Operation::kAdd;
+  QuizMode quiz_mode = QuizMode::kUntimed;  // the drill's Key1, as its setup line holds it
+  int set = 0;                              // 1..10, or 0 for the totals of the drill
   int problems = 0;
   int right = 0;
   float score = 0;             // 100 x right / problems, as shown

@@ -1,6 +1,6 @@
-#include "setup/setup_record.h"
+#include "model/setup_record.h"
 
-#include "generator/problem_generator.h"
+#include "model/problem_ranges.h"
 
 namespace qd {
 namespace {
@@ -32,7 +32,9 @@ constexpr std::array<ColorEntry, 8> kColors = {{{"dark blue", 1},
 
 }  // namespace
 
-ProblemRanges SetupRecord::Ranges() const { return {key2, min_l, max_l, min_u, max_u, unique}; }
+ProblemRanges SetupRecord::Ranges() const {
+  return {static_cast<VarietyMix>(key2), min_l, max_l, min_u, max_u, unique};
+}
 
 SetupValues SetupRecord::Values() const {
   return {sets,  prbs,  trys,  time,  static_cast<int16_t>(quiz_mode), key2, sond, min_l,

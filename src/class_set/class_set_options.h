@@ -1,6 +1,6 @@
 // The command line of a class set:
 //   quizdrill --worksheets add|subtract|multiply|divide|variety [--sheets N] [--no-answers]
-//             [--out FILE.pdf] [--paper letter|a4] [--folder DIR | --user-folder]
+//             [--out FILE.pdf] [--seed N] [--paper letter|a4] [--folder DIR | --user-folder]
 // Every option is a row of host/options_table.h.
 #pragma once
 
@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "generator/operation.h"
 #include "host/front_end_prologue.h"
 #include "host/options_table.h"
 #include "host/printout/paper.h"
 #include "host/working_folder.h"
+#include "model/operation.h"
 
 namespace qd {
 
 inline constexpr int kMaxClassSetSheets = 200;
+inline constexpr std::uint32_t kMaxClassSetSeed = 999999;
 // --out - : the PDF goes to standard output.
 inline constexpr const char* kStandardOutput = "-";
 
@@ -28,6 +29,7 @@ struct ClassSetOptions {
   bool answers = true;
   std::string out_path;  // empty: printouts/ by the naming rule; kStandardOutput: standard output
   std::optional<Paper> paper;
+  std::optional<std::uint32_t> seed;  // --seed: the same set each time
   FolderChoice folder;
 };
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/operation.h"
+#include "model/operation.h"
 
 namespace qd {
 
