@@ -6,8 +6,8 @@
 // JSON and as CSV, and the hub's peak memory.
 //
 //   build/release/bench/hub_load [--seconds 20] [--cpus 0,1] [--database postgresql://...]
-#include <httplib.h>
 #include <fcntl.h>
+#include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -87,7 +87,8 @@ void AddTeacher(const Settings& settings, const fs::path& folder, const std::str
   std::ofstream(folder / "password") << kPassword << "\n";
   int status = 0;
   waitpid(Spawn(words, folder / "password", folder / "teacher.log"), &status, 0);
-  if (status != 0) throw std::runtime_error("teacher add failed: " + ReadAll(folder / "teacher.log"));
+  if (status != 0)
+    throw std::runtime_error("teacher add failed: " + ReadAll(folder / "teacher.log"));
 }
 
 struct Hub {
@@ -96,8 +97,8 @@ struct Hub {
 };
 
 Hub StartHub(const Settings& settings, const fs::path& folder) {
-  std::vector<std::string> words{"taskset", "-c", settings.cpus, settings.hub, "serve", "--port",
-                                 "0"};
+  std::vector<std::string> words{"taskset", "-c", settings.cpus, settings.hub, "serve",
+                                 "--port",  "0"};
   for (const std::string& arg : StoreArgs(settings, folder)) words.push_back(arg);
   const fs::path log = folder / "hub.log";
   Hub hub;
@@ -121,15 +122,20 @@ json Row(uint64_t n, int set) {
                 static_cast<unsigned long long>(n & 0xFFFFFFFFFFFFull));
   json asked = json::array();
   for (int i = 0; i < 10; ++i) {
-    asked.push_back({{"top", 7}, {"sign", "x"}, {"bottom", i}, {"answer", 7 * i}, {"tries", 1},
-                     {"right", i != 3}, {"seconds", 2.4}});
+    asked.push_back({{"top", 7},
+                     {"sign", "x"},
+                     {"bottom", i},
+                     {"answer", 7 * i},
+                     {"tries", 1},
+                     {"right", i != 3},
+                     {"seconds", 2.4}});
   }
   const int day = 1 + static_cast<int>(n % 28);
   char date[16];
   std::snprintf(date, sizeof date, "2026-11-%02d", day);
-  return {{"id", id},         {"date", date},       {"time", "09:31:05"}, {"operation", "Multiply"},
-          {"quiz_mode", 1},   {"set", set},         {"problems", 10},     {"right", 9},
-          {"score", 90.0},    {"seconds", nullptr}, {"missed", "7x3=21"}, {"asked", asked}};
+  return {{"id", id},       {"date", date},       {"time", "09:31:05"}, {"operation", "Multiply"},
+          {"quiz_mode", 1}, {"set", set},         {"problems", 10},     {"right", 9},
+          {"score", 90.0},  {"seconds", nullptr}, {"missed", "7x3=21"}, {"asked", asked}};
 }
 
 class Teacher {
@@ -138,16 +144,16 @@ class Teacher {
     client_.set_keep_alive(true);
     client_.set_tcp_nodelay(true);
     const std::string origin = "http://127.0.0.1:" + std::to_string(port);
-    auto login = client_.Post("/api/login", {{"Origin", origin}},
-                              json{{"name", name}, {"password", kPassword}}.dump(),
-                              "application/json");
+    auto login =
+        client_.Post("/api/login", {{"Origin", origin}},
+                     json{{"name", name}, {"password", kPassword}}.dump(), "application/json");
     if (!login || login->status != 200) throw std::runtime_error("login failed");
     const std::string cookie = login->get_header_value("Set-Cookie");
     headers_ = {{"Cookie", cookie.substr(0, cookie.find(';'))}, {"Origin", origin}};
   }
   std::pair<int64_t, std::string> AddClass(const std::string& name) {
-    auto made = client_.Post("/api/classes", headers_, json{{"name", name}}.dump(),
-                             "application/json");
+    auto made =
+        client_.Post("/api/classes", headers_, json{{"name", name}}.dump(), "application/json");
     const json body = json::parse(made->body);
     return {body["id"], body["code"]};
   }
@@ -241,14 +247,15 @@ void MeasureTerm(int port, Teacher& teacher) {
   client.set_keep_alive(true);
   client.set_tcp_nodelay(true);
   std::vector<std::string> tokens;
-  for (int p = 0; p < kTermPupils; ++p) tokens.push_back(Join(client, code, "P" + std::to_string(p)));
+  for (int p = 0; p < kTermPupils; ++p)
+    tokens.push_back(Join(client, code, "P" + std::to_string(p)));
   uint64_t n = uint64_t{1} << 48;
   for (int sent = 0; sent < kTermRows;) {
     json rows = json::array();
     for (int i = 0; i < kTermBatch; ++i, ++sent) rows.push_back(Row(n++, 1 + i % 10));
-    auto result = client.Post("/api/results",
-                              {{"Authorization", "Bearer " + tokens[sent / kTermBatch % kTermPupils]}},
-                              json{{"rows", rows}}.dump(), "application/json");
+    auto result = client.Post(
+        "/api/results", {{"Authorization", "Bearer " + tokens[sent / kTermBatch % kTermPupils]}},
+        json{{"rows", rows}}.dump(), "application/json");
     if (!result || result->status != 200) throw std::runtime_error("term rows refused");
   }
   for (const char* tail : {"", ".csv"}) {
@@ -295,7 +302,8 @@ int main(int argc, char** argv) {
   fs::create_directories(folder);
   Hub hub;
   try {
-    for (int t = 0; t < kTeachers; ++t) AddTeacher(settings, folder, "Teacher " + std::to_string(t));
+    for (int t = 0; t < kTeachers; ++t)
+      AddTeacher(settings, folder, "Teacher " + std::to_string(t));
     hub = StartHub(settings, folder);
     std::vector<int64_t> class_ids;
     std::vector<std::string> tokens;
@@ -314,8 +322,8 @@ int main(int argc, char** argv) {
       }
     }
     std::printf("hub on cpus %s, %s; %d pupils in %zu classes, %d senders, %d teachers reading\n",
-                settings.cpus.c_str(), settings.database.empty() ? "SQLite" : "PostgreSQL",
-                kPupils, class_ids.size(), kSenders, kTeachers);
+                settings.cpus.c_str(), settings.database.empty() ? "SQLite" : "PostgreSQL", kPupils,
+                class_ids.size(), kSenders, kTeachers);
     const LoadFigures load = RunLoad(hub.port, tokens, class_ids, settings.seconds);
     std::printf("results stored: %.0f per second over %.1f s (%ld posts, %ld failed)\n",
                 static_cast<double>(load.posts) / load.seconds, load.seconds, load.posts,

@@ -45,7 +45,7 @@ fi
 # Every option of --help is in the manual page.
 zcat "$root/usr/share/man/man8/quizdrill-hub.8.gz" >"$scratch/page"
 for option in $("$hub" --help | grep -oE '^  --[a-z-]+'); do
-  grep -qF -- "\\fB$(echo "$option" | sed 's/-/\\\\-/g')\\fR" "$scratch/page" ||
+  grep -qF -- "\\fB$(echo "$option" | sed 's/-/\\-/g')\\fR" "$scratch/page" ||
     fail "the manual page does not name $option"
 done
 
