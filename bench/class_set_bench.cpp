@@ -22,8 +22,9 @@ void BM_ClassSetOf30WithAnswers(benchmark::State& state) {
   for (auto _ : state) {
     std::ostringstream out, err;
     const std::string sheets = std::to_string(state.range(0));
-    if (RunClassSet({"--worksheets", "add", "--sheets", sheets, "--out", "set.pdf"}, out, err) !=
-        0) {
+    if (RunClassSet(
+            {"--worksheets", "add", "--sheets", sheets, "--folder", ".", "--out", "set.pdf"}, out,
+            err) != 0) {
       state.SkipWithError(err.str().c_str());
       break;
     }

@@ -22,7 +22,7 @@ echo "== start-up (ms from launch), 5 runs each, interleaved"
 : >qd.txt
 : >min.txt
 for _ in 1 2 3 4 5; do
-  "$bin/bench/window/window_timing" startup "QUIZ DRILL" -- "$bin/quizdrill" --mute --printer none >>qd.txt
+  "$bin/bench/window/window_timing" startup "QUIZ DRILL" -- "$bin/quizdrill" --folder . --mute --printer none >>qd.txt
   "$bin/bench/window/window_timing" startup "MINIMAL SDL" -- "$bin/bench/window/minimal_sdl_window" >>min.txt
 done
 for name in qd min; do
@@ -36,7 +36,7 @@ min_first=$(awk '{ print $4 }' min.txt | median)
 awk -v a="$qd_first" -v b="$min_first" 'BEGIN { printf "ratio first pixel   %.2f (limit 2.00)\n", a / b }'
 
 echo "== idle at the main screen"
-"$bin/quizdrill" --printer none &  # sound on, as a user runs it
+"$bin/quizdrill" --folder . --printer none &  # sound on, as a user runs it
 pid=$!
 sleep 3
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }

@@ -29,8 +29,8 @@ struct ClassSetOptions {
   bool answers = true;
   std::string out_path;  // empty: printouts/ by the naming rule; kStandardOutput: standard output
   std::optional<Paper> paper;
-  std::optional<std::uint32_t> seed;  // --seed: the same set each time
-  FolderChoice folder;
+  std::optional<std::uint32_t> seed;                         // --seed: the same set each time
+  FolderChoice folder{FolderChoice::Kind::User, {}, false};  // ~/QuizDrill unless --folder
 };
 
 // Whether the arguments ask for a class set.

@@ -10,12 +10,14 @@ using enum FrontEnds;
 
 // One row per option; see the header for how to add one.
 constexpr std::array kOptionRows = {
-    OptionRow{"--folder", "DIR", Both, "keep the program's files in DIR (made when missing)",
-              "Works in DIR instead of the current folder: the setup, headers, installed "
-              "printer and printouts/ are kept there, and the shipped help file and printer "
-              "database are copied in."},
+    OptionRow{"--folder", "DIR", Both,
+              "keep the program's files in DIR (made when missing; . for the current folder)",
+              "Works in DIR, taken from the current folder, instead of ~/QuizDrill (the window "
+              "and class sets) or the current folder (the headless mode): the setup, headers, "
+              "installed printer and printouts/ are kept there, and the shipped help file and "
+              "printer database are copied in. --folder . works in the current folder."},
     OptionRow{"--user-folder", "", Both,
-              "keep the program's files in ~/QuizDrill, as the menu entry does",
+              "keep the program's files in ~/QuizDrill (the window's and class sets' default)",
               "Works in the per-user folder ~/QuizDrill, made on first start. The shipped help "
               "file and printer database are copied in when missing and refreshed when the "
               "installed ones are newer; the user's own files are never overwritten."},
@@ -208,8 +210,10 @@ std::string HelpText() {
       "       quizdrill --headless (--keys \"TOKENS\" | --script FILE) [OPTION]...\n"
       "       quizdrill --worksheets OPERATION [--sheets N] [OPTION]...\n"
       "QUIZ DRILL, an arithmetic drill and worksheet program, in a window, or scripted\n"
-      "without one (--headless). Started from a shell it keeps its files in the current\n"
-      "folder; --folder and --user-folder choose another.\n";
+      "without one (--headless). The window and the class sets keep the program's files\n"
+      "in ~/QuizDrill, however they are started; the headless mode keeps them in the\n"
+      "current folder. --folder DIR chooses another (--folder . the current one); paths\n"
+      "given on the command line are taken from the current folder.\n";
   AppendGroup(text, "Options of the window and the headless mode:", Both);
   AppendGroup(text, "Options of the window:", Window);
   text +=

@@ -119,14 +119,14 @@ std::string MissingShippedFiles(const fs::path& folder) {
 bool ApplyFolderOption(const GivenOption& given, FolderChoice& choice, std::string& error) {
   const std::string_view name = given.row->name;
   if (name != "--folder" && name != "--user-folder") return false;
-  if (choice.kind != FolderChoice::Kind::Current) {
+  if (choice.chosen) {
     error = "give --folder or --user-folder, once";
   } else if (name == "--user-folder") {
-    choice.kind = FolderChoice::Kind::User;
+    choice = {FolderChoice::Kind::User, {}, true};
   } else if (given.value.empty()) {
     error = "--folder wants a folder name";
   } else {
-    choice = {FolderChoice::Kind::Given, given.value};
+    choice = {FolderChoice::Kind::Given, given.value, true};
   }
   return true;
 }

@@ -1,7 +1,8 @@
 // The folder the program keeps its files in, chosen and entered by the front end before the
-// program starts: the current folder (started from a shell), a folder given with --folder DIR,
-// or the per-user folder ~/QuizDrill (--user-folder, what the menu entry starts). The program
-// itself only ever uses the current folder.
+// program starts: a teacher's one folder ~/QuizDrill for the window and the class set, however
+// they are started (menu entry or shell), the current folder for the headless mode (scripts
+// and tests); --folder DIR (`--folder .` for the current folder) or --user-folder chooses.
+// The program itself only ever uses the current folder.
 #pragma once
 
 #include <filesystem>
@@ -15,8 +16,9 @@ namespace qd {
 
 struct FolderChoice {
   enum class Kind { Current, Given, User };
-  Kind kind = Kind::Current;
-  std::string dir;  // for Kind::Given
+  Kind kind = Kind::Current;  // a front end's own default until the command line chooses
+  std::string dir;            // for Kind::Given
+  bool chosen = false;        // by --folder or --user-folder, which may come once
 };
 
 // Applies --folder or --user-folder to `choice`. Returns false for any other option; sets

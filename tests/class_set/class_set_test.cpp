@@ -27,7 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::PageCount;
 
-int RunSet(const std::vector<std::string>& args, std::string& out, std::string& err) {
+// A class set made in the current folder (--folder .), the test's temporary folder.
+int RunSet(std::vector<std::string> args, std::string& out, std::string& err) {
+  args.insert(args.end(), {"--folder", "."});
   std::ostringstream o, e;
   const int status = RunClassSet(args, o, e);
   out = o.str();

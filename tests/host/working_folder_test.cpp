@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "host/shipped/shipped_files.h"
 #include "support/file_bytes.h"
@@ -192,6 +195,71 @@ TEST(QuizdrillBinary, WorksInTheFolderGivenAndWritesTheDumpsWhereItWasStarted) {
   EXPECT_TRUE(fs::exists("class/QUIZDRIL.PDB"));
   EXPECT_NE(ReadFile("help.txt").find("Help Index"), std::string::npos) << ReadFile("help.txt");
   EXPECT_EQ(err, "");
+}
+
+// HOME pointed at `home` for as long as it lives.
+class ScopedHome {
+ public:
+  explicit ScopedHome(const fs::path& home) {
+    if (const char* was = std::getenv("HOME")) was_ = was;
+    ::setenv("HOME", home.c_str(), 1);
+  }
+  ~ScopedHome() {
+    if (was_) {
+      ::setenv("HOME", was_->c_str(), 1);
+    } else {
+      ::unsetenv("HOME");
+    }
+  }
+  ScopedHome(const ScopedHome&) = delete;
+  ScopedHome& operator=(const ScopedHome&) = delete;
+
+ private:
+  std::optional<std::string> was_;
+};
+
+// A teacher's terminal: a class set typed in any folder is made in ~/QuizDrill, with the setup
+// kept there, and names its PDF by its full path; --folder and --out stay relative to the folder
+// the command is typed in; the headless mode keeps to that folder.
+TEST(QuizdrillBinary, AClassSetWorksInQuizDrillUnlessTheCommandLineSaysOtherwise) {
+  test::ScopedTempDir dir;
+  const fs::path here = fs::current_path();
+  const fs::path user = here / "home/QuizDrill";
+  fs::create_directories("home");
+  ScopedHome home(here / "home");
+  struct Case {
+    std::string args;
+    fs::path pdf_folder;  // where the PDF must be
+    fs::path setup;       // the QUIZDRIL.DAT the run works with
+  };
+  const Case cases[] = {
+      {"--worksheets add --sheets 2", user / "printouts", user / "QUIZDRIL.DAT"},
+      {"--worksheets add --folder .", here / "printouts", here / "QUIZDRIL.DAT"},
+      {"--worksheets add --folder 'class 3'", here / "class 3/printouts",
+       here / "class 3/QUIZDRIL.DAT"},
+      {"--worksheets add --out set.pdf", here, user / "QUIZDRIL.DAT"},
+      {"--headless --printer pdf --keys '<F10> <Right> <Enter> A <Enter> P P'", here / "printouts",
+       here / "QUIZDRIL.DAT"},
+  };
+  for (const Case& c : cases) {
+    for (const fs::path& old :
+         {user, here / "printouts", here / "class 3", here / "set.pdf", here / "QUIZDRIL.DAT"}) {
+      fs::remove_all(old);
+    }
+    std::string err;
+    ASSERT_EQ(test::RunBinary(c.args + " >stdout.txt", &err), 0) << c.args << ": " << err;
+    std::string printed = ReadFile("stdout.txt");
+    ASSERT_TRUE(printed.ends_with(".pdf\n")) << c.args << ": " << printed;
+    const fs::path pdf = printed.substr(0, printed.size() - 1);
+    EXPECT_TRUE(pdf.is_absolute()) << c.args << ": " << printed;
+    EXPECT_EQ(pdf.parent_path(), c.pdf_folder) << c.args;
+    EXPECT_TRUE(fs::is_regular_file(pdf)) << c.args << ": " << pdf;
+    EXPECT_TRUE(fs::exists(c.setup)) << c.args << ": the setup is not " << c.setup;
+    if (c.setup.parent_path() == user) {
+      EXPECT_FALSE(fs::exists(here / "QUIZDRIL.DAT") || fs::exists(here / "printouts"))
+          << c.args << ": files left in the folder the command was typed in";
+    }
+  }
 }
 
 }  // namespace

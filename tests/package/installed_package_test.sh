@@ -102,7 +102,17 @@ else
   fail "no PDF in ~/QuizDrill/printouts"
 fi
 
-# Started from a shell in a folder, the program works there.
+# A class set typed in a terminal anywhere is made in ~/QuizDrill and says where by its full path.
+mkdir "$scratch/elsewhere"
+made=$(cd "$scratch/elsewhere" && "$program" --worksheets add --sheets 2) ||
+  fail "the class set exited with $?"
+case "$made" in
+  "$HOME/QuizDrill/printouts/"*" 2 Addition worksheets.pdf") [ -f "$made" ] || fail "no $made" ;;
+  *) fail "the class set said \"$made\", not a PDF in $HOME/QuizDrill/printouts" ;;
+esac
+[ -z "$(ls -A "$scratch/elsewhere")" ] || fail "the class set left files where it was typed"
+
+# Started from a shell in a folder, the headless mode works there.
 mkdir "$scratch/class"
 (cd "$scratch/class" && "$program" --headless --keys "") || fail "the shell run exited with $?"
 [ -f "$scratch/class/QUIZDRIL.HLP" ] || fail "the help file was not copied into the current folder"

@@ -133,7 +133,7 @@ TEST(HugeFiles, AreRefusedAtOnceAsAFileThatCannotBeReadAndTheirSizeIsSaid) {
   WriteFile("QUIZDRIL.DAT", "");
   fs::resize_file("QUIZDRIL.DAT", 2147483648);
   std::string err;
-  EXPECT_EQ(RunBinary("--worksheets add", &err), 1);
+  EXPECT_EQ(RunBinary("--worksheets add --folder .", &err), 1);
   EXPECT_NE(err.find("QUIZDRIL.DAT is " + size), std::string::npos) << "a class set: " << err;
 }
 

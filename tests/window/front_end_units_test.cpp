@@ -2,6 +2,7 @@
 // wave, the 4:3 picture placement and the message line. No display needed.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -93,6 +94,50 @@ TEST(WindowOptions, GivenArgumentsWhenParsedThenEachOptionLandsOrIsRefused) {
     EXPECT_EQ(options.printer.kind, c.printer) << joined;
     EXPECT_EQ(options.printer.paper, c.paper) << joined;
   }
+}
+
+// Where each front end keeps the program's files: ~/QuizDrill for the window and the class set
+// unless --folder says otherwise, the current folder for the headless mode.
+TEST(FolderChoice, GivenEachFrontEndThenItsDefaultAndTheOptionsThatChooseAnother) {
+  using Kind = FolderChoice::Kind;
+  struct Case {
+    std::vector<std::string> options;  // after each front end's own first arguments
+    Kind window, class_set, headless;
+    std::string dir;
+  };
+  const Case cases[] = {
+      {{}, Kind::User, Kind::User, Kind::Current, ""},
+      {{"--folder", "."}, Kind::Given, Kind::Given, Kind::Given, "."},
+      {{"--folder=class 3"}, Kind::Given, Kind::Given, Kind::Given, "class 3"},
+      {{"--user-folder"}, Kind::User, Kind::User, Kind::User, ""},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.options) joined += a + " ";
+    WindowOptions window;
+    std::string error;
+    ASSERT_TRUE(ParseWindowOptions(c.options, window, error)) << joined << error;
+    std::vector<std::string> args{"--worksheets", "add"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    ClassSetOptions class_set;
+    ASSERT_EQ(ParseClassSetOptions(args, class_set), "") << joined;
+    args = {"--headless", "--keys", ""};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const HeadlessOptionsResult headless = ParseHeadlessOptions(args);
+    ASSERT_EQ(headless.error, "") << joined;
+    EXPECT_EQ(window.folder.kind, c.window) << "window: " << joined;
+    EXPECT_EQ(class_set.folder.kind, c.class_set) << "class set: " << joined;
+    EXPECT_EQ(headless.options.folder.kind, c.headless) << "headless: " << joined;
+    const std::array<const FolderChoice*, 3> choices{&window.folder, &class_set.folder,
+                                                     &headless.options.folder};
+    for (const FolderChoice* choice : choices) {
+      EXPECT_EQ(choice->dir, c.dir) << joined;
+    }
+  }
+  WindowOptions twice;
+  std::string error;
+  EXPECT_FALSE(ParseWindowOptions({"--user-folder", "--folder", "."}, twice, error));
+  EXPECT_EQ(error, "give --folder or --user-folder, once");
 }
 
 TEST(WindowOptions, GivenRawPrinterWhenParsedThenTheFileNameIsKept) {

@@ -26,7 +26,9 @@ using xprobe::XProbe;
 
 constexpr Pixel kBlue{0, 0, 0xAA}, kLightCyan{0x55, 0xFF, 0xFF};
 
-// quizdrill started in a fresh working folder, killed if a test leaves it running.
+// quizdrill started in a fresh folder, killed if a test leaves it running. The folder is its home
+// too, so that the window's ~/QuizDrill is the folder's QuizDrill/; the tests that look at its
+// files start it with --folder . instead.
 class Program {
  public:
   explicit Program(std::vector<std::string> args, bool without_display = false) {
@@ -36,6 +38,7 @@ class Program {
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(126);
+      setenv("HOME", dir_.c_str(), 1);
       int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
@@ -118,7 +121,8 @@ bool WaitForPixel(XProbe& probe, Window window, int x, int y, Pixel expected, do
 // shows. Tests call it through ASSERT_NO_FATAL_FAILURE.
 class RealWindowProgram : public ::testing::Test {
  protected:
-  void StartAtMainScreen(std::vector<std::string> args = {"--mute", "--printer", "none"}) {
+  void StartAtMainScreen(std::vector<std::string> args = {"--folder", ".", "--mute", "--printer",
+                                                          "none"}) {
     ASSERT_TRUE(probe.WaitGone("QUIZ DRILL", 5)) << "a window of an earlier run is still there";
     app.emplace(std::move(args));
     window = probe.FindWindow("QUIZ DRILL", 20);
@@ -207,7 +211,7 @@ TEST_F(RealWindowProgram, GivenTheWindowClosedThenTheProgramEndsWithExit0) {
 }
 
 TEST_F(RealWindowProgram, GivenAHangUpWhileAPrintJobIsOpenThenTheJobIsFinishedAndTheProgramEnds) {
-  ASSERT_NO_FATAL_FAILURE(StartAtMainScreen({"--mute", "--printer", "pdf"}));
+  ASSERT_NO_FATAL_FAILURE(StartAtMainScreen({"--folder", ".", "--mute", "--printer", "pdf"}));
   // F10, "Utilitys", "Headers", P: the header list is printed and its job stays open (the
   // program ends a job after a few seconds without printer bytes).
   probe.Focus(*window);
@@ -228,7 +232,8 @@ TEST_F(RealWindowProgram, GivenAHangUpWhileAPrintJobIsOpenThenTheJobIsFinishedAn
   EXPECT_NE(pdfs[0].find("%%EOF"), std::string::npos) << "the PDF was finished";
 }
 
-TEST_F(RealWindowProgram, GivenAPrintThenTheMessageLineSaysWhereAndF12OpensIt) {
+TEST_F(RealWindowProgram,
+       GivenAPrintFromAWindowStartedInAShellThenItIsInQuizDrillAndF12OpensItByItsFullPath) {
   // A stand-in for the desktop's viewer that records what it was asked to open.
   const fs::path tools =
       fs::temp_directory_path() / ("quizdrill-viewer-" + std::to_string(getpid()));
@@ -240,6 +245,7 @@ TEST_F(RealWindowProgram, GivenAPrintThenTheMessageLineSaysWhereAndF12OpensIt) {
   fs::permissions(tools / "xdg-open", fs::perms::owner_all);
   const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (tools.string() + ":" + old_path).c_str(), 1);
+  // Started as from a shell, without --folder: the window works in ~/QuizDrill.
   ASSERT_NO_FATAL_FAILURE(StartAtMainScreen({"--mute", "--printer", "pdf"}));
   setenv("PATH", old_path.c_str(), 1);
 
@@ -260,7 +266,7 @@ TEST_F(RealWindowProgram, GivenAPrintThenTheMessageLineSaysWhereAndF12OpensIt) {
   std::ifstream opened(tools / "opened.txt");
   std::string line;
   std::getline(opened, line);
-  EXPECT_TRUE(line.starts_with(fs::canonical(app->folder()).string() + "/printouts/") &&
+  EXPECT_TRUE(line.starts_with(fs::canonical(app->folder()).string() + "/QuizDrill/printouts/") &&
               line.ends_with(".pdf") && line.find(" Addition worksheet ") != std::string::npos)
       << "xdg-open got \"" << line << "\"";
   probe.RequestClose(*window);
@@ -270,7 +276,7 @@ TEST_F(RealWindowProgram, GivenAPrintThenTheMessageLineSaysWhereAndF12OpensIt) {
 }
 
 TEST_F(RealWindowProgram, GivenAKillWhileAPrintJobIsOpenThenNoEmptyOrCutPdfIsLeft) {
-  ASSERT_NO_FATAL_FAILURE(StartAtMainScreen({"--mute", "--printer", "pdf"}));
+  ASSERT_NO_FATAL_FAILURE(StartAtMainScreen({"--folder", ".", "--mute", "--printer", "pdf"}));
   // Print > Addition, prepare, print: the worksheet is printed and the job stays open at the
   // answer-sheet prompt.
   probe.Focus(*window);

@@ -27,7 +27,7 @@ struct HeadlessOptions {
   VirtualStart start;
   std::string shot_path, text_path, attrs_path, printer_out_path, sound_log_path;
   PrinterOptions printer;  // no printer unless --printer says otherwise
-  FolderChoice folder;     // where the program keeps its files
+  FolderChoice folder;     // the current folder (scripts, tests) unless --folder
   PupilName pupil;         // --pupil; empty without it
 };
 

@@ -20,8 +20,9 @@ struct WindowOptions {
   std::optional<int> scale;
   bool mute = false;
   PrinterOptions printer{PrinterKind::Pdf, {}, std::nullopt};  // paper: codes, system, letter
-  FolderChoice folder;                                         // where the program keeps its files
-  PupilName pupil;                                             // --pupil; empty without it
+  FolderChoice folder{
+      FolderChoice::Kind::User, {}, false};  // a teacher's ~/QuizDrill unless --folder
+  PupilName pupil;                           // --pupil; empty without it
 };
 
 inline constexpr int kMaxScale = 8;
