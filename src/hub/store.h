@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -125,6 +126,9 @@ class Store {
   virtual std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& filter,
                                               const ResultKey& after, int limit,
                                               bool with_asked) = 0;
+  // Each pupil with a row in the class, and the date and time of their newest row
+  // ("2026-12-21 09:31:05").
+  virtual std::map<std::string, std::string> LastSeen(int64_t class_id) = 0;
 
   // Throws unless the database answers.
   virtual void Ping() = 0;
@@ -133,10 +137,13 @@ class Store {
   virtual void Backup(const std::string& path) = 0;
 };
 
-// Calls `each` with every row of a class in order (without the problems asked), reading them a
-// page at a time.
+// Calls `each` with every row of a class in order (the problems asked only `with_asked`),
+// reading them a page at a time.
 void ForEachClassResult(Store& store, int64_t class_id, const ResultFilter& filter,
-                        const std::function<void(const StoredRow&)>& each);
+                        const std::function<void(const StoredRow&)>& each, bool with_asked = false);
+// All of a class's rows at once, for the views that count over them (a class's facts to reteach).
+std::vector<StoredRow> AllClassResults(Store& store, int64_t class_id, const ResultFilter& filter,
+                                       bool with_asked);
 inline constexpr int kResultPageRows = 1000;
 
 // The store of `database_url` (postgresql://... or postgres://...), or when it is empty the
