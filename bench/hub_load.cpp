@@ -5,7 +5,8 @@
 // teacher's read, the time to read a class of 30 pupils with a term of results (60,000 rows) as
 // JSON and as CSV, and the hub's peak memory.
 //
-//   build/release/bench/hub_load [--seconds 20] [--cpus 0,1] [--database postgresql://...]
+//   build/release/bench/hub_load [--seconds 20] [--cpus 0,1] [--senders 32]
+//                                [--database postgresql://...] [--keep yes]
 #include <fcntl.h>
 #include <httplib.h>
 #include <signal.h>
@@ -39,7 +40,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kTeachers = 10;
 constexpr int kClassesEach = 3;
 constexpr int kPupils = 1000;
-constexpr int kSenders = 32;  // connections the pupils' posts share (fewer than the hub's threads)
+// The connections the pupils' posts share, with the teachers' fewer than the hub's threads.
+constexpr int kDefaultSenders = 32;
 constexpr int kTermPupils = 30;
 constexpr int kTermRows = 60000;
 constexpr int kTermBatch = 250;
@@ -51,6 +53,7 @@ struct Settings {
   std::string database;
   std::string hub = QD_HUB_BINARY;
   bool keep = false;  // --keep yes: leave the hub's folder for a look afterwards
+  int senders = kDefaultSenders;
 };
 
 std::string ReadAll(const fs::path& path) {
@@ -190,20 +193,21 @@ struct LoadFigures {
 };
 
 LoadFigures RunLoad(int port, const std::vector<std::string>& tokens,
-                    const std::vector<int64_t>& class_ids, int seconds) {
+                    const std::vector<int64_t>& class_ids, int seconds, int senders) {
   LoadFigures figures;
   std::mutex mutex;
   std::atomic<bool> stop{false};
   std::atomic<uint64_t> next_row{1};
   std::vector<std::thread> threads;
-  for (int s = 0; s < kSenders; ++s) {
+  for (int s = 0; s < senders; ++s) {
     threads.emplace_back([&, s] {
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);
       std::vector<double> latencies;
       long failures = 0;
-      for (std::size_t p = static_cast<std::size_t>(s); !stop; p = (p + kSenders) % tokens.size()) {
+      for (std::size_t p = static_cast<std::size_t>(s); !stop;
+           p = (p + static_cast<std::size_t>(senders)) % tokens.size()) {
         const std::string body = json{{"rows", json::array({Row(next_row++, 1)})}}.dump();
         const auto start = Clock::now();
         auto result = client.Post("/api/results", {{"Authorization", "Bearer " + tokens[p]}}, body,
@@ -290,6 +294,7 @@ Settings Parse(int argc, char** argv) {
     if (name == "--database") settings.database = value;
     if (name == "--hub") settings.hub = value;
     if (name == "--keep") settings.keep = value == "yes";
+    if (name == "--senders") settings.senders = std::stoi(value);
   }
   return settings;
 }
@@ -323,8 +328,9 @@ int main(int argc, char** argv) {
     }
     std::printf("hub on cpus %s, %s; %d pupils in %zu classes, %d senders, %d teachers reading\n",
                 settings.cpus.c_str(), settings.database.empty() ? "SQLite" : "PostgreSQL", kPupils,
-                class_ids.size(), kSenders, kTeachers);
-    const LoadFigures load = RunLoad(hub.port, tokens, class_ids, settings.seconds);
+                class_ids.size(), settings.senders, kTeachers);
+    const LoadFigures load =
+        RunLoad(hub.port, tokens, class_ids, settings.seconds, settings.senders);
     std::printf("results stored: %.0f per second over %.1f s (%ld posts, %ld failed)\n",
                 static_cast<double>(load.posts) / load.seconds, load.seconds, load.posts,
                 load.failures);
