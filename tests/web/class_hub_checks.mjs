@@ -64,7 +64,7 @@ async function teacherOf(url) {
       await call('PUT', `/api/classes/${made.id}/roster`, { pupils });
       return made;
     },
-    rows: async (id) => (await call('GET', `/api/classes/${id}/results`)).rows,
+    rows: async (id) => (await call('GET', `/api/classes/${id}/results?asked=true`)).rows,
   };
 }
 
