@@ -50,7 +50,7 @@ assemble() {
   mkdir -p "$out"
   cp web/index.html web/style.css web/manifest.webmanifest web/main.js web/worker.js web/page_program.js \
     web/ring.js web/keys.js web/keypad.js web/paper.js web/offline.js web/speaker.js web/storage.js web/files_panel.js \
-    web/program_files.js web/sw.js "$out/"
+    web/program_files.js web/pupil_form.js web/outbox.js web/sw.js "$out/"
   cp -r build/web-tools/icons "$out/icons"
   cp build/web-wasm/quizdrill-{worker,asyncify}.{js,wasm} "$out/"
   cp build/web-tools/QUIZDRIL.HLP data/QUIZDRIL.PDB "$out/"

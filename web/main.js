@@ -14,6 +14,8 @@ import { clearPrintouts, fetchPrinterAhead, initPrintouts, printJob } from './pr
 import { Keypad } from './keypad.js';
 import { initPaper } from './paper.js';
 import { keepOffline } from './offline.js';
+import { keepToken, rememberedClass, whoIsDrilling } from './pupil_form.js';
+import { startSending } from './outbox.js';
 
 const kWidth = 640;
 const kHeight = 350;
@@ -92,6 +94,7 @@ async function storeFile(name, bytes) {
   const storage = await storagePromise;
   const result = await storage.put(name, bytes);
   if (result === 'stored') panel.set(name, bytes);
+  if (result === 'stored' && name === 'OUTBOX.TXT') sender?.wake();
   if (result === 'full') showNote('The browser has no room left for the program\'s files: DISK IS FULL.');
   if (result === 'failed') showNote(`The browser could not keep ${name}: the program was told (its disk error screen).`);
   return result;
@@ -127,6 +130,17 @@ function ended() {
   cursor.hidden = true;
   document.getElementById('ended').hidden = false;
   document.getElementById('start-again').focus();
+}
+
+// What the program is started with: the pupil; on a hub's page, the outbox. (The paper is asked
+// by the program's printer at each job, paper.js.)
+let who = { pupil: '', hub: null };
+let sender = null;
+function programArgs() {
+  const args = [];
+  if (who.pupil) args.push(`--pupil=${who.pupil}`);
+  if (who.hub) args.push('--outbox');
+  return args;
 }
 
 function failed(text) {
@@ -205,7 +219,7 @@ async function startHere(boot, started) {
   const inPage = await startInPage({
     wasm: boot.wasm,
     files: startingFiles(keptFiles(), boot.shipped),
-    args: [],
+    args: programArgs(),
     paper: paperNow,
     failed,
     show,
@@ -291,6 +305,18 @@ if (typeof WebAssembly !== 'object') {
 } else if (build === 'worker') {
   keptFiles();
   startWorker(boot.worker, boot.early, started);
+}
+// Who is drilling first (a hub's page asks); then the program starts.
+who = await whoIsDrilling({ display: document.getElementById('display'), aside: document.querySelector('aside') });
+if (who.hub) {
+  sender = startSending({ storagePromise, line: document.getElementById('outbox-line'),
+                          classHub: { remembered: rememberedClass, keepToken } });
+}
+canvas.focus();
+if (typeof WebAssembly !== 'object') {
+  // said above
+} else if (build === 'worker') {
+  boot.worker.postMessage({ type: 'start', args: programArgs() });
 } else {
   startHere(boot, started);
 }

@@ -101,11 +101,15 @@ const kept = openStorage().then(async (storage) => {
   return files;
 });
 const files = startingFiles(kept);
-Promise.all([ready, files]).then(([module, startFiles]) => {
+// The program starts once the page says with what: the paper, the pupil who is drilling.
+const args = new Promise((resolve) => {
+  addEventListener('message', ({ data }) => { if (data?.type === 'start') resolve(data.args); });
+});
+Promise.all([ready, files, args]).then(([module, startFiles, startArgs]) => {
   Module = module;
   setUpFolder(Module.FS, startFiles, { store, remove });
   try {
-    Module.callMain([]);
+    Module.callMain(startArgs);
   } finally {
     postMessage({ type: 'exit' });
   }

@@ -23,6 +23,7 @@ import { frontEndChecks } from './front_end_checks.mjs';
 import { serverChecks } from './server_checks.mjs';
 import { ringChecks } from './ring_checks.mjs';
 import { pageChecks, shotsFolder } from './page_checks.mjs';
+import { classHubChecks } from './class_hub_checks.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webDir = resolve(repo, process.env.QD_WEB_DIR ?? 'build/web');
@@ -320,6 +321,11 @@ async function main() {
         await frontEndChecks({ browser, origin, build, check, watchConsole, consoleErrors, desktop });
         await pageChecks({ browser, origin, build, check, watchConsole, consoleErrors, desktop, webDir,
                            shotsDir: shotsFolder(repo) });
+      }
+      if (existsSync(join(buildDir, 'quizdrill-hub'))) {
+        await classHubChecks({ browser, check, buildDir, webDir });
+      } else {
+        await check('the class hub is built', () => { throw new Error(`no ${buildDir}/quizdrill-hub`); });
       }
     } else {
       await check('the page is built', () => { throw new Error(`no ${webDir}/index.html: run scripts/web.sh`); });
