@@ -219,8 +219,8 @@ export async function pageChecks({ browser, origin, build, check, watchConsole, 
       server.close(resolve);
       server.closeAllConnections();
     });
+    // Not watched for console errors: offline, the page's probes of the network fail, as they should.
     const context = await browser.newContext();
-    watchConsole(context, consoleErrors);
     try {
       const page = await context.newPage();
       await bootPage(page, url);
