@@ -71,6 +71,10 @@ struct ResultFilter {
   std::string from, to, pupil, operation;
 };
 
+// The `to` of a filter as a bound the date index can use: a date after every date when empty
+// (an empty `from` is before every date already).
+inline std::string LastDate(const std::string& to) { return to.empty() ? "9999-12-31" : to; }
+
 class Store {
  public:
   virtual ~Store() = default;

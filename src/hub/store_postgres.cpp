@@ -17,7 +17,7 @@ using Kind = StoreError::Kind;
 
 // The schema, one step per version, as in the SQLite store. A step that has landed is never
 // edited: a change is a new step at the end.
-constexpr std::array<const char*, 1> kMigrations{
+constexpr std::array<const char*, 2> kMigrations{
     // 1: teachers, their sessions and classes, rosters, pupil tokens and results.
     "CREATE TABLE teachers (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
     "  name TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL);"
@@ -40,6 +40,8 @@ constexpr std::array<const char*, 1> kMigrations{
     "  seconds INTEGER, missed TEXT NOT NULL, asked TEXT,"
     "  PRIMARY KEY (class_id, row_id));"
     "CREATE INDEX results_by_date ON results(class_id, date, time);",
+    // 2: each pupil's newest row found from an index alone (the teacher's "last seen").
+    "CREATE INDEX results_by_pupil ON results(class_id, pupil, date, time);",
 };
 
 // Any number that only this program takes as an advisory lock: hubs starting together migrate
@@ -405,11 +407,11 @@ class PostgresStore final : public Store {
               "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number,"
               " r.problems, r.right_count, r.score, r.seconds, r.missed, r.asked, r.pupil,"
               " c.code FROM results r JOIN classes c ON c.id = r.class_id"
-              " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2)"
-              " AND ($3 = '' OR r.date <= $3) AND ($4 = '' OR r.pupil = $4)"
+              " WHERE r.class_id = $1 AND r.date >= $2 AND r.date <= $3"
+              " AND ($4 = '' OR r.pupil = $4)"
               " AND ($5 = '' OR r.operation = $5)"
               " ORDER BY r.date, r.time, r.pupil COLLATE \"C\", r.row_id COLLATE \"C\"",
-              {class_id, f.from, f.to, f.pupil, f.operation});
+              {class_id, f.from, LastDate(f.to), f.pupil, f.operation});
     std::vector<StoredRow> out(static_cast<std::size_t>(rows.Count()));
     for (int i = 0; i < rows.Count(); ++i) {
       StoredRow& stored = out[static_cast<std::size_t>(i)];

@@ -19,7 +19,7 @@ using Kind = StoreError::Kind;
 
 // The schema, one step per version. A step that has landed is never edited: a change is a new
 // step at the end.
-constexpr std::array<const char*, 1> kMigrations{
+constexpr std::array<const char*, 2> kMigrations{
     // 1: teachers, their sessions and classes, rosters, pupil tokens and results.
     "CREATE TABLE teachers (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE,"
     "  password_hash TEXT NOT NULL);"
@@ -42,6 +42,8 @@ constexpr std::array<const char*, 1> kMigrations{
     "  seconds INTEGER, missed TEXT NOT NULL, asked TEXT,"
     "  PRIMARY KEY (class_id, row_id)) WITHOUT ROWID;"
     "CREATE INDEX results_by_date ON results(class_id, date, time);",
+    // 2: each pupil's newest row found from an index alone (the teacher's "last seen").
+    "CREATE INDEX results_by_pupil ON results(class_id, pupil, date, time);",
 };
 
 constexpr int kBusyTimeoutMs = 3000;
@@ -411,10 +413,10 @@ class SqliteStore final : public Store {
                 "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number,"
                 " r.problems, r.right_count, r.score, r.seconds, r.missed, r.asked, r.pupil,"
                 " c.code FROM results r JOIN classes c ON c.id = r.class_id"
-                " WHERE r.class_id = ?1 AND (?2 = '' OR r.date >= ?2)"
-                " AND (?3 = '' OR r.date <= ?3) AND (?4 = '' OR r.pupil = ?4)"
+                " WHERE r.class_id = ?1 AND r.date >= ?2 AND r.date <= ?3"
+                " AND (?4 = '' OR r.pupil = ?4)"
                 " AND (?5 = '' OR r.operation = ?5) ORDER BY r.date, r.time, r.pupil, r.row_id",
-                class_id, f.from, f.to, f.pupil, f.operation);
+                class_id, f.from, LastDate(f.to), f.pupil, f.operation);
     while (query.Next()) {
       StoredRow stored;
       ResultRow& r = stored.row;
