@@ -12,7 +12,7 @@ TEST(KeyBuffer, HoldsFifteenKeysAndDropsTheSixteenth) {
   EXPECT_EQ(buffer.Pop(), "a");
 }
 
-TEST(KeyBuffer, WaitCharSplitsAnExtendedKeyIntoNulThenScanCode) {
+TEST(KeyBuffer, PopCharSplitsAnExtendedKeyIntoNulThenScanCode) {
   KeyBuffer buffer;
   buffer.Push(keys::kUp);
   buffer.Push("x");

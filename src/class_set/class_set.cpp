@@ -45,17 +45,14 @@ struct Sheet {
 };
 
 bool PrintPages(Context& ctx, const Sheet& s) {
-  return PrintWorksheetPagesOnly(
-      ctx, s.operation, s.problems, static_cast<int16_t>(s.layout.across),
-      static_cast<int16_t>(s.layout.down), static_cast<int16_t>(s.layout.pages),
-      static_cast<int16_t>(s.count), s.line_type);
+  return PrintWorksheetPagesOnly(ctx, s.operation, s.problems,
+                                 {s.layout.across, s.layout.down, s.line_type}, s.layout.pages);
 }
 
 bool PrintAnswers(Context& ctx, const Sheet& s) {
   ctx.printing.sheet_number = s.number;
-  return PrintAnswerSheetOnly(ctx, s.operation, s.problems, static_cast<int16_t>(s.layout.across),
-                              static_cast<int16_t>(s.layout.down),
-                              static_cast<int16_t>(s.layout.pages), static_cast<int16_t>(s.count));
+  return PrintAnswerSheetOnly(ctx, s.operation, s.problems, {s.layout.across, s.layout.down},
+                              s.layout.pages);
 }
 
 // What the screen said when the program stopped to wait: its error line, or the whole screen's

@@ -1,9 +1,9 @@
 // The front end's side of the emulated PC. A host shows frames, hands over keys, tells the time,
 // plays notes and takes printer bytes; everything else about the PC lives in the console.
 //
-// Implemented by host/headless (scripted keys, virtual clock) and host/sdl (a real window); the
-// start-up they share (host/start_up.h) adds the printer. The console calls a host only from the
-// program's one thread.
+// Implemented by each front end (a folder of host/ each) and by the class set's host; the start-up
+// the front ends share (host/start_up.h) adds the printer port. The console calls a host only from
+// the program's one thread.
 #pragma once
 
 #include <array>

@@ -216,8 +216,7 @@ void PrintMissed(Context& ctx, const DrillRun& run) {
     sheet.push_back({p.upper, p.lower, p.sign.empty() ? '+' : p.sign[0], p.answer});
   }
   const int16_t line_type = run.operation == Operation::kDivide ? kDivisionLineDefault : kLineDash;
-  PrintWorksheet(ctx, run.operation, sheet, 10, 10, static_cast<int16_t>(run.sheet_number),
-                 static_cast<int16_t>(sheet.size()), line_type, PrintMode::Missed);
+  PrintMissedProblems(ctx, run.operation, sheet, {10, 10, line_type}, run.sheet_number);
 }
 
 // "<P>-print missed": as many copies as the pupil asks for. False on quit.

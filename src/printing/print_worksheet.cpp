@@ -219,15 +219,15 @@ void PrintMissedPages(Context& ctx, Operation operation, std::span<const Workshe
   EndPrintJob(ctx, job);
 }
 
-// The layout inputs kept within what the layout rules handle.
+// The layout kept within what the layout rules handle, and the problems counted.
 struct Clamped {
   int across = 1, down = 1, count = 0;
 };
-Clamped ClampedInputs(Operation operation, std::span<const WorksheetProblem> problems, int across,
-                      int down, int count) {
+Clamped ClampedInputs(Operation operation, std::span<const WorksheetProblem> problems,
+                      const SheetLayout& layout) {
   const int max_down = operation == Operation::kDivide ? 12 : 10;
-  return {std::clamp(across, 1, 10), std::clamp(down, 1, max_down),
-          std::clamp(count, 0, static_cast<int>(problems.size()))};
+  return {std::clamp(layout.across, 1, 10), std::clamp(layout.down, 1, max_down),
+          static_cast<int>(problems.size())};
 }
 
 // The progress display inside the title box, and the key line it clears.
@@ -263,35 +263,32 @@ std::vector<WorksheetProblem> WorksheetProblemsOf(const ProblemList& list, int c
 }
 
 void PrintWorksheet(Context& ctx, Operation operation, std::span<const WorksheetProblem> problems,
-                    int16_t across, int16_t down, int16_t pages, int16_t count, int16_t line_type,
-                    PrintMode mode) {
-  const Clamped c = ClampedInputs(operation, problems, across, down, count);
-  if (mode == PrintMode::Missed) {
-    PrintMissedPages(ctx, operation, problems, c.across, c.down, pages, c.count, line_type);
-  } else {
-    PrintWorksheetPages(ctx, operation, problems, c.across, c.down, pages, c.count, line_type);
-  }
+                    const SheetLayout& layout, int pages) {
+  const Clamped c = ClampedInputs(operation, problems, layout);
+  PrintWorksheetPages(ctx, operation, problems, c.across, c.down, pages, c.count, layout.line_type);
 }
 
-void PrintWorksheet(Context& ctx, Operation operation, const ProblemList& problems, int16_t across,
-                    int16_t down, int16_t pages, int16_t count, int16_t line_type, PrintMode mode) {
-  std::vector<WorksheetProblem> printed = WorksheetProblemsOf(problems, count);
-  PrintWorksheet(ctx, operation, printed, across, down, pages, count, line_type, mode);
+void PrintMissedProblems(Context& ctx, Operation operation,
+                         std::span<const WorksheetProblem> problems, const SheetLayout& layout,
+                         int sheet_number) {
+  const Clamped c = ClampedInputs(operation, problems, layout);
+  PrintMissedPages(ctx, operation, problems, c.across, c.down, sheet_number, c.count,
+                   layout.line_type);
 }
 
 bool PrintWorksheetPagesOnly(Context& ctx, Operation operation,
-                             std::span<const WorksheetProblem> problems, int16_t across,
-                             int16_t down, int16_t pages, int16_t count, int16_t line_type) {
-  const Clamped c = ClampedInputs(operation, problems, across, down, count);
+                             std::span<const WorksheetProblem> problems, const SheetLayout& layout,
+                             int pages) {
+  const Clamped c = ClampedInputs(operation, problems, layout);
   PrintRun run(ctx);
   return PrintSheetPages(ctx, run, operation, problems, c.across, c.down, pages, c.count,
-                         line_type);
+                         layout.line_type);
 }
 
 bool PrintAnswerSheetOnly(Context& ctx, Operation operation,
-                          std::span<const WorksheetProblem> problems, int16_t across, int16_t down,
-                          int16_t pages, int16_t count) {
-  const Clamped c = ClampedInputs(operation, problems, across, down, count);
+                          std::span<const WorksheetProblem> problems, const SheetLayout& layout,
+                          int pages) {
+  const Clamped c = ClampedInputs(operation, problems, layout);
   PutInForce(ctx, ErrorProfile::PrintText);
   PrintRun run(ctx);
   return PrintAnswerSheet(ctx, run, operation, problems, c.across, c.down, pages, c.count);

@@ -1,5 +1,5 @@
-// Putting problems on paper: worksheets with their answer sheets (print mode 1) and the drill's
-// missed problems with their answers (print mode 2). Every line is plain printer text placed with
+// Putting problems on paper: worksheets with their answer sheets, and the drill's missed
+// problems with their answers. Every line is plain printer text placed with
 // blanks and tabs; each page and each answer sheet ends with one form feed.
 #pragma once
 
@@ -26,8 +26,6 @@ struct WorksheetProblem {
   int32_t answer = 0;
 };
 
-enum class PrintMode : int16_t { Worksheet = 1, Missed = 2 };
-
 // Line types: for operations 1, 2, 3, 5 the code-page-437 byte of the answer line; for division
 // 1..6 (separator and bar, see worksheet_layout.h).
 inline constexpr int16_t kLineDash = 45;       // "-"
@@ -36,39 +34,42 @@ inline constexpr int16_t kLineSolid = 196;     // solid horizontal line
 inline constexpr int16_t kLineShade = 176;     // light shade
 inline constexpr int16_t kDivisionLineDefault = 5;
 
-// Prints `count` problems (problems[0] is problem 1) of `operation` (1 Add .. 5 Variety) in rows
-// of `across` (1..10), `down` rows a page (1..10, division 1..12).
-//
-// Print mode 1 (worksheet options): sends the installed printer's "Set Page" codes, prints `pages`
-// worksheet pages with headings and progress on the screen, then shows the " ANSWERS " box and
-// waits for P (answer sheet with the same sheet number) or Esc. Works under the PrintText profile.
-//
-// Print mode 2 (drill, missed problems): `pages` carries the drill's sheet number instead; up to 5
-// pages headed "#<sheet>  MISSED PROBLEMS   <date>", the answers printed under each problem; no
-// codes, no progress, no answer sheet. Works under the PrintGraphic profile, so it suits the
-// graphic drill screens.
+// How the problems stand on a page: `across` in a row (1..10), `down` rows a page (1..10,
+// division 1..12; kept within those), under the answer line of `line_type`.
+struct SheetLayout {
+  int across = 1;
+  int down = 1;
+  int16_t line_type = kLineDash;
+};
+
+// Prints the problems (problems[0] is problem 1) of `operation` as a worksheet of `pages` pages
+// (the worksheet options): sends the installed printer's "Set Page" codes, prints the pages with
+// headings and progress on the screen, then shows the " ANSWERS " box and waits for P (answer
+// sheet with the same sheet number) or Esc. Works under the PrintText profile.
 //
 // A give-up on an error screen stops the print at once (no form feed follows). ErrorOutcome is
 // left as the last step set it; callers need not read it.
 void PrintWorksheet(Context& ctx, Operation operation, std::span<const WorksheetProblem> problems,
-                    int16_t across, int16_t down, int16_t pages, int16_t count, int16_t line_type,
-                    PrintMode mode);
+                    const SheetLayout& layout, int pages);
 
-// The same for the problems of a ProblemList (entries 1..count, as the generator fills them); the
-// answers are worked out from each problem's sign.
-void PrintWorksheet(Context& ctx, Operation operation, const ProblemList& problems, int16_t across,
-                    int16_t down, int16_t pages, int16_t count, int16_t line_type, PrintMode mode);
+// Prints a drill's missed problems on sheet `sheet_number`: up to 5 pages headed
+// "#<sheet>  MISSED PROBLEMS   <date>", the answers printed under each problem; no codes, no
+// progress, no answer sheet. Works under the PrintGraphic profile, so it suits the graphic drill
+// screens. A give-up stops it as it stops a worksheet.
+void PrintMissedProblems(Context& ctx, Operation operation,
+                         std::span<const WorksheetProblem> problems, const SheetLayout& layout,
+                         int sheet_number);
 
-// A class set's pieces, each exactly as print mode 1 prints it but without the answer-sheet
-// prompt and without marking a print job: one sheet's worksheet pages ("Set Page" codes first;
-// the sheet number drawn is left in ctx.printing.sheet_number), and later its answer sheet under
-// the sheet number in ctx.printing.sheet_number. False when the user gave up on an error screen.
+// A class set's pieces, each exactly as a worksheet prints but without the answer-sheet prompt
+// and without marking a print job: one sheet's worksheet pages ("Set Page" codes first; the sheet
+// number drawn is left in ctx.printing.sheet_number), and later its answer sheet under the sheet
+// number in ctx.printing.sheet_number. False when the user gave up on an error screen.
 bool PrintWorksheetPagesOnly(Context& ctx, Operation operation,
-                             std::span<const WorksheetProblem> problems, int16_t across,
-                             int16_t down, int16_t pages, int16_t count, int16_t line_type);
+                             std::span<const WorksheetProblem> problems, const SheetLayout& layout,
+                             int pages);
 bool PrintAnswerSheetOnly(Context& ctx, Operation operation,
-                          std::span<const WorksheetProblem> problems, int16_t across, int16_t down,
-                          int16_t pages, int16_t count);
+                          std::span<const WorksheetProblem> problems, const SheetLayout& layout,
+                          int pages);
 
 // Entries 1..count of a ProblemList as printed problems, with their answers.
 std::vector<WorksheetProblem> WorksheetProblemsOf(const ProblemList& list, int count);

@@ -133,9 +133,8 @@ void ChangeLayout(Context& ctx, Worksheet& w) {
 
 void Print(Context& ctx, const Worksheet& w) {
   const int16_t line_type = w.operation == Operation::kDivide ? w.division_line_type : w.line_type;
-  PrintWorksheet(ctx, w.operation, w.problems, static_cast<int16_t>(w.layout.across),
-                 static_cast<int16_t>(w.layout.down), static_cast<int16_t>(w.layout.pages),
-                 static_cast<int16_t>(w.count), line_type, PrintMode::Worksheet);
+  PrintWorksheet(ctx, w.operation, WorksheetProblemsOf(w.problems, w.count),
+                 {w.layout.across, w.layout.down, line_type}, w.layout.pages);
 }
 
 }  // namespace

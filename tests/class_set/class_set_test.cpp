@@ -164,7 +164,7 @@ TEST(ClassSet, TheSeedOptionReachesTheSet) {
 }
 
 TEST(ClassSet, EachSheetIsWhatTheMenusPrintMakes) {
-  // The class set prints a sheet as the pages, then later the answer sheet, of print mode 1;
+  // The class set prints a sheet as the pages, then later the answer sheet, of a worksheet;
   // with the same clock both ways give the same bytes.
   std::vector<WorksheetProblem> problems;
   for (int n = 1; n <= 40; ++n) {
@@ -175,14 +175,14 @@ TEST(ClassSet, EachSheetIsWhatTheMenusPrintMakes) {
   test::HeadlessSession menu("P");
   menu.WriteFile("QUIZDRIL.PRN", codes);
   menu.Run([&](Context& ctx) {
-    PrintWorksheet(ctx, Operation::kSubtract, problems, 4, 5, 2, 40, 95, PrintMode::Worksheet);
+    PrintWorksheet(ctx, Operation::kSubtract, problems, {4, 5, 95}, 2);
   });
 
   test::HeadlessSession pieces("");
   pieces.WriteFile("QUIZDRIL.PRN", codes);
   pieces.Run([&](Context& ctx) {
-    ASSERT_TRUE(PrintWorksheetPagesOnly(ctx, Operation::kSubtract, problems, 4, 5, 2, 40, 95));
-    ASSERT_TRUE(PrintAnswerSheetOnly(ctx, Operation::kSubtract, problems, 4, 5, 2, 40));
+    ASSERT_TRUE(PrintWorksheetPagesOnly(ctx, Operation::kSubtract, problems, {4, 5, 95}, 2));
+    ASSERT_TRUE(PrintAnswerSheetOnly(ctx, Operation::kSubtract, problems, {4, 5}, 2));
   });
   EXPECT_EQ(pieces.PrinterBytes(), menu.PrinterBytes());
   EXPECT_NE(menu.PrinterBytes().find("ANSWER SHEET"), std::string::npos);

@@ -1,4 +1,4 @@
-#include "host/cp437.h"
+#include "console/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,17 @@ TEST(Cp437, TheProgramsOwnSymbolsShowAsThePcDrewThem) {
     EXPECT_EQ(Cp437ToUnicode(c.code), c.shown) << "code " << int(c.code);
   }
   EXPECT_EQ(Cp437ToUtf8("\xC9\xCD\xBB"), "\u2554\u2550\u2557");
+}
+
+TEST(Cp437, APrinterPrintsTheUpperHalfAsTheScreenShowsItAndTheLowerAsItIs) {
+  for (int code = 128; code < 256; ++code) {
+    const auto c = static_cast<uint8_t>(code);
+    EXPECT_EQ(PrintedUtf8(c), Cp437ToUtf8(std::string(1, static_cast<char>(c)))) << "code " << code;
+  }
+  EXPECT_EQ(PrintedUtf8('A'), "A");
+  EXPECT_EQ(PrintedUtf8(127), "\x7f") << "no house symbol on paper";
+  EXPECT_EQ(PrintedUtf8(0xC9), "\u2554") << "a double box corner";
+  EXPECT_EQ(PrintedUtf8(0xB0), "\u2591") << "the light shade";
 }
 
 }  // namespace

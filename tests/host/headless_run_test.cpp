@@ -188,14 +188,21 @@ TEST(HeadlessRun, TonesAreLoggedAndTakeTheirTimeOnTheVirtualClock) {
 
 // The main screen with the pointer moved to Multiply, checked by eye against the layout rules
 // (title bar, digits 0-4 and 5-9, the names with their coloured capitals, the pointer panel).
-// After a deliberate change of the drawing, look at the new shot and copy it over the golden.
+// After a deliberate change of the drawing, scripts/rebaseline.sh makes the golden again with the
+// key script of tests/golden/shots.txt; look at it before committing it.
 TEST(HeadlessRun, MainScreenOnMultiplyMatchesTheCheckedGolden) {
+  const std::string golden_dir = std::string(QD_SOURCE_DIR) + "/tests/golden/";
+  std::string keys;
+  std::istringstream shots(test::ReadFile(golden_dir + "shots.txt"));
+  for (std::string line; std::getline(shots, line);) {
+    if (line.starts_with("main_screen_multiply.png ")) keys = line.substr(line.find(' ') + 1);
+  }
+  ASSERT_FALSE(keys.empty()) << "tests/golden/shots.txt names no keys for the shot";
   ScopedTempDir dir;
-  ASSERT_EQ(Headless({"--keys", "<Down> <Down>", "--shot", "main.png"}).exit_code, 0);
+  ASSERT_EQ(Headless({"--keys", keys, "--shot", "main.png"}).exit_code, 0);
   test::RgbImage shot, golden;
   ASSERT_TRUE(test::ReadPng("main.png", shot));
-  const std::string golden_path =
-      std::string(QD_SOURCE_DIR) + "/tests/golden/main_screen_multiply.png";
+  const std::string golden_path = golden_dir + "main_screen_multiply.png";
   ASSERT_TRUE(test::ReadPng(golden_path, golden)) << golden_path;
   ASSERT_EQ(shot.rgb.size(), golden.rgb.size());
   int differing = 0, first_x = -1, first_y = -1;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cp437.h"
+#include "console/cp437.h"
 #include "host/pupil_name.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"

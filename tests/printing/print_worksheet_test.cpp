@@ -54,9 +54,7 @@ void PrintAdditions(HeadlessSession& s, int count, int across, int down, int pag
                     int16_t line_type = kLineDash) {
   auto problems = Additions(count);
   s.Run([&](Context& ctx) {
-    PrintWorksheet(ctx, Operation::kAdd, problems, static_cast<int16_t>(across),
-                   static_cast<int16_t>(down), static_cast<int16_t>(pages),
-                   static_cast<int16_t>(count), line_type, PrintMode::Worksheet);
+    PrintWorksheet(ctx, Operation::kAdd, problems, {across, down, line_type}, pages);
   });
 }
 
@@ -148,9 +146,7 @@ TEST(PrintWorksheet, RowGapsKeepEveryFullPageWithin65Lines) {
 TEST(PrintWorksheet, DivisionPagesUseTheChosenLineType) {
   std::vector<WorksheetProblem> problems{{144, 12, '/', 12}, {81, 9, '/', 9}};
   HeadlessSession s("<Esc>");
-  s.Run([&](Context& ctx) {
-    PrintWorksheet(ctx, Operation::kDivide, problems, 1, 2, 1, 2, 4, PrintMode::Worksheet);
-  });
+  s.Run([&](Context& ctx) { PrintWorksheet(ctx, Operation::kDivide, problems, {1, 2, 4}, 1); });
   auto lines = SplitLines(Sheets(s.PrinterBytes())[0]);
   ASSERT_EQ(lines.size(), 5u + 2 + 18 + 2) << "RowGap(2) + 1 empty lines between the rows";
   EXPECT_EQ(lines[5], std::string(34, ' ') + "_____");
@@ -163,7 +159,7 @@ TEST(PrintWorksheet, AGiveUpStopsAtOnceWithoutFormFeedOrPrompt) {
   auto problems = Additions(4);
   s.Run([&](Context& ctx) {
     ctx.console.WaitKey();
-    PrintWorksheet(ctx, Operation::kAdd, problems, 2, 2, 1, 4, kLineDash, PrintMode::Worksheet);
+    PrintWorksheet(ctx, Operation::kAdd, problems, {2, 2, kLineDash}, 1);
   });
   EXPECT_EQ(SplitLines(s.PrinterBytes()).size(), 5u) << "four lines went out";
   EXPECT_EQ(s.PrinterBytes().find('\f'), std::string::npos);
@@ -177,7 +173,7 @@ TEST(PrintWorksheet, AGiveUpWhileSendingSetPageStopsBeforeTheHeading) {
   auto problems = Additions(4);
   s.Run([&](Context& ctx) {
     ctx.console.WaitKey();
-    PrintWorksheet(ctx, Operation::kAdd, problems, 2, 2, 1, 4, kLineDash, PrintMode::Worksheet);
+    PrintWorksheet(ctx, Operation::kAdd, problems, {2, 2, kLineDash}, 1);
   });
   EXPECT_EQ(s.PrinterBytes(), "");
   EXPECT_EQ(s.ctx().errors.error_outcome, 3);
@@ -206,7 +202,7 @@ TEST(PrintWorksheet, RecoversFromAPrinterFaultAtEveryStep) {
       }
     });
     s.Run([&](Context& ctx) {
-      PrintWorksheet(ctx, Operation::kAdd, problems, 2, 2, 2, 5, kLineDash, PrintMode::Worksheet);
+      PrintWorksheet(ctx, Operation::kAdd, problems, {2, 2, kLineDash}, 2);
     });
     bytes = s.PrinterBytes();
     return s.host().Operations(Device::Printer);
@@ -233,7 +229,7 @@ TEST(PrintWorksheet, TheAnswerSheetOfADrillsProblemsWorksOutEachAnswerByItsSign)
   list[5] = {5, 9, "-"};
   HeadlessSession s("P");
   s.Run([&](Context& ctx) {
-    PrintWorksheet(ctx, Operation::kVariety, list, 5, 1, 1, 5, kLineDash, PrintMode::Worksheet);
+    PrintWorksheet(ctx, Operation::kVariety, WorksheetProblemsOf(list, 5), {5, 1, kLineDash}, 1);
   });
   auto sheets = Sheets(s.PrinterBytes());
   ASSERT_EQ(sheets.size(), 3u) << "the page, the answer sheet, nothing after its form feed";
@@ -246,8 +242,7 @@ TEST(PrintMissed, PrintsTheAnswersUnderTheProblemsWithTheDrillsSheetNumber) {
   std::vector<WorksheetProblem> problems{{123, 5, '+', 128}, {7, 6, 'x', 42}};
   HeadlessSession s("", VirtualStart{"02-03-2026", 9 * 3600});
   s.Run([&](Context& ctx) {
-    PrintWorksheet(ctx, Operation::kVariety, problems, 10, 10, 417, 2, kLineDash,
-                   PrintMode::Missed);
+    PrintMissedProblems(ctx, Operation::kVariety, problems, {10, 10, kLineDash}, 417);
   });
   auto lines = SplitLines(s.PrinterBytes());
   ASSERT_EQ(lines.size(), 9u);

@@ -8,8 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "console/cp437.h"
 #include "console/key_buffer.h"
-#include "host/cp437.h"
 
 namespace qd {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/cp437.h"
+#include "console/cp437.h"
 
 namespace qd {
 

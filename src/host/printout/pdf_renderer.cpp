@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/cp437.h"
 #include "host/printout/cell_marks.h"
-#include "host/printout/cp437_unicode.h"
 #include "host/shipped/shipped_files.h"
 
 namespace qd::printout {
@@ -93,7 +93,7 @@ void DrawText(cairo_t* cr, const CellBox& c, const PlacedChar& ch) {
   cairo_font_extents(cr, &fe);
   const double baseline = c.y + (c.h - (fe.ascent + fe.descent)) / 2 + fe.ascent;
   cairo_move_to(cr, c.x, baseline);
-  cairo_show_text(cr, Cp437ToUtf8(ch.code).c_str());
+  cairo_show_text(cr, PrintedUtf8(ch.code).c_str());
 }
 
 // cairo's output stream: the PDF's bytes collected in memory (a std::string).

@@ -45,9 +45,6 @@ class PrintJobs {
   // The program ends: whatever job is open ends.
   std::optional<FinishedJob> Finish();
 
-  bool InMarkedJob() const { return state_ == State::Marked; }
-  bool InLooseJob() const { return state_ == State::Loose; }
-
  private:
   enum class State { None, Loose, Marked };
   FinishedJob Close(const PrintJob& job);

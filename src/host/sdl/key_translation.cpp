@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "console/cp437.h"
 #include "console/key_buffer.h"
-#include "host/cp437.h"
 
 namespace qd {
 namespace {

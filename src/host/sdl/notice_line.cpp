@@ -1,9 +1,9 @@
 #include "host/sdl/notice_line.h"
 
+#include "console/cp437.h"
 #include "console/font.h"
 #include "console/host.h"
 #include "console/screen.h"
-#include "host/cp437.h"
 
 namespace qd {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "console/cp437.h"
 #include "host/printout/cell_marks.h"
-#include "host/printout/cp437_unicode.h"
 #include "host/printout/job_printer.h"
 #include "host/printout/printout_names.h"
 
@@ -66,7 +66,7 @@ class PageWriter {
   void Char(const PlacedChar& ch) {
     if (Lettered(ch)) {
       if (!run_open_ || !Continues(last_, ch)) StartRun(ch);
-      AppendEscaped(out_, printout::Cp437ToUtf8(ch.code));
+      AppendEscaped(out_, PrintedUtf8(ch.code));
       last_ = ch;
     }
     const printout::CellMarks marks = printout::MarksOf(ch, printout::CellOf(ch, origin_));

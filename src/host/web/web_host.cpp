@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/device_errors.h"
 #include "console/key_buffer.h"
-#include "host/cp437.h"
 #include "host/web/page_link.h"
 
 namespace qd {

@@ -1,4 +1,4 @@
-#include "host/cp437.h"
+#include "console/cp437.h"
 
 #include <array>
 
@@ -107,6 +107,12 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
     if (!code) return std::nullopt;
     out += static_cast<char>(*code);
   }
+  return out;
+}
+
+std::string PrintedUtf8(uint8_t code) {
+  std::string out;
+  AppendUtf8(out, code < 128 ? char32_t{code} : kCp437[code]);
   return out;
 }
 

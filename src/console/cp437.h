@@ -1,4 +1,5 @@
-// The PC character set (code page 437) and Unicode: for text dumps, scripts and printouts.
+// The PC character set (code page 437) and Unicode: for text dumps, key scripts, typed characters
+// and printouts.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +20,8 @@ std::optional<uint8_t> UnicodeToCp437(char32_t c);
 std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& i);
 // UTF-8 text as code page 437; nullopt when it is malformed or has a character the PC lacks.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);
+// The UTF-8 of a character as a printer prints it (the printouts' font): 128-255 as the screen
+// shows them, codes below 128 as they are (a printer has no symbols for the control codes).
+std::string PrintedUtf8(uint8_t code);
 
 }  // namespace qd
