@@ -30,6 +30,8 @@ TMPDIR="$scratch" tests/hub/with_postgres.sh \
 # headless shots and the desktop's PDFs of build/check.
 scripts/web.sh
 tests/web/run.sh
+# The class hub's teacher pages in Chromium, against a real hub filled with a term of drills.
+tests/teacher/run.sh
 
 # The Debian package: built from the source package (dpkg-buildpackage) and checked (lintian,
 # desktop entry, metainfo), then unpacked into a scratch root and run from there, and built once
