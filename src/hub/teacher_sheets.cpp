@@ -4,7 +4,7 @@
 
 #include "class_set/class_set_host.h"
 #include "console/console.h"
-#include "host/cp437.h"
+#include "console/cp437.h"
 #include "host/printout/escp_interpreter.h"
 #include "host/printout/pdf_renderer.h"
 #include "host/printout/system_paper.h"
@@ -15,8 +15,8 @@ namespace qd::hub {
 namespace {
 
 constexpr int kFirstSheetNumber = 101;
-constexpr int16_t kAcross = 10;  // as the drill prints its missed problems
-constexpr int16_t kDown = 10;
+constexpr int kAcross = 10;  // as the drill prints its missed problems
+constexpr int kDown = 10;
 
 bool Fits(int value) { return value >= INT16_MIN && value <= INT16_MAX; }
 
@@ -54,20 +54,20 @@ std::string PrinterText(const std::string& utf8) {
 }
 
 // One pupil's page (and its page of answers) as printer bytes.
-std::string SheetBytes(const PupilSheet& sheet, int16_t number, bool answers) {
+std::string SheetBytes(const PupilSheet& sheet, int number, bool answers) {
   ClassSetHost host(0);  // the sheets draw nothing at random: any start will do
   Console console(host);
   Context ctx(console);
   const std::vector<WorksheetProblem> problems = ProblemsOf(sheet.facts);
   const Operation operation = OperationOf(problems);
-  const int16_t line = operation == Operation::kDivide ? kDivisionLineDefault : kLineDash;
+  const SheetLayout layout{kAcross, kDown,
+                           operation == Operation::kDivide ? kDivisionLineDefault : kLineDash};
   const std::string name = PrinterText(sheet.pupil);
   bool printed = false;
   try {
-    printed = PrintPupilMissedSheet(ctx, name, operation, problems, kAcross, kDown, number, line,
-                                    false) &&
-              (!answers || PrintPupilMissedSheet(ctx, name, operation, problems, kAcross, kDown,
-                                                 number, line, true));
+    printed =
+        PrintPupilMissedSheet(ctx, name, operation, problems, layout, number, false) &&
+        (!answers || PrintPupilMissedSheet(ctx, name, operation, problems, layout, number, true));
   } catch (const HostQuit&) {  // a wait for a key: an error screen, which a print to memory
   }                            // never shows
   return printed ? host.TakeBytes() : std::string();
@@ -80,7 +80,7 @@ std::string MissedFactsPdf(const std::vector<PupilSheet>& sheets, bool answers,
   printout::EscpInterpreter interpreter;
   int number = kFirstSheetNumber;
   for (const PupilSheet& sheet : sheets) {
-    const std::string bytes = SheetBytes(sheet, static_cast<int16_t>(number++), answers);
+    const std::string bytes = SheetBytes(sheet, number++, answers);
     if (bytes.empty()) {
       error = "the sheet of " + sheet.pupil + " could not be printed";
       return {};

@@ -300,10 +300,9 @@ bool PrintAnswerSheetOnly(Context& ctx, Operation operation,
 }
 
 bool PrintPupilMissedSheet(Context& ctx, std::string_view name, Operation operation,
-                           std::span<const WorksheetProblem> problems, int16_t across, int16_t down,
-                           int16_t sheet_number, int16_t line_type, bool with_answers) {
-  const Clamped c =
-      ClampedInputs(operation, problems, across, down, static_cast<int>(problems.size()));
+                           std::span<const WorksheetProblem> problems, const SheetLayout& layout,
+                           int sheet_number, bool with_answers) {
+  const Clamped c = ClampedInputs(operation, problems, layout);
   const int count = std::min(c.count, c.across * c.down);
   PutInForce(ctx, ErrorProfile::PrintGraphic);
   PrintRun run(ctx);
@@ -312,12 +311,10 @@ bool PrintPupilMissedSheet(Context& ctx, std::string_view name, Operation operat
       !run.Line(MissedHeading(ctx, sheet_number)) || !run.EmptyLines(2)) {
     return false;
   }
-  if (count == 0 && !run.Line(indent + "No missed problems")) return false;
+  if (count == 0) return run.Line(indent + "No missed problems") && run.FormFeed();
   bool stopped = false;
-  if (count > 0) {
-    PrintProblemRows(run, operation, problems, 1, c.across, c.down, count, line_type, with_answers,
-                     stopped);
-  }
+  PrintProblemRows(run, operation, problems, 1, c.across, c.down, count, layout.line_type,
+                   with_answers, stopped);
   return !stopped && run.FormFeed();
 }
 
