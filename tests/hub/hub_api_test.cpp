@@ -2,6 +2,7 @@
 // teacher and pupil may reach, and every refusal with its status.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 
 #include "hub_process.h"
@@ -86,6 +87,34 @@ TEST_F(HubApiTest, ClassRosterJoinResultsAndReadingBackAsJsonAndCsv) {
                 "\r\n"
                 "2026-12-21,09:31:05,Ann,Add,3,total,2,1,50.0,41,7+5=12," +
                 code + "\r\n");
+}
+
+TEST_F(HubApiTest, APupilWithTheCodeSeesTheClassAndItsListBeforeJoining) {
+  const auto [id, code] = smith_->AddClass("4B");
+  HubClient pupil(hub_->port());
+  const auto list = [&](const std::string& typed) {
+    return pupil.Send("POST", "/api/class-list", json{{"code", typed}});
+  };
+  auto empty = list(code);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->status, 200);
+  EXPECT_EQ(BodyOf(empty),
+            (json{{"class", "4B"}, {"pupils", json::array()}, {"roster_only", false}}));
+  smith_->Send("PUT", "/api/classes/" + std::to_string(id) + "/roster",
+               json{{"pupils", {"Bob", "Ann"}}, {"roster_only", true}}, smith_->Teacher());
+  std::string typed = " " + code + " ";
+  for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(BodyOf(list(typed)),
+            (json{{"class", "4B"}, {"pupils", {"Ann", "Bob"}}, {"roster_only", true}}))
+      << "typed as a pupil may: small letters, blanks around";
+  smith_->Send("PUT", "/api/classes/" + std::to_string(id), json{{"open", false}},
+               smith_->Teacher());
+  for (const std::string& wrong : {code, std::string("ZZZZZZ"), std::string("")}) {
+    auto refused = list(wrong);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 404) << "a closed class, an unknown code, none: " << wrong;
+    EXPECT_EQ(refused->body.find("Ann"), std::string::npos);
+  }
 }
 
 TEST_F(HubApiTest, ReadingNarrowsByDatePupilAndOperation) {
