@@ -40,4 +40,5 @@ tests/teacher/run.sh
 export QD_WERROR=ON
 scripts/package.sh
 tests/package/installed_package_test.sh build/package/quizdrill_*.deb
+tests/package/installed_hub_test.sh build/package/quizdrill-hub_*.deb
 tests/package/reproducible_test.sh build/package/quizdrill_*.deb

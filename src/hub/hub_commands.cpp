@@ -171,7 +171,7 @@ int Backup(Store& store, const HubCommandLine& line, HubStreams streams) {
 
 std::string ExportCsv(Store& store, const ClassInfo& info) {
   std::string csv = CsvHeader();
-  for (const StoredRow& row : store.ClassResults(info.id, {})) csv += CsvLine(row);
+  ForEachClassResult(store, info.id, {}, [&](const StoredRow& row) { csv += CsvLine(row); });
   return csv;
 }
 

@@ -94,7 +94,7 @@ class DesktopSending : public ::testing::Test {
   std::string HubUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
   json HubRows() {
-    auto result = teacher_->Get("/api/classes/" + std::to_string(class_id_) + "/results",
+    auto result = teacher_->Get("/api/classes/" + std::to_string(class_id_) + "/results?asked=true",
                                 teacher_->Teacher());
     EXPECT_TRUE(result && result->status == 200);
     return BodyOf(result)["rows"];

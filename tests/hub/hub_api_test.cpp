@@ -76,7 +76,12 @@ TEST_F(HubApiTest, ClassRosterJoinResultsAndReadingBackAsJsonAndCsv) {
   EXPECT_EQ(posted->status, 200);
   EXPECT_EQ(BodyOf(posted), (json{{"stored", 2}, {"already", 0}}));
 
-  EXPECT_EQ(ReadRows(id), (json{WithPupil(SampleRow(1), "Ann"), WithPupil(total, "Ann")}));
+  EXPECT_EQ(ReadRows(id, "?asked=true"),
+            (json{WithPupil(SampleRow(1), "Ann"), WithPupil(total, "Ann")}));
+  json without_asked = WithPupil(SampleRow(1), "Ann");
+  without_asked.erase("asked");
+  EXPECT_EQ(ReadRows(id), (json{without_asked, WithPupil(total, "Ann")}))
+      << "the problems asked come only when asked for";
   auto csv = smith_->Get("/api/classes/" + std::to_string(id) + "/results.csv", smith_->Teacher());
   ASSERT_TRUE(csv);
   EXPECT_EQ(csv->get_header_value("Content-Type"), "text/csv; charset=utf-8");
@@ -157,6 +162,30 @@ TEST_F(HubApiTest, ARowSentAgainIsStoredOnce) {
   shouted["id"] = "00000000-0000-4000-8000-000000000001";
   EXPECT_EQ(BodyOf(PostRows(joined.token, {shouted})), (json{{"stored", 0}, {"already", 1}}));
   EXPECT_EQ(ReadRows(joined.id).size(), 3u);
+}
+
+TEST_F(HubApiTest, ATermOfRowsIsReadWholeAndInOrderAcrossPages) {
+  const JoinedClass joined = ClassWithPupil();
+  std::vector<std::string> sent;
+  for (int request = 0; request < 5; ++request) {
+    std::vector<json> rows;
+    for (int i = 0; i < 500; ++i) {
+      json row = SampleRow(request * 500 + i);
+      row.erase("asked");
+      // Rows of one date, time and pupil: only the id orders them, across a page's end too.
+      rows.push_back(row);
+      sent.push_back(row["id"]);
+    }
+    ASSERT_EQ(BodyOf(PostRows(joined.token, rows))["stored"], 500);
+  }
+  const json read = ReadRows(joined.id);
+  std::vector<std::string> ids;
+  for (const json& row : read) ids.push_back(row["id"]);
+  EXPECT_EQ(ids, sent);
+  auto csv =
+      smith_->Get("/api/classes/" + std::to_string(joined.id) + "/results.csv", smith_->Teacher());
+  ASSERT_TRUE(csv);
+  EXPECT_EQ(std::count(csv->body.begin(), csv->body.end(), '\n'), 2501);
 }
 
 TEST_F(HubApiTest, ATeacherReachesOnlyTheirOwnClasses) {
@@ -389,7 +418,7 @@ TEST_F(HubApiTest, ValuesThatLookLikeSqlAreStoredExactly) {
   json row = SampleRow(1);
   row["missed"] = "7+5=12 ' OR '1'='1 \"quoted\", comma";
   EXPECT_EQ(BodyOf(PostRows(token, {row})), (json{{"stored", 1}, {"already", 0}}));
-  EXPECT_EQ(ReadRows(id), json::array({WithPupil(row, pupil)}));
+  EXPECT_EQ(ReadRows(id, "?asked=true"), json::array({WithPupil(row, pupil)}));
   EXPECT_EQ(BodyOf(smith_->Get("/api/classes", smith_->Teacher()))["classes"][0]["name"],
             "4B\"; DELETE FROM classes; --");
   auto csv = smith_->Get("/api/classes/" + std::to_string(id) + "/results.csv", smith_->Teacher());
@@ -419,7 +448,7 @@ TEST_F(HubApiTest, NamesAreCheckedInCharactersOfWellFormedUtf8) {
       "7\xC3\x97"
       "8=56";
   PostRows(token, {row});
-  EXPECT_EQ(ReadRows(id), json::array({WithPupil(row, forty)}));
+  EXPECT_EQ(ReadRows(id, "?asked=true"), json::array({WithPupil(row, forty)}));
 }
 
 TEST_F(HubApiTest, FiveFailedLoginsOfANameInAMinuteAreFollowedBy429) {

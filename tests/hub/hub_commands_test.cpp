@@ -150,7 +150,8 @@ TEST(HubCommands, ImportTakesEachRowOfAResultsFileOnceWithItsPupil) {
   EXPECT_NE(first.out.find("row 7: it has 2 fields, not 11"), std::string::npos) << first.out;
   EXPECT_NE(second.out.find(": 0 rows stored in 4B, 3 already there"), std::string::npos)
       << second.out;
-  auto stored = client.Get("/api/classes/" + std::to_string(id) + "/results", client.Teacher());
+  auto stored =
+      client.Get("/api/classes/" + std::to_string(id) + "/results?asked=true", client.Teacher());
   ASSERT_TRUE(stored);
   const json rows = BodyOf(stored)["rows"];
   ASSERT_EQ(rows.size(), 3u) << rows.dump();
