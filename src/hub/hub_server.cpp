@@ -24,12 +24,14 @@ constexpr time_t kKeepAliveSeconds = 2;
 constexpr std::size_t kRequestsPerConnection = 100;
 
 // The headers of every answer: cross-origin isolation for the browser build (its worker blocks
-// on shared memory), and no guessing of types.
+// on shared memory), no guessing of types, and the mark by which the browser build's page knows
+// that a class hub serves it (and asks who is drilling) rather than a plain web server.
 const httplib::Headers kEveryAnswer{
     {"Cross-Origin-Opener-Policy", "same-origin"},
     {"Cross-Origin-Embedder-Policy", "require-corp"},
     {"Cross-Origin-Resource-Policy", "same-origin"},
     {"X-Content-Type-Options", "nosniff"},
+    {"X-QuizDrill-Hub", "1"},
 };
 
 std::unique_ptr<httplib::Server> MakeServer(const ServeSettings& settings, std::ostream& err) {
