@@ -56,5 +56,8 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# A fresh machine's own apt (unattended upgrades at boot) may hold the lock for a while: wait for
+# it rather than fail.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+$sudo "${apt[@]}" update -q
+$sudo "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
