@@ -3,7 +3,7 @@
 # include each other in no cycle, builds with sanitizers and warnings as errors, and runs every
 # test: the whole CTest suite (unit, headless screen, fault-sweep, soak, real-window tests and the
 # fuzz targets for a short fixed number of runs), the hub's tests against a PostgreSQL server of
-# their own, the browser tests, and last the Debian package, run from a scratch root and built
+# their own, the browser tests, the teacher pages, and last the Debian package, run from a scratch root and built
 # twice to the same bytes.
 #
 # The log has a heading per phase with its time, and ends with one line per phase and a closing
@@ -150,6 +150,9 @@ if [ -f build/web/index.html ] && grep -q "^browser-build 0 " "$logs/background"
 else
   skipped browser-tests "the browser build failed"
 fi
+
+# The class hub's teacher pages in Chromium, against a real hub filled with a term of drills.
+phase teacher-pages tests/teacher/run.sh
 
 # The Debian package (its build is the one with GCC, so GCC's warnings are errors there as
 # clang's are in the check build), unpacked into a scratch root and run from there.

@@ -2,7 +2,8 @@
 # QUIZ DRILL in a browser tab. Installs what is missing (emscripten, Node.js, Chromium for the
 # browser tests, the npm packages of web/package-lock.json), compiles the program once with
 # emscripten, links it twice (the Worker build and the Asyncify build) and puts the page into
-# build/web/, a folder of static files that any static web server can serve.
+# build/web/, a folder of static files that any static web server can serve; the class hub's
+# teacher pages go into build/web/teacher/.
 #
 #   scripts/web.sh              install and build build/web/
 #   scripts/web.sh serve [PORT] the same, then serve it on http://127.0.0.1:PORT/ (default 8080)
@@ -43,6 +44,7 @@ assemble() {
   cp build/web-wasm/quizdrill-{worker,asyncify}.{js,wasm} "$out/"
   cp build/web-tools/QUIZDRIL.HLP data/QUIZDRIL.PDB "$out/"
   web/print/build.sh "$out"
+  web/teacher/build.sh "$out"
   node web/compress.mjs "$out"
 }
 

@@ -4,6 +4,9 @@
 //   PUT /api/classes/{id}                   open or close a class's code
 //   GET, PUT /api/classes/{id}/roster       the class list, and whether joining keeps to it
 //   GET /api/classes/{id}/results[.csv]     the class's rows, as JSON or CSV
+//   GET /api/classes/{id}/glance            one line per pupil: drills, scores, trend, last seen
+//   GET /api/classes/{id}/facts             each fact asked, how often missed; the five most missed
+//   GET /api/classes/{id}/missed.pdf        a page per pupil of their most-missed facts
 //   POST /api/join                          a pupil's token for a class
 //   POST /api/results                       a pupil's rows (bearer token)
 //   GET /healthz                            200 when the database answers
@@ -27,6 +30,7 @@ inline constexpr std::size_t kMaxRowsPerRequest = 500;
 inline constexpr std::size_t kMaxClassNameChars = 60;
 inline constexpr std::size_t kMaxRosterPupils = 1000;
 inline constexpr int64_t kSessionSeconds = 12 * 3600;
+inline constexpr std::size_t kMostMissedListed = 5;
 
 struct ApiSettings {
   std::string trusted_proxy;  // the reverse proxy whose X-Forwarded-For is believed
@@ -53,6 +57,10 @@ class Api {
   void PutRoster(const Request& request, Response& response);
   void ClassResults(const Request& request, Response& response);
   void ClassResultsCsv(const Request& request, Response& response);
+  // The teacher's pages' views (api_teacher_views.cpp).
+  void ClassGlanceView(const Request& request, Response& response);
+  void ClassFactsView(const Request& request, Response& response);
+  void MissedFactsSheets(const Request& request, Response& response);
   // Pupils and anyone (api_pupil.cpp).
   void Join(const Request& request, Response& response);
   void PostResults(const Request& request, Response& response);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -114,6 +115,9 @@ class Store {
   virtual std::vector<BatchOutcome> AddResults(std::span<const ResultBatch> batches) = 0;
   // A class's rows in the order of their date and time.
   virtual std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& filter) = 0;
+  // Each pupil with a row in the class, and the date and time of their newest row
+  // ("2026-12-21 09:31:05").
+  virtual std::map<std::string, std::string> LastSeen(int64_t class_id) = 0;
 
   // Throws unless the database answers.
   virtual void Ping() = 0;

@@ -427,6 +427,17 @@ class PostgresStore final : public Store {
     return out;
   }
 
+  std::map<std::string, std::string> LastSeen(int64_t class_id) override {
+    auto c = pool_.Borrow();
+    Rows rows(*c,
+              "SELECT pupil, max(date || ' ' || time) FROM results WHERE class_id = $1"
+              " GROUP BY pupil",
+              {class_id});
+    std::map<std::string, std::string> seen;
+    for (int i = 0; i < rows.Count(); ++i) seen[rows.Text(i, 0)] = rows.Text(i, 1);
+    return seen;
+  }
+
   void Ping() override {
     auto c = pool_.Borrow();
     Rows(*c, "SELECT count(*) FROM schema_version", {});

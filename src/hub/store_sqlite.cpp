@@ -432,6 +432,17 @@ class SqliteStore final : public Store {
     return rows;
   }
 
+  std::map<std::string, std::string> LastSeen(int64_t class_id) override {
+    auto c = pool_.Borrow();
+    std::map<std::string, std::string> seen;
+    Query query(*c,
+                "SELECT pupil, max(date || ' ' || time) FROM results WHERE class_id = ?"
+                " GROUP BY pupil",
+                class_id);
+    while (query.Next()) seen[query.Text(0)] = query.Text(1);
+    return seen;
+  }
+
   void Ping() override {
     auto c = pool_.Borrow();
     Query(*c, "SELECT count(*) FROM schema_version").Run();

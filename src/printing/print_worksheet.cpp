@@ -23,6 +23,7 @@ namespace qd {
 namespace {
 
 constexpr int kMissedPages = 5;
+constexpr int kMissedIndent = 7;  // the blanks before the missed problems' heading
 constexpr int kHeadingWorksheet = 1;
 constexpr int kHeadingAnswers = 2;
 
@@ -199,14 +200,18 @@ void PrintWorksheetPages(Context& ctx, Operation operation,
   }
 }
 
+std::string MissedHeading(Context& ctx, int sheet_number) {
+  return std::string(kMissedIndent, ' ') + "#" + std::to_string(sheet_number) +
+         "  MISSED PROBLEMS   " + ctx.console.Date();
+}
+
 void PrintMissedPages(Context& ctx, Operation operation, std::span<const WorksheetProblem> problems,
                       int across, int down, int sheet_number, int count, int16_t line_type) {
   PutInForce(ctx, ErrorProfile::PrintGraphic);
   PrintJobScope job(ctx.console.printer,
                     {PrintJobKind::MissedProblems, operation, static_cast<int16_t>(sheet_number)});
   PrintRun run(ctx);
-  const std::string heading = std::string(7, ' ') + "#" + std::to_string(sheet_number) +
-                              "  MISSED PROBLEMS   " + ctx.console.Date();
+  const std::string heading = MissedHeading(ctx, sheet_number);
   for (int p = 1; p <= kMissedPages; ++p) {
     if (RowOf(p, 1, across, down, count).size == 0) break;
     if (!run.EmptyLines(2) || !run.Line(heading) || !run.EmptyLines(2)) return;
@@ -292,6 +297,25 @@ bool PrintAnswerSheetOnly(Context& ctx, Operation operation,
   PutInForce(ctx, ErrorProfile::PrintText);
   PrintRun run(ctx);
   return PrintAnswerSheet(ctx, run, operation, problems, c.across, c.down, pages, c.count);
+}
+
+bool PrintPupilMissedSheet(Context& ctx, std::string_view name, Operation operation,
+                           std::span<const WorksheetProblem> problems, const SheetLayout& layout,
+                           int sheet_number, bool with_answers) {
+  const Clamped c = ClampedInputs(operation, problems, layout);
+  const int count = std::min(c.count, c.across * c.down);
+  PutInForce(ctx, ErrorProfile::PrintGraphic);
+  PrintRun run(ctx);
+  const std::string indent(kMissedIndent, ' ');
+  if (!run.EmptyLines(1) || !run.Line(indent + std::string(name)) ||
+      !run.Line(MissedHeading(ctx, sheet_number)) || !run.EmptyLines(2)) {
+    return false;
+  }
+  if (count == 0) return run.Line(indent + "No missed problems") && run.FormFeed();
+  bool stopped = false;
+  PrintProblemRows(run, operation, problems, 1, c.across, c.down, count, layout.line_type,
+                   with_answers, stopped);
+  return !stopped && run.FormFeed();
 }
 
 void PrintPageHeading(Context& ctx, std::string_view title, int16_t page, int16_t kind) {

@@ -71,6 +71,16 @@ bool PrintAnswerSheetOnly(Context& ctx, Operation operation,
                           std::span<const WorksheetProblem> problems, const SheetLayout& layout,
                           int pages);
 
+// One pupil's sheet of missed problems, as the class hub prints it for a teacher: the pupil's
+// `name` (printer text) over the missed problems' heading "#<sheet_number>  MISSED PROBLEMS
+// <date>", then as many of the problems as one page of the layout holds, laid out as the
+// missed problems print, with or without the answers under each problem ("No missed problems"
+// when there are none); one form feed. No job marks. False when the user gave up on an error
+// screen.
+bool PrintPupilMissedSheet(Context& ctx, std::string_view name, Operation operation,
+                           std::span<const WorksheetProblem> problems, const SheetLayout& layout,
+                           int sheet_number, bool with_answers);
+
 // Entries 1..count of a ProblemList as printed problems, with their answers.
 std::vector<WorksheetProblem> WorksheetProblemsOf(const ProblemList& list, int count);
 
