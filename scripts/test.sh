@@ -145,14 +145,14 @@ show_background
 
 # The browser front end (both builds in build/web/), driven in Chromium against the headless
 # shots and the desktop's PDFs of build/check.
+# Then the class hub's teacher pages in Chromium, against a real hub filled with a term of drills.
 if [ -f build/web/index.html ] && grep -q "^browser-build 0 " "$logs/background"; then
   phase browser-tests tests/web/run.sh
+  phase teacher-pages tests/teacher/run.sh
 else
   skipped browser-tests "the browser build failed"
+  skipped teacher-pages "the browser build failed"
 fi
-
-# The class hub's teacher pages in Chromium, against a real hub filled with a term of drills.
-phase teacher-pages tests/teacher/run.sh
 
 # The Debian package (its build is the one with GCC, so GCC's warnings are errors there as
 # clang's are in the check build), unpacked into a scratch root and run from there.
