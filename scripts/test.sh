@@ -80,10 +80,16 @@ background_phase() {
   return "$status"
 }
 
-background_builds() {
+# The browser's and the package's tools are downloaded while the check build compiles.
+background_installs() {
   background_phase install-web-tools scripts/install-deps.sh web &&
-    background_phase install-package-tools scripts/install-deps.sh package || return
+    background_phase install-package-tools scripts/install-deps.sh package
+}
+
+background_builds() {
+  grep -q "^install-web-tools 0 " "$logs/background" || return
   background_phase browser-build scripts/web.sh
+  grep -q "^install-package-tools 0 " "$logs/background" || return
   export QD_WERROR=ON
   background_phase package-build scripts/package.sh &&
     background_phase package-built-twice tests/package/reproducible_test.sh \
@@ -114,12 +120,13 @@ finish() {
 }
 
 phase install scripts/install-deps.sh || finish
-background_builds &
+background_installs &
 background=$!
 
 phase format scripts/format.sh --check
 phase folder-cycles scripts/check-folder-cycles.sh
 if ! phase check-build scripts/build.sh check; then
+  skipped window-tests "the check build failed"
   skipped ctest "the check build failed"
   skipped hub-tests-postgres "the check build failed"
   wait "$background"
@@ -134,7 +141,14 @@ if [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 10
 fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-phase ctest env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -j "$(nproc)"
+# The real-window tests measure real time (key repeat, the timer's rhythm, note lengths): they
+# run first, while nothing else does; then the builds go to the background beside the rest.
+wait "$background"
+phase window-tests env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -L window
+background_builds &
+background=$!
+phase ctest env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -j "$(nproc)" \
+  -LE window
 
 # The class hub's tests once more, against a PostgreSQL server of their own.
 phase hub-tests-postgres env TMPDIR="$scratch" tests/hub/with_postgres.sh \
