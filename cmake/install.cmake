@@ -5,6 +5,9 @@
 #   share/doc/quizdrill/                           README.gz (the user's part of README.md),
 #                                                  copyright and changelog.gz from debian/
 #   share/man/man6/quizdrill.6.gz
+#   bin/quizdrill-hub, share/man/man8/quizdrill-hub.8.gz   the class hub
+#   share/quizdrill/web/                           the browser build the hub serves, when
+#                                                  QD_WEB_BUILD names one (scripts/web.sh makes it)
 #   share/applications/, share/metainfo/, share/icons/hicolor/   the desktop integration
 include(GNUInstallDirs)
 
@@ -47,3 +50,13 @@ foreach(size IN ITEMS 48 128 256)
 endforeach()
 install(FILES ${QD_ICON_DIR}/quizdrill.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+install(TARGETS quizdrill-hub RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${QD_HUB_MAN_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man8)
+set(QD_WEB_BUILD "" CACHE PATH "A finished browser build (build/web) to install for the hub")
+if(QD_WEB_BUILD)
+  if(NOT EXISTS ${QD_WEB_BUILD}/index.html)
+    message(FATAL_ERROR "QD_WEB_BUILD=${QD_WEB_BUILD} holds no browser build (scripts/web.sh)")
+  endif()
+  install(DIRECTORY ${QD_WEB_BUILD}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quizdrill/web)
+endif()

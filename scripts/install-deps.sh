@@ -33,6 +33,7 @@ web_packages=(
   emscripten                                            # the program compiled to WebAssembly
   g++ cmake ninja-build zlib1g-dev                      # the font and help tools of that build
   console-data console-setup-linux fonts-dejavu-core    # the PC font and the printouts' font
+  nlohmann-json3-dev                                    # the outbox's JSON lines
   chromium                                              # the browser tests
 )
 # Any Node.js with npm will do for the page's packages; Debian's when there is none.

@@ -27,6 +27,10 @@ else
     tar -xf - -C "$source"
 fi
 
+# The browser build the hub's package serves, made with emscripten when it is not there yet.
+[ -f build/web/index.html ] || scripts/web.sh
+cp -a build/web "$source/web-build"
+
 export QD_WERROR="${QD_WERROR:-OFF}"
 export DEB_BUILD_OPTIONS="parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} ${DEB_BUILD_OPTIONS:-}"
 (cd "$source" && dpkg-buildpackage -us -uc -b >"$out/build.log" 2>&1) || {
@@ -42,5 +46,6 @@ desktop-file-validate data/package/org.example.quizdrill.desktop
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/metainfo/org.example.quizdrill.metainfo.xml \
   >"$out/metainfo.xml"
 appstreamcli validate --no-net "$out/metainfo.xml"
-lintian --fail-on error --info "$deb"
+lintian --fail-on error --info "$deb" "$out"/quizdrill-hub_*.deb
 echo "package: $deb"
+echo "package: $(ls "$out"/quizdrill-hub_*.deb)"

@@ -172,7 +172,9 @@ fi
 # clang's are in the check build), unpacked into a scratch root and run from there.
 if grep -q "^package-build 0 " "$logs/background"; then
   phase installed-package tests/package/installed_package_test.sh build/package/quizdrill_*.deb
+  phase installed-hub-package tests/package/installed_hub_test.sh build/package/quizdrill-hub_*.deb
 else
   skipped installed-package "the package build failed"
+  skipped installed-hub-package "the package build failed"
 fi
 finish

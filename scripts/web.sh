@@ -40,7 +40,8 @@ assemble() {
   rm -rf "$out"
   mkdir -p "$out"
   cp web/index.html web/style.css web/main.js web/worker.js web/page_program.js web/ring.js \
-    web/keys.js web/speaker.js web/storage.js web/files_panel.js web/program_files.js "$out/"
+    web/keys.js web/speaker.js web/storage.js web/files_panel.js web/program_files.js \
+    web/pupil_form.js web/outbox.js "$out/"
   cp build/web-wasm/quizdrill-{worker,asyncify}.{js,wasm} "$out/"
   cp build/web-tools/QUIZDRIL.HLP data/QUIZDRIL.PDB "$out/"
   web/print/build.sh "$out"

@@ -8,6 +8,8 @@ import { FilesPanel } from './files_panel.js';
 import { startingFiles } from './program_files.js';
 import { FAILED, FULL, IDLE_WANTED, Ring, STORE_DONE, STORE_RESULT, STORED, UPLOAD_NAME, UPLOAD_SIZE, kMailboxBytes, packName } from './ring.js';
 import { initPrintouts, printJob } from './print/printouts.js';
+import { keepToken, rememberedClass, whoIsDrilling } from './pupil_form.js';
+import { startSending } from './outbox.js';
 
 const kWidth = 640;
 const kHeight = 350;
@@ -78,6 +80,7 @@ async function storeFile(name, bytes) {
   const storage = await storagePromise;
   const result = await storage.put(name, bytes);
   if (result === 'stored') panel.set(name, bytes);
+  if (result === 'stored' && name === 'OUTBOX.TXT') sender?.wake();
   if (result === 'full') showNote('The browser has no room left for the program\'s files: DISK IS FULL.');
   return result;
 }
@@ -104,8 +107,14 @@ async function keptFiles() {
   return kept;
 }
 
+// What the program is started with: the paper; the pupil; on a hub's page, the outbox.
+let who = { pupil: '', hub: null };
+let sender = null;
 function programArgs() {
-  return new URLSearchParams(location.search).get('paper') === 'a4' ? ['--paper=a4'] : [];
+  const args = new URLSearchParams(location.search).get('paper') === 'a4' ? ['--paper=a4'] : [];
+  if (who.pupil) args.push(`--pupil=${who.pupil}`);
+  if (who.hub) args.push('--outbox');
+  return args;
 }
 
 function ended() {
@@ -233,6 +242,16 @@ const boot = self.qdBoot;
 if (build === 'worker') {
   keptFiles();
   startWorker(boot.worker, boot.early, started);
+}
+// Who is drilling first (a hub's page asks); then the program starts.
+who = await whoIsDrilling({ display: document.getElementById('display'), aside: document.querySelector('aside') });
+if (who.hub) {
+  sender = startSending({ storagePromise, line: document.getElementById('outbox-line'),
+                          classHub: { remembered: rememberedClass, keepToken } });
+}
+canvas.focus();
+if (build === 'worker') {
+  boot.worker.postMessage({ type: 'start', args: programArgs() });
 } else {
   startHere(boot, started);
 }

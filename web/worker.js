@@ -88,12 +88,15 @@ const kept = openStorage().then(async (storage) => {
   return files;
 });
 const files = startingFiles(kept);
-const args = new URLSearchParams(location.search).get('paper') === 'a4' ? ['--paper=a4'] : [];
-Promise.all([ready, files]).then(([Module, startFiles]) => {
+// The program starts once the page says with what: the paper, the pupil who is drilling.
+const args = new Promise((resolve) => {
+  addEventListener('message', ({ data }) => { if (data?.type === 'start') resolve(data.args); });
+});
+Promise.all([ready, files, args]).then(([Module, startFiles, startArgs]) => {
   FS = Module.FS;
   setUpFolder(FS, startFiles, { store, remove });
   try {
-    Module.callMain(args);
+    Module.callMain(startArgs);
   } finally {
     postMessage({ type: 'exit' });
   }

@@ -210,6 +210,19 @@ bool CountDownRanOut(Context& ctx, const Answering& a, bool quit_confirmed) {
   return !quit_confirmed;
 }
 
+// Seconds on the console's clock since `since_s`, over midnight too.
+double SecondsSince(Context& ctx, float since_s) {
+  constexpr double kDaySeconds = 86400;
+  const double seconds = ctx.console.Timer() - since_s;
+  return seconds < 0 ? seconds + kDaySeconds : seconds;
+}
+
+// What the record of results keeps of the problem: the answers typed, whether the last was
+// right, and the time it took.
+void NoteOutcome(Context& ctx, float started_s, int tries, bool right) {
+  ctx.drill_screen.last_answer = {tries, right, SecondsSince(ctx, started_s)};
+}
+
 }  // namespace
 
 std::string TriesLine(int tries_left) {
@@ -281,22 +294,32 @@ bool AnswerProblem(Context& ctx, Operation operation, int trys, QuizMode quiz_mo
                     SondHas(drill.sond, sond::kRightWrongTone)};
   drill.typed_answer = 0;
   drill.wrong_tries = 0;
+  const float started_s = ctx.console.Timer();
+  ctx.drill_screen.last_answer = {};
   if (a.Timed()) ctx.console.TimerOn();
 
   int wrong = 0;
   while (wrong < trys && !drill.time_up) {
     const bool quit = !EnterAnswer(ctx, operation, retest);
-    if (drill.time_up) return CountDownRanOut(ctx, a, quit);
+    if (drill.time_up) {
+      NoteOutcome(ctx, started_s, wrong, false);
+      return CountDownRanOut(ctx, a, quit);
+    }
     if (quit) return false;
     if (drill.typed_answer == drill.correct_answer) {
+      NoteOutcome(ctx, started_s, wrong + 1, true);
       RightAnswer(ctx, a);
       drill.wrong_tries = static_cast<int16_t>(wrong);
       return true;
     }
     ++wrong;
+    NoteOutcome(ctx, started_s, wrong, false);
     WrongAnswer(ctx, a, trys - wrong);
   }
-  if (wrong < trys) return CountDownRanOut(ctx, a, false);  // it ran out between two tries
+  if (wrong < trys) {  // it ran out between two tries
+    NoteOutcome(ctx, started_s, wrong, false);
+    return CountDownRanOut(ctx, a, false);
+  }
   if (!NoTryLeft(ctx, a)) return false;
   drill.wrong_tries = static_cast<int16_t>(wrong);
   return true;

@@ -19,7 +19,8 @@ std::string TriesLine(int tries_left);
 
 // All tries at the problem on screen, a problem of `operation`, whose answer is the drill's
 // CorrectAnswer. False when the pupil quit; otherwise the drill's WrongTries holds the wrong
-// tries (1 when the count-down ran out) and TypedAnswer the last typed answer.
+// tries (1 when the count-down ran out) and TypedAnswer the last typed answer, and the drill
+// screen's `last_answer` how the problem went for the record of results.
 [[nodiscard]] bool AnswerProblem(Context& ctx, Operation operation, int trys, QuizMode quiz_mode,
                                  bool retest);
 

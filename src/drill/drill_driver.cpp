@@ -38,7 +38,8 @@ struct DrillRun {
   Operation operation{};
   SetupRecord setup;
   ProblemList problems{};
-  std::vector<int> missed;  // problem numbers, in the order they were missed
+  std::vector<int> missed;          // problem numbers, in the order they were missed
+  std::vector<AskedProblem> asked;  // every problem of the sets' first passes, in order
   int sheet_number = 0;
   bool retest_request = false;
   bool print_offered = false;
@@ -134,6 +135,13 @@ std::string SetLabel(int set, int sets, bool retest) {
   return "Set" + NumberText(set) + " of" + NumberText(sets);
 }
 
+AskedProblem AskedOf(const Problem& p, const AnswerOutcome& outcome) {
+  return {p.upper,        p.sign.empty() ? '+' : p.sign[0],
+          p.lower,        p.answer,
+          outcome.tries,  outcome.right,
+          outcome.seconds};
+}
+
 // Shows problem `p` and lets the pupil answer it. False when the pupil quit.
 bool RunProblem(Context& ctx, DrillRun& run, int p, int number_in_set, int count,
                 const std::string& label, bool retest) {
@@ -171,6 +179,7 @@ bool RunProblem(Context& ctx, DrillRun& run, int p, int number_in_set, int count
     return false;
   }
   if (ctx.drill.wrong_tries > 0) run.missed.push_back(p);
+  if (!retest) run.asked.push_back(AskedOf(problem, ctx.drill_screen.last_answer));
   if (s.quiz_mode != QuizMode::kSpeedTest) console.timer_event().Off();
   return true;
 }
@@ -196,7 +205,8 @@ bool RunPass(Context& ctx, DrillRun& run, int set) {
   }
   ctx.console.timer_event().Off();
   if (retest) return true;
-  RecordFinishedSet(ctx, run.operation, s, run.problems, run.missed, missed_before, set);
+  RecordFinishedSet(ctx, run.operation, s, {run.problems, run.missed, run.asked}, missed_before,
+                    set);
   return ShowSetResults(ctx, run.operation, s.prbs, static_cast<int16_t>(run.missed.size()), set,
                         s.sets, run.sheet_number);
 }

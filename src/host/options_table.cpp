@@ -39,6 +39,16 @@ constexpr std::array kOptionRows = {
               "Every finished set and drill is appended to RESULTS.CSV in the working folder; "
               "NAME fills its pupil column and the NAME line of the printed result report. At "
               "most 40 characters of the PC's character set, no control characters."},
+    OptionRow{"--hub", "URL", Both,
+              "join the working folder to a class on the class hub at URL (with --class)",
+              "With --class CODE, joins the working folder once to the class of CODE on the class "
+              "hub at URL (http://HOST:PORT or https://HOST), kept in QUIZDRIL.HUB, which only "
+              "the user may read. From then on every start asks the pupil's name from the class "
+              "list (unless --pupil gives it), and every finished set and drill is put in "
+              "OUTBOX.TXT and sent to the hub in the background: a hub that does not answer gets "
+              "the rows later, each once. Until the hub has them, the window says how many wait "
+              "at start and after each drill."},
+    OptionRow{"--class", "CODE", Both, "the class's join code, from the teacher (with --hub)", ""},
     OptionRow{"--fullscreen", "", Window, "start full screen (Alt+Enter switches at any time)", ""},
     OptionRow{"--scale", "N", Window,
               "window size N times 640x480 (1 to 8; default: the largest that fits the screen)",

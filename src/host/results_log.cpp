@@ -16,35 +16,16 @@
 namespace qd {
 namespace {
 
-std::string OperationName(int operation) {
-  return IsOperationNumber(operation) ? std::string(TextsOf(OperationNumbered(operation)).line_name)
-                                      : std::to_string(operation);
-}
-
-// "2026-12-21" and "09:31:05" of the host's date and clock.
-std::string IsoDate(const std::string& date) {
-  int month = 1, day = 1, year = 2026;
-  std::sscanf(date.c_str(), "%2d-%2d-%4d", &month, &day, &year);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year % 10000, month % 100, day % 100);
-  return text;
-}
-
-std::string ClockTime(double seconds_since_midnight) {
-  const long s = static_cast<long>(std::floor(seconds_since_midnight));
-  char text[16];
-  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", (s / 3600) % 24, (s / 60) % 60, s % 60);
-  return text;
-}
-
 std::string OneDecimal(float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
   return text;
 }
 
-std::string Failure(const std::string& what) {
-  return "cannot write " + std::string(kResultsFile) + ": " + what;
+std::string Failure(const RecordFile& file, const std::string& what) {
+  const size_t slash = file.path.rfind('/');
+  const std::string name = slash == std::string::npos ? file.path : file.path.substr(slash + 1);
+  return "cannot write " + name + ": " + what;
 }
 
 // Writes all of `bytes`; false on any failure.
@@ -74,23 +55,36 @@ bool EndsInLineEnd(int fd, off_t size) {
   return size == 0 || ::pread(fd, &last, 1, size - 1) != 1 || last == '\n';
 }
 
-// What is written before a row: the header into a new file, a line end after a last row that
-// lacks one (a hand edit, a cut copy), so that the row is never glued to it.
-std::string BeforeTheRow(int fd, off_t size) {
-  if (size == 0) return ResultsHeader();
-  return EndsInLineEnd(fd, size) ? std::string() : std::string("\r\n");
+// Whether the file of `size` bytes starts with `header`.
+bool StartsWith(int fd, off_t size, const std::string& header) {
+  if (size < static_cast<off_t>(header.size())) return false;
+  std::string start(header.size(), '\0');
+  return ::pread(fd, start.data(), start.size(), 0) == static_cast<ssize_t>(start.size()) &&
+         start == header;
 }
 
-// Appends under the lock; the file is put back to its old length when the row does not fit.
-std::string AppendLocked(int fd, const std::string& row) {
+// What is written before a record: the header into a new file, a line end after a last record
+// that lacks one (a hand edit, a cut copy, a write cut short), so that the record is never glued
+// to it. The line end is the header's own.
+std::string BeforeTheRecord(const RecordFile& file, int fd, off_t size) {
+  if (size == 0) return file.header;
+  if (EndsInLineEnd(fd, size)) return {};
+  return file.header.ends_with("\r\n") ? "\r\n" : "\n";
+}
+
+// Appends under the lock; the file is put back to its old length when the record does not fit.
+std::string AppendLocked(const RecordFile& file, int fd, const std::string& record) {
   struct stat st;
-  if (::fstat(fd, &st) != 0) return Failure(std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return Failure(NotPlain(st));
-  const std::string bytes = BeforeTheRow(fd, st.st_size) + row;
+  if (::fstat(fd, &st) != 0) return Failure(file, std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return Failure(file, NotPlain(st));
+  if (file.header_must_lead && st.st_size > 0 && !StartsWith(fd, st.st_size, file.header)) {
+    return Failure(file, "it is not a file of this program; it was left as it is");
+  }
+  const std::string bytes = BeforeTheRecord(file, fd, st.st_size) + record;
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
     const int error = errno;
     if (::ftruncate(fd, st.st_size) == 0) ::fsync(fd);
-    return Failure(std::strerror(error));
+    return Failure(file, std::strerror(error));
   }
   return {};
 }
@@ -105,6 +99,26 @@ std::string OpenFailure(const std::string& path, int error) {
 }
 
 }  // namespace
+
+std::string OperationName(int operation) {
+  return IsOperationNumber(operation) ? std::string(TextsOf(OperationNumbered(operation)).line_name)
+                                      : std::to_string(operation);
+}
+
+std::string IsoDate(const std::string& date) {
+  int month = 1, day = 1, year = 2026;
+  std::sscanf(date.c_str(), "%2d-%2d-%4d", &month, &day, &year);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year % 10000, month % 100, day % 100);
+  return text;
+}
+
+std::string ClockTime(double seconds_since_midnight) {
+  const long s = static_cast<long>(std::floor(seconds_since_midnight));
+  char text[16];
+  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", (s / 3600) % 24, (s / 60) % 60, s % 60);
+  return text;
+}
 
 std::string CsvRecord(const std::vector<std::string>& fields) {
   std::string record;
@@ -127,7 +141,17 @@ std::string CsvRecord(const std::vector<std::string>& fields) {
 
 std::string ResultsHeader() {
   return CsvRecord({"date", "time", "pupil", "operation", "quiz_mode", "set", "problems", "right",
-                    "score", "seconds", "missed"});
+                    "score", "seconds", "missed", "asked", "ranges"});
+}
+
+std::string AskedText(const std::vector<AskedProblem>& asked) {
+  std::string text;
+  for (const AskedProblem& p : asked) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(p.top) + p.sign + std::to_string(p.bottom) + ':' +
+            (p.right ? std::to_string(p.tries) : "x");
+  }
+  return text;
 }
 
 std::string SpreadsheetText(const std::string& field) {
@@ -139,28 +163,33 @@ std::string SpreadsheetText(const std::string& field) {
 
 std::string ResultRow(const DrillResult& r, const std::string& pupil, const std::string& date,
                       double seconds_since_midnight) {
-  return CsvRecord({IsoDate(date), ClockTime(seconds_since_midnight), SpreadsheetText(pupil),
-                    OperationName(NumberOf(r.operation)),
-                    std::to_string(static_cast<int>(r.quiz_mode)),
-                    r.set == 0 ? "total" : std::to_string(r.set), std::to_string(r.problems),
-                    std::to_string(r.right), OneDecimal(r.score),
-                    r.seconds ? std::to_string(*r.seconds) : "", r.missed});
+  return CsvRecord(
+      {IsoDate(date), ClockTime(seconds_since_midnight), SpreadsheetText(pupil),
+       OperationName(NumberOf(r.operation)), std::to_string(static_cast<int>(r.quiz_mode)),
+       r.set == 0 ? "total" : std::to_string(r.set), std::to_string(r.problems),
+       std::to_string(r.right), OneDecimal(r.score), r.seconds ? std::to_string(*r.seconds) : "",
+       r.missed, AskedText(r.asked), r.ranges});
 }
 
-std::string AppendResultRow(const std::string& row, const std::string& path) {
+std::string AppendRecord(const RecordFile& file, const std::string& record) {
   // Not blocking in the open: a FIFO of that name must not hang the drill. Read too, for the
   // last byte of the file.
   const int fd =
-      ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return Failure(OpenFailure(path, errno));
+      ::open(file.path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+             file.mode);
+  if (fd < 0) return Failure(file, OpenFailure(file.path, errno));
   std::string failure;
   if (::flock(fd, LOCK_EX) != 0) {
-    failure = Failure(std::strerror(errno));
+    failure = Failure(file, std::strerror(errno));
   } else {
-    failure = AppendLocked(fd, row);
+    failure = AppendLocked(file, fd, record);
   }
   ::close(fd);
   return failure;
+}
+
+std::string AppendResultRow(const std::string& row, const std::string& path) {
+  return AppendRecord({path, ResultsHeader()}, row);
 }
 
 }  // namespace qd

@@ -61,6 +61,8 @@ class ResultsPort final : public ResultsRecord {
 
   void Keep(const DrillResult& result) override;
   std::string PupilName() const override { return setup_.pupil.cp437; }
+  // The pupil the front end asked for, for every row from now on.
+  void SetPupil(qd::PupilName pupil) { setup_.pupil = std::move(pupil); }
 
  private:
   Host& clock_;

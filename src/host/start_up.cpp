@@ -53,6 +53,7 @@ void RunProgramOn(Host& front_end, FrontEndPorts ports,
   Console console(host);
   Context ctx(console, results);
   try {
+    if (ports.ask_pupil) results.SetPupil(ports.ask_pupil(ctx));
     RunProgram(ctx);
   } catch (const HostQuit&) {
     // The window was closed or the key script is used up: the unwinding closed every file.

@@ -16,6 +16,8 @@
 
 namespace qd {
 
+struct Context;
+
 // What a front end hands the start-up besides itself.
 struct FrontEndPorts {
   std::unique_ptr<PrinterPort> printer;
@@ -23,6 +25,9 @@ struct FrontEndPorts {
   std::function<void(const PrintoutReport&)> printed;
   // The pupil's name and where the rows of the record of results go (none: nowhere).
   ResultsSetup results;
+  // Asked before the program starts, on its console, when the name is not known (may be empty):
+  // the name the rows and the result report carry from then on.
+  std::function<PupilName(Context&)> ask_pupil;
 };
 
 // Runs the whole program on `front_end` until it ends or the front end throws HostQuit. Printer

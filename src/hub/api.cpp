@@ -36,6 +36,7 @@ const std::array kRoutes{
     Route{"GET", R"(/api/classes/(\d+)/glance)", &Api::ClassGlanceView},
     Route{"GET", R"(/api/classes/(\d+)/facts)", &Api::ClassFactsView},
     Route{"GET", R"(/api/classes/(\d+)/missed\.pdf)", &Api::MissedFactsSheets},
+    Route{"POST", "/api/class-list", &Api::ClassList},
     Route{"POST", "/api/join", &Api::Join},
     Route{"POST", "/api/results", &Api::PostResults},
     Route{"GET", "/healthz", &Api::Health},

@@ -62,6 +62,7 @@ class Api {
   void ClassFactsView(const Request& request, Response& response);
   void MissedFactsSheets(const Request& request, Response& response);
   // Pupils and anyone (api_pupil.cpp).
+  void ClassList(const Request& request, Response& response);
   void Join(const Request& request, Response& response);
   void PostResults(const Request& request, Response& response);
   void Health(const Request& request, Response& response);

@@ -46,23 +46,43 @@ std::optional<std::vector<ResultRow>> Rows(const json& body, httplib::Response& 
   return rows;
 }
 
+// The open class of a code as typed, or nothing.
+std::optional<ClassInfo> OpenClass(Store& store, const json& code_field) {
+  const std::string code = CodeAsTyped(code_field);
+  std::optional<ClassInfo> info =
+      code.size() == kJoinCodeLength ? store.FindClassByCode(code) : std::nullopt;
+  if (info && !info->open) return std::nullopt;
+  return info;
+}
+
+constexpr const char* kNoSuchClass = "no open class has that code; ask your teacher for it";
+
 }  // namespace
+
+// What a pupil who has the code sees before joining: the class's name and its list of names to
+// pick from (empty when the teacher gave none).
+void Api::ClassList(const Request& request, Response& response) {
+  const std::optional<json> body = BodyObject(request, response);
+  if (!body) return;
+  const std::optional<ClassInfo> info = OpenClass(store_, body->value("code", json()));
+  if (!info) return Fail(response, 404, kNoSuchClass);
+  Reply(response, 200,
+        {{"class", info->name},
+         {"pupils", store_.Roster(info->id)},
+         {"roster_only", info->roster_only}});
+}
 
 void Api::Join(const Request& request, Response& response) {
   const std::optional<json> body = BodyObject(request, response);
   if (!body) return;
-  const std::string code = CodeAsTyped(body->value("code", json()));
   const json pupil_field = body->value("pupil", json());
   if (!pupil_field.is_string()) return Fail(response, 400, "pupil must be a string");
   const std::string pupil(Trimmed(pupil_field.get<std::string>()));
   if (auto problem = NameProblem(pupil_field.get<std::string>(), kMaxPupilChars)) {
     return Fail(response, 400, "pupil " + *problem);
   }
-  const std::optional<ClassInfo> info =
-      code.size() == kJoinCodeLength ? store_.FindClassByCode(code) : std::nullopt;
-  if (!info || !info->open) {
-    return Fail(response, 404, "no open class has that code; ask your teacher for it");
-  }
+  const std::optional<ClassInfo> info = OpenClass(store_, body->value("code", json()));
+  if (!info) return Fail(response, 404, kNoSuchClass);
   if (info->roster_only && !store_.OnRoster(info->id, pupil)) {
     return Fail(response, 403, "that name is not on the class list; ask your teacher");
   }

@@ -1,5 +1,7 @@
 // The teacher's calls: login and logout, classes, rosters, reading results.
 #include <ctime>
+#include <functional>
+#include <memory>
 
 #include "hub/api.h"
 #include "hub/request_facts.h"
@@ -87,6 +89,51 @@ std::optional<bool> FlagField(const json& body, const char* name, bool absent,
     return std::nullopt;
   }
   return it->get<bool>();
+}
+
+// How a list of rows is written: its type, what comes before and after the rows, each row.
+struct RowsForm {
+  const char* type;
+  std::string head, tail;
+  std::function<void(std::string& out, const StoredRow& row, bool first)> row;
+};
+
+// Answers a class's rows a page at a time as the client takes them (chunked), so that a term of
+// results is never whole in memory. The first page is read before the answer starts, so that a
+// database that fails answers 503; a failure later cuts the answer off, which the client sees.
+void StreamRows(httplib::Response& response, Store& store, int64_t class_id, ResultFilter filter,
+                bool with_asked, RowsForm form) {
+  struct Cursor {
+    std::vector<StoredRow> page;
+    ResultKey after;
+    bool started = false, first_row = true;
+  };
+  auto cursor = std::make_shared<Cursor>();
+  cursor->page = store.ClassResults(class_id, filter, {}, kResultPageRows, with_asked);
+  response.set_chunked_content_provider(form.type, [&store, class_id, filter, with_asked, form,
+                                                    cursor](std::size_t, httplib::DataSink& sink) {
+    std::string out = cursor->started ? std::string() : form.head;
+    cursor->started = true;
+    for (const StoredRow& row : cursor->page) {
+      form.row(out, row, cursor->first_row);
+      cursor->first_row = false;
+    }
+    const bool last = cursor->page.size() < static_cast<std::size_t>(kResultPageRows);
+    if (last) out += form.tail;
+    if (!sink.write(out.data(), out.size())) return false;
+    if (last) {
+      sink.done();
+      return true;
+    }
+    try {
+      cursor->after = KeyOf(cursor->page.back());
+      cursor->page =
+          store.ClassResults(class_id, filter, cursor->after, kResultPageRows, with_asked);
+    } catch (const StoreError&) {
+      return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace
@@ -188,9 +235,13 @@ void Api::ClassResults(const Request& request, Response& response) {
   if (!info) return;
   const std::optional<ResultFilter> filter = Filter(request, response);
   if (!filter) return;
-  json rows = json::array();
-  for (const StoredRow& row : store_.ClassResults(info->id, *filter)) rows.push_back(RowJson(row));
-  Reply(response, 200, {{"rows", std::move(rows)}});
+  const bool with_asked = request.get_param_value("asked") == "true";
+  StreamRows(response, store_, info->id, *filter, with_asked,
+             {"application/json", "{\"rows\":[", "]}",
+              [with_asked](std::string& out, const StoredRow& row, bool first) {
+                if (!first) out += ',';
+                AppendRowJson(out, row, with_asked);
+              }});
 }
 
 void Api::ClassResultsCsv(const Request& request, Response& response) {
@@ -198,11 +249,11 @@ void Api::ClassResultsCsv(const Request& request, Response& response) {
   if (!info) return;
   const std::optional<ResultFilter> filter = Filter(request, response);
   if (!filter) return;
-  std::string csv = CsvHeader();
-  for (const StoredRow& row : store_.ClassResults(info->id, *filter)) csv += CsvLine(row);
   response.set_header("Content-Disposition",
                       "attachment; filename=\"" + info->code + " results.csv\"");
-  response.set_content(csv, "text/csv; charset=utf-8");
+  StreamRows(response, store_, info->id, *filter, false,
+             {"text/csv; charset=utf-8", CsvHeader(), "",
+              [](std::string& out, const StoredRow& row, bool) { out += CsvLine(row); }});
 }
 
 }  // namespace qd::hub

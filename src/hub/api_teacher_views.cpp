@@ -52,7 +52,7 @@ void Api::ClassGlanceView(const Request& request, Response& response) {
   const std::optional<ResultFilter> filter = Filter(request, response);
   if (!filter) return;
   const std::map<std::string, std::string> seen = store_.LastSeen(info->id);
-  const std::vector<StoredRow> rows = store_.ClassResults(info->id, *filter);
+  const std::vector<StoredRow> rows = AllClassResults(store_, info->id, *filter, true);
   json pupils = json::array();
   for (const PupilGlance& line :
        ClassGlance(ClassPupils(store_.Roster(info->id), seen), rows, seen)) {
@@ -66,7 +66,7 @@ void Api::ClassFactsView(const Request& request, Response& response) {
   if (!info) return;
   const std::optional<ResultFilter> filter = Filter(request, response);
   if (!filter) return;
-  const std::vector<FactCount> facts = CountFacts(store_.ClassResults(info->id, *filter));
+  const std::vector<FactCount> facts = CountFacts(AllClassResults(store_, info->id, *filter, true));
   json all = json::array();
   for (const FactCount& fact : facts) all.push_back(FactJson(fact));
   json most = json::array();
@@ -88,7 +88,7 @@ void Api::MissedFactsSheets(const Request& request, Response& response) {
     return Fail(response, 400, "answers must be 0 or 1");
   }
   filter->pupil.clear();  // every pupil of the class has a sheet
-  const auto rows = RowsByPupil(store_.ClassResults(info->id, *filter));
+  const auto rows = RowsByPupil(AllClassResults(store_, info->id, *filter, true));
   std::vector<PupilSheet> sheets;
   for (const std::string& pupil : ClassPupils(store_.Roster(info->id), store_.LastSeen(info->id))) {
     PupilSheet sheet{pupil, {}};

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <variant>
 
 #include "host/front_end_prologue.h"
+#include "hub/csv_import.h"
 #include "hub/hub_options.h"
 #include "hub/hub_server.h"
 #include "hub/result_row.h"
@@ -169,18 +171,22 @@ int Backup(Store& store, const HubCommandLine& line, HubStreams streams) {
 
 std::string ExportCsv(Store& store, const ClassInfo& info) {
   std::string csv = CsvHeader();
-  for (const StoredRow& row : store.ClassResults(info.id, {})) csv += CsvLine(row);
+  ForEachClassResult(store, info.id, {}, [&](const StoredRow& row) { csv += CsvLine(row); });
   return csv;
 }
 
-int Export(Store& store, const HubCommandLine& line, HubStreams streams) {
+// The class of --class, or nothing when it is said that there is none.
+std::optional<ClassInfo> ClassOfCode(Store& store, const HubCommandLine& line, HubStreams streams) {
   std::string code = *line.Value("--class");
   for (char& c : code) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  const std::optional<ClassInfo> info = store.FindClassByCode(code);
-  if (!info) {
-    streams.err << "quizdrill-hub: no class has the code " << code << '\n';
-    return kHubFailed;
-  }
+  std::optional<ClassInfo> info = store.FindClassByCode(code);
+  if (!info) streams.err << "quizdrill-hub: no class has the code " << code << '\n';
+  return info;
+}
+
+int Export(Store& store, const HubCommandLine& line, HubStreams streams) {
+  const std::optional<ClassInfo> info = ClassOfCode(store, line, streams);
+  if (!info) return kHubFailed;
   const std::string csv = ExportCsv(store, *info);
   const std::optional<std::string> out = line.Value("--out");
   if (!out) {
@@ -196,6 +202,25 @@ int Export(Store& store, const HubCommandLine& line, HubStreams streams) {
     streams.err << "quizdrill-hub: cannot write " << *out << '\n';
     return kHubFailed;
   }
+  return kHubOk;
+}
+
+int Import(Store& store, const HubCommandLine& line, HubStreams streams) {
+  const std::optional<ClassInfo> info = ClassOfCode(store, line, streams);
+  if (!info) return kHubFailed;
+  std::ifstream file(line.argument, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file) {
+    streams.err << "quizdrill-hub: cannot read " << line.argument << '\n';
+    return kHubFailed;
+  }
+  const ImportOutcome outcome = ImportResults(store, info->id, text.str());
+  streams.out << line.argument << ": " << outcome.stored << " rows stored in " << info->name << ", "
+              << outcome.already << " already there";
+  if (!outcome.skipped.empty()) streams.out << ", " << outcome.skipped.size() << " left out:";
+  streams.out << '\n';
+  for (const std::string& skipped : outcome.skipped) streams.out << "  " << skipped << '\n';
   return kHubOk;
 }
 
@@ -237,6 +262,8 @@ int RunCommand(Store& store, const HubCommandLine& line, const std::string& prog
       return Backup(store, line, streams);
     case kExport:
       return Export(store, line, streams);
+    case kImport:
+      return Import(store, line, streams);
   }
   return kHubUsage;
 }

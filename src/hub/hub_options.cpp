@@ -24,6 +24,9 @@ constexpr std::array kCommandRows{
                "copy the whole SQLite database to FILE, safely while the hub serves"},
     CommandRow{kExport, "export", "",
                "write a class's results as CSV: the columns of RESULTS.CSV and class"},
+    CommandRow{kImport, "import", "FILE",
+               "take a program's RESULTS.CSV into a class, each row once however often it is "
+               "imported, pupils by their names"},
 };
 
 constexpr std::array kOptionRows{
@@ -58,7 +61,8 @@ constexpr std::array kOptionRows{
                  "session cookie is Secure) believed."},
     HubOptionRow{"--password-stdin", "", kTeacherWithPassword,
                  "read the password once from standard input instead of the terminal", ""},
-    HubOptionRow{"--class", "CODE", kExport, "the join code of the class to export", ""},
+    HubOptionRow{"--class", "CODE", kExport | kImport,
+                 "the join code of the class to export, or to import into", ""},
     HubOptionRow{"--out", "FILE", kExport, "write the CSV to FILE instead of standard output", ""},
     HubOptionRow{"--help", "", kEveryCommand, "this text", ""},
     HubOptionRow{"--version", "", kEveryCommand, "the version", ""},
@@ -104,7 +108,9 @@ std::string CheckArguments(std::vector<std::string>& words, HubCommandLine& line
     words.erase(words.begin());
   }
   if (!words.empty()) return "unexpected \"" + words.front() + "\" after " + what + " (see --help)";
-  if (line.command == kExport && !line.Has("--class")) return "export needs --class CODE";
+  if ((line.command == kExport || line.command == kImport) && !line.Has("--class")) {
+    return what + " needs --class CODE";
+  }
   for (const auto& [option, value] : line.options) {
     if (!(option->commands & line.command)) {
       return std::string(option->name) + " does not go with " + what;

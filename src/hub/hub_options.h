@@ -22,8 +22,9 @@ enum Command : unsigned {
   kTeacherRemove = 16,
   kBackup = 32,
   kExport = 64,
+  kImport = 128,
 };
-inline constexpr unsigned kEveryCommand = 127;
+inline constexpr unsigned kEveryCommand = 255;
 
 struct CommandRow {
   Command command;

@@ -19,16 +19,19 @@ namespace {
 
 // Enough threads for a class's bursts and the teachers' pages; a request holds one only while
 // it is read, handled and answered, or while its connection is kept open between requests.
-constexpr int kServerThreads = 48;
+constexpr int kServerThreads = 64;
 constexpr time_t kKeepAliveSeconds = 2;
+constexpr std::size_t kRequestsPerConnection = 100;
 
 // The headers of every answer: cross-origin isolation for the browser build (its worker blocks
-// on shared memory), and no guessing of types.
+// on shared memory), no guessing of types, and the mark by which the browser build's page knows
+// that a class hub serves it (and asks who is drilling) rather than a plain web server.
 const httplib::Headers kEveryAnswer{
     {"Cross-Origin-Opener-Policy", "same-origin"},
     {"Cross-Origin-Embedder-Policy", "require-corp"},
     {"Cross-Origin-Resource-Policy", "same-origin"},
     {"X-Content-Type-Options", "nosniff"},
+    {"X-QuizDrill-Hub", "1"},
 };
 
 std::unique_ptr<httplib::Server> MakeServer(const ServeSettings& settings, std::ostream& err) {
@@ -51,6 +54,9 @@ void SetUp(httplib::Server& server, const ServeSettings& settings, std::ostream&
   server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server.set_payload_max_length(kMaxRequestBytes);
   server.set_keep_alive_timeout(kKeepAliveSeconds);
+  server.set_keep_alive_max_count(kRequestsPerConnection);
+  // An answer goes out at once, not when the client acknowledges the one before (Nagle).
+  server.set_tcp_nodelay(true);
   server.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
   server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
   server.set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {

@@ -28,6 +28,30 @@ void MakeFolder(const std::string& folder) {
 
 }  // namespace
 
+ResultKey KeyOf(const StoredRow& row) {
+  return {row.row.date, row.row.time, row.pupil, row.row.id};
+}
+
+void ForEachClassResult(Store& store, int64_t class_id, const ResultFilter& filter,
+                        const std::function<void(const StoredRow&)>& each, bool with_asked) {
+  ResultKey after;
+  for (;;) {
+    const std::vector<StoredRow> page =
+        store.ClassResults(class_id, filter, after, kResultPageRows, with_asked);
+    for (const StoredRow& row : page) each(row);
+    if (page.size() < static_cast<std::size_t>(kResultPageRows)) return;
+    after = KeyOf(page.back());
+  }
+}
+
+std::vector<StoredRow> AllClassResults(Store& store, int64_t class_id, const ResultFilter& filter,
+                                       bool with_asked) {
+  std::vector<StoredRow> rows;
+  ForEachClassResult(
+      store, class_id, filter, [&](const StoredRow& row) { rows.push_back(row); }, with_asked);
+  return rows;
+}
+
 std::unique_ptr<Store> OpenStore(const std::string& folder, const std::string& database_url) {
   if (!database_url.empty()) {
     if (!IsPostgresUrl(database_url)) {

@@ -189,6 +189,25 @@ std::string OneDecimal(double value) {
   return text;
 }
 
+// A JSON string of well-formed UTF-8 text (as every stored text is).
+void AppendJsonString(std::string& out, const std::string& text) {
+  out += '"';
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
 std::string CsvField(const std::string& field) {
   if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
   std::string quoted = "\"";
@@ -209,22 +228,28 @@ std::variant<ResultRow, std::string> ParseRow(const json& row) {
   }
 }
 
-json RowJson(const StoredRow& stored) {
+void AppendRowJson(std::string& out, const StoredRow& stored, bool with_asked) {
   const ResultRow& r = stored.row;
-  json out{{"id", r.id},
-           {"pupil", stored.pupil},
-           {"date", r.date},
-           {"time", r.time},
-           {"operation", r.operation},
-           {"quiz_mode", r.quiz_mode},
-           {"problems", r.problems},
-           {"right", r.right},
-           {"score", r.score},
-           {"missed", r.missed}};
-  out["set"] = r.set == 0 ? json("total") : json(r.set);
-  out["seconds"] = r.seconds ? json(*r.seconds) : json(nullptr);
-  if (r.asked) out["asked"] = json::parse(*r.asked);
-  return out;
+  out += "{\"id\":";
+  AppendJsonString(out, r.id);
+  out += ",\"pupil\":";
+  AppendJsonString(out, stored.pupil);
+  out += ",\"date\":";
+  AppendJsonString(out, r.date);
+  out += ",\"time\":";
+  AppendJsonString(out, r.time);
+  out += ",\"operation\":";
+  AppendJsonString(out, r.operation);
+  out += ",\"quiz_mode\":" + std::to_string(r.quiz_mode);
+  out += ",\"set\":" + (r.set == 0 ? std::string("\"total\"") : std::to_string(r.set));
+  out += ",\"problems\":" + std::to_string(r.problems);
+  out += ",\"right\":" + std::to_string(r.right);
+  out += ",\"score\":" + OneDecimal(r.score);
+  out += ",\"seconds\":" + (r.seconds ? std::to_string(*r.seconds) : std::string("null"));
+  out += ",\"missed\":";
+  AppendJsonString(out, r.missed);
+  if (with_asked && r.asked) out += ",\"asked\":" + *r.asked;  // compact JSON made by ParseRow
+  out += '}';
 }
 
 std::string CsvHeader() {

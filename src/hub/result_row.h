@@ -42,8 +42,9 @@ struct StoredRow {
 // ("score must be a number from 0 to 100").
 std::variant<ResultRow, std::string> ParseRow(const nlohmann::json& row);
 
-// The row as the API answers it: the sent fields plus "pupil".
-nlohmann::json RowJson(const StoredRow& stored);
+// Appends the row as the API answers it, a JSON object: the sent fields plus "pupil", and
+// "asked" only when `with_asked` (it is most of a row's bytes).
+void AppendRowJson(std::string& out, const StoredRow& stored, bool with_asked);
 
 // The CSV of rows: RESULTS.CSV's header and columns, then "class"; RFC 4180, CR LF.
 std::string CsvHeader();

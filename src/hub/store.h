@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,6 +72,12 @@ struct ResultFilter {
   std::string from, to, pupil, operation;
 };
 
+// Where a page of a class's rows ends; the first page starts after the empty key.
+struct ResultKey {
+  std::string date, time, pupil, id;
+};
+ResultKey KeyOf(const StoredRow& row);
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -113,8 +120,12 @@ class Store {
   // Stores every batch in one commit (group commit: what arrives together is synced once), a
   // row whose class already has its id counted as `already`. One outcome per batch, in order.
   virtual std::vector<BatchOutcome> AddResults(std::span<const ResultBatch> batches) = 0;
-  // A class's rows in the order of their date and time.
-  virtual std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& filter) = 0;
+  // Up to `limit` of a class's rows after `after`, in the order of date, time, pupil and id:
+  // a page of them, so that a term of results is never read whole into memory. The problems
+  // asked (most of a row's bytes) are read only `with_asked`.
+  virtual std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& filter,
+                                              const ResultKey& after, int limit,
+                                              bool with_asked) = 0;
   // Each pupil with a row in the class, and the date and time of their newest row
   // ("2026-12-21 09:31:05").
   virtual std::map<std::string, std::string> LastSeen(int64_t class_id) = 0;
@@ -125,6 +136,15 @@ class Store {
   // while it is in use. PostgreSQL has its own tools for that (pg_dump): it throws there.
   virtual void Backup(const std::string& path) = 0;
 };
+
+// Calls `each` with every row of a class in order (the problems asked only `with_asked`),
+// reading them a page at a time.
+void ForEachClassResult(Store& store, int64_t class_id, const ResultFilter& filter,
+                        const std::function<void(const StoredRow&)>& each, bool with_asked = false);
+// All of a class's rows at once, for the views that count over them (a class's facts to reteach).
+std::vector<StoredRow> AllClassResults(Store& store, int64_t class_id, const ResultFilter& filter,
+                                       bool with_asked);
+inline constexpr int kResultPageRows = 1000;
 
 // The store of `database_url` (postgresql://... or postgres://...), or when it is empty the
 // SQLite database hub.db in `folder` (made when missing); migrated to the newest schema.

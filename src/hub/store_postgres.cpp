@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "hub/connection_pool.h"
@@ -17,7 +18,7 @@ using Kind = StoreError::Kind;
 
 // The schema, one step per version, as in the SQLite store. A step that has landed is never
 // edited: a change is a new step at the end.
-constexpr std::array<const char*, 1> kMigrations{
+constexpr std::array<const char*, 2> kMigrations{
     // 1: teachers, their sessions and classes, rosters, pupil tokens and results.
     "CREATE TABLE teachers (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
     "  name TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL);"
@@ -40,7 +41,35 @@ constexpr std::array<const char*, 1> kMigrations{
     "  seconds INTEGER, missed TEXT NOT NULL, asked TEXT,"
     "  PRIMARY KEY (class_id, row_id));"
     "CREATE INDEX results_by_date ON results(class_id, date, time);",
+    // 2: a class's rows read a page at a time, in the order of the pages (byte order, as SQLite).
+    "DROP INDEX results_by_date;"
+    "CREATE INDEX results_in_order ON results(class_id, date COLLATE \"C\", time COLLATE \"C\","
+    "  pupil COLLATE \"C\", row_id COLLATE \"C\");"
+    // The problems asked, most of a row's bytes, in a table of their own, as in SQLite.
+    "CREATE TABLE results_asked (class_id BIGINT NOT NULL, row_id TEXT NOT NULL,"
+    "  asked TEXT NOT NULL, PRIMARY KEY (class_id, row_id),"
+    "  FOREIGN KEY (class_id, row_id) REFERENCES results(class_id, row_id) ON DELETE CASCADE);"
+    "INSERT INTO results_asked SELECT class_id, row_id, asked FROM results"
+    "  WHERE asked IS NOT NULL;"
+    "ALTER TABLE results DROP COLUMN asked;",
 };
+
+// A page of a class's rows, with or without the problems asked, in byte order as in SQLite.
+#define QD_RESULTS_PAGE(ASKED, JOIN_ASKED)                                               \
+  "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number, r.problems," \
+  " r.right_count, r.score, r.seconds, r.missed, " ASKED                                 \
+  ", r.pupil, c.code"                                                                    \
+  " FROM results r JOIN classes c ON c.id = r.class_id " JOIN_ASKED                      \
+  " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2) AND ($3 = '' OR r.date <= $3)"   \
+  " AND ($4 = '' OR r.pupil = $4) AND ($5 = '' OR r.operation = $5)"                     \
+  " AND (r.date COLLATE \"C\", r.time COLLATE \"C\", r.pupil COLLATE \"C\","             \
+  " r.row_id COLLATE \"C\") > ($6, $7, $8, $9)"                                          \
+  " ORDER BY r.date COLLATE \"C\", r.time COLLATE \"C\", r.pupil COLLATE \"C\","         \
+  " r.row_id COLLATE \"C\" LIMIT $10"
+constexpr const char* kPageWithAsked = QD_RESULTS_PAGE(
+    "a.asked", "LEFT JOIN results_asked a ON a.class_id = r.class_id AND a.row_id = r.row_id");
+constexpr const char* kPage = QD_RESULTS_PAGE("NULL", "");
+#undef QD_RESULTS_PAGE
 
 // Any number that only this program takes as an advisory lock: hubs starting together migrate
 // one after the other.
@@ -67,6 +96,47 @@ class Param {
 
  private:
   std::optional<std::string> text_;
+};
+
+// A PostgreSQL array in its text form, {"a","b",NULL}: every element quoted, quotes and
+// backslashes escaped, so any text goes through as it is.
+class ArrayParam {
+ public:
+  void Add(const std::optional<std::string>& element) {
+    text_ += text_.empty() ? "{" : ",";
+    if (!element) {
+      text_ += "NULL";
+      return;
+    }
+    text_ += '"';
+    for (const char c : *element) {
+      if (c == '"' || c == '\\') text_ += '\\';
+      text_ += c;
+    }
+    text_ += '"';
+  }
+  bool empty() const { return text_.empty(); }
+  std::string Text() const { return text_.empty() ? "{}" : text_ + "}"; }
+
+ private:
+  std::string text_;
+};
+
+// The rows of a commit as one array per column of the results table.
+struct ResultColumns {
+  ArrayParam class_id, row_id, pupil, date, time, operation, quiz_mode, set, problems, right, score,
+      seconds, missed;
+  void Add(const ResultBatch& batch, const ResultRow& row) {
+    char score_text[32];
+    std::snprintf(score_text, sizeof score_text, "%.17g", row.score);
+    class_id.Add(std::to_string(batch.class_id)), row_id.Add(row.id), pupil.Add(batch.pupil);
+    date.Add(row.date), time.Add(row.time), operation.Add(row.operation);
+    quiz_mode.Add(std::to_string(row.quiz_mode)), set.Add(std::to_string(row.set));
+    problems.Add(std::to_string(row.problems)), right.Add(std::to_string(row.right));
+    score.Add(std::string(score_text));
+    seconds.Add(row.seconds ? std::optional(std::to_string(*row.seconds)) : std::nullopt);
+    missed.Add(row.missed);
+  }
 };
 
 Kind KindOf(PGconn* connection, const PGresult* result) {
@@ -376,40 +446,62 @@ class PostgresStore final : public Store {
     return PupilToken{rows.Int(0, 0), rows.Text(0, 1)};
   }
 
+  // The rows of every batch in two statements (results, then the new rows' problems asked),
+  // each a list of columns unnested by the server: a commit of many pupils' rows takes a few
+  // round trips, not two per row.
   std::vector<BatchOutcome> AddResults(std::span<const ResultBatch> batches) override {
+    ResultColumns columns;
+    for (const ResultBatch& batch : batches) {
+      for (const ResultRow& row : batch.rows) columns.Add(batch, row);
+    }
     auto c = pool_.Borrow();
-    std::vector<BatchOutcome> outcomes;
     Transaction transaction(*c);
+    const Rows inserted(
+        *c,
+        "INSERT INTO results (class_id, row_id, pupil, date, time, operation, quiz_mode,"
+        " set_number, problems, right_count, score, seconds, missed)"
+        " SELECT * FROM unnest($1::bigint[], $2::text[], $3::text[], $4::text[], $5::text[],"
+        " $6::text[], $7::int[], $8::int[], $9::int[], $10::int[], $11::float8[], $12::int[],"
+        " $13::text[]) ON CONFLICT DO NOTHING RETURNING class_id, row_id",
+        {columns.class_id.Text(), columns.row_id.Text(), columns.pupil.Text(), columns.date.Text(),
+         columns.time.Text(), columns.operation.Text(), columns.quiz_mode.Text(),
+         columns.set.Text(), columns.problems.Text(), columns.right.Text(), columns.score.Text(),
+         columns.seconds.Text(), columns.missed.Text()});
+    std::set<std::pair<int64_t, std::string>> fresh;
+    for (int i = 0; i < inserted.Count(); ++i)
+      fresh.emplace(inserted.Int(i, 0), inserted.Text(i, 1));
+    std::vector<BatchOutcome> outcomes;
+    ArrayParam asked_class, asked_row, asked;
     for (const ResultBatch& batch : batches) {
       BatchOutcome outcome;
       for (const ResultRow& row : batch.rows) {
-        const Rows insert(
-            *c,
-            "INSERT INTO results (class_id, row_id, pupil, date, time, operation,"
-            " quiz_mode, set_number, problems, right_count, score, seconds, missed,"
-            " asked) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12,"
-            " $13, $14) ON CONFLICT DO NOTHING",
-            {batch.class_id, row.id, batch.pupil, row.date, row.time, row.operation, row.quiz_mode,
-             row.set, row.problems, row.right, row.score, row.seconds, row.missed, row.asked});
-        (insert.Changes() == 1 ? outcome.stored : outcome.already) += 1;
+        // The first of the same id in this commit is the one stored; a later one is `already`.
+        const bool is_new = fresh.erase({batch.class_id, row.id}) == 1;
+        (is_new ? outcome.stored : outcome.already) += 1;
+        if (is_new && row.asked) {
+          asked_class.Add(std::to_string(batch.class_id));
+          asked_row.Add(row.id);
+          asked.Add(*row.asked);
+        }
       }
       outcomes.push_back(outcome);
+    }
+    if (!asked.empty()) {
+      Rows(*c,
+           "INSERT INTO results_asked (class_id, row_id, asked)"
+           " SELECT * FROM unnest($1::bigint[], $2::text[], $3::text[])",
+           {asked_class.Text(), asked_row.Text(), asked.Text()});
     }
     transaction.Commit();
     return outcomes;
   }
 
-  std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& f) override {
+  std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& f,
+                                      const ResultKey& after, int limit, bool with_asked) override {
     auto c = pool_.Borrow();
-    Rows rows(*c,
-              "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number,"
-              " r.problems, r.right_count, r.score, r.seconds, r.missed, r.asked, r.pupil,"
-              " c.code FROM results r JOIN classes c ON c.id = r.class_id"
-              " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2)"
-              " AND ($3 = '' OR r.date <= $3) AND ($4 = '' OR r.pupil = $4)"
-              " AND ($5 = '' OR r.operation = $5)"
-              " ORDER BY r.date, r.time, r.pupil COLLATE \"C\", r.row_id COLLATE \"C\"",
-              {class_id, f.from, f.to, f.pupil, f.operation});
+    Rows rows(*c, with_asked ? kPageWithAsked : kPage,
+              {class_id, f.from, f.to, f.pupil, f.operation, after.date, after.time, after.pupil,
+               after.id, limit});
     std::vector<StoredRow> out(static_cast<std::size_t>(rows.Count()));
     for (int i = 0; i < rows.Count(); ++i) {
       StoredRow& stored = out[static_cast<std::size_t>(i)];

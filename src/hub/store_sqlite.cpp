@@ -19,7 +19,7 @@ using Kind = StoreError::Kind;
 
 // The schema, one step per version. A step that has landed is never edited: a change is a new
 // step at the end.
-constexpr std::array<const char*, 1> kMigrations{
+constexpr std::array<const char*, 2> kMigrations{
     // 1: teachers, their sessions and classes, rosters, pupil tokens and results.
     "CREATE TABLE teachers (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE,"
     "  password_hash TEXT NOT NULL);"
@@ -42,7 +42,34 @@ constexpr std::array<const char*, 1> kMigrations{
     "  seconds INTEGER, missed TEXT NOT NULL, asked TEXT,"
     "  PRIMARY KEY (class_id, row_id)) WITHOUT ROWID;"
     "CREATE INDEX results_by_date ON results(class_id, date, time);",
+    // 2: a class's rows read a page at a time, in the order of the pages; the problems asked,
+    // most of a row's bytes, in a table of their own, so that reading rows without them is
+    // quick.
+    "DROP INDEX results_by_date;"
+    "CREATE INDEX results_in_order ON results(class_id, date, time, pupil, row_id);"
+    "CREATE TABLE results_asked (class_id INTEGER NOT NULL, row_id TEXT NOT NULL,"
+    "  asked TEXT NOT NULL, PRIMARY KEY (class_id, row_id),"
+    "  FOREIGN KEY (class_id, row_id) REFERENCES results(class_id, row_id) ON DELETE CASCADE)"
+    "  WITHOUT ROWID;"
+    "INSERT INTO results_asked SELECT class_id, row_id, asked FROM results"
+    "  WHERE asked IS NOT NULL;"
+    "ALTER TABLE results DROP COLUMN asked;",
 };
+
+// A page of a class's rows, with or without the problems asked: the columns of RowOf.
+#define QD_RESULTS_PAGE(ASKED, JOIN_ASKED)                                               \
+  "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number, r.problems," \
+  " r.right_count, r.score, r.seconds, r.missed, " ASKED                                 \
+  ", r.pupil, c.code"                                                                    \
+  " FROM results r JOIN classes c ON c.id = r.class_id " JOIN_ASKED                      \
+  " WHERE r.class_id = ?1 AND (?2 = '' OR r.date >= ?2) AND (?3 = '' OR r.date <= ?3)"   \
+  " AND (?4 = '' OR r.pupil = ?4) AND (?5 = '' OR r.operation = ?5)"                     \
+  " AND (r.date, r.time, r.pupil, r.row_id) > (?6, ?7, ?8, ?9)"                          \
+  " ORDER BY r.date, r.time, r.pupil, r.row_id LIMIT ?10"
+constexpr const char* kPageWithAsked = QD_RESULTS_PAGE(
+    "a.asked", "LEFT JOIN results_asked a ON a.class_id = r.class_id AND a.row_id = r.row_id");
+constexpr const char* kPage = QD_RESULTS_PAGE("NULL", "");
+#undef QD_RESULTS_PAGE
 
 constexpr int kBusyTimeoutMs = 3000;
 
@@ -70,7 +97,11 @@ class Connection {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    // A small page cache per connection: the hub has one connection per busy thread, and the
+    // operating system caches the file for all of them.
+    Exec(
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
+        "PRAGMA cache_size=-512;");
   }
   ~Connection() {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
@@ -389,14 +420,19 @@ class SqliteStore final : public Store {
       for (const ResultRow& row : batch.rows) {
         Query insert(*c,
                      "INSERT INTO results (class_id, row_id, pupil, date, time, operation,"
-                     " quiz_mode, set_number, problems, right_count, score, seconds, missed,"
-                     " asked) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                     " ON CONFLICT DO NOTHING",
+                     " quiz_mode, set_number, problems, right_count, score, seconds, missed)"
+                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
                      batch.class_id, row.id, batch.pupil, row.date, row.time, row.operation,
                      row.quiz_mode, row.set, row.problems, row.right, row.score, row.seconds,
-                     row.missed, row.asked);
+                     row.missed);
         insert.Run();
-        (insert.Changes() == 1 ? outcome.stored : outcome.already) += 1;
+        const bool is_new = insert.Changes() == 1;
+        (is_new ? outcome.stored : outcome.already) += 1;
+        if (is_new && row.asked) {
+          Query(*c, "INSERT INTO results_asked (class_id, row_id, asked) VALUES (?, ?, ?)",
+                batch.class_id, row.id, *row.asked)
+              .Run();
+        }
       }
       outcomes.push_back(outcome);
     }
@@ -404,17 +440,12 @@ class SqliteStore final : public Store {
     return outcomes;
   }
 
-  std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& f) override {
+  std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& f,
+                                      const ResultKey& after, int limit, bool with_asked) override {
     auto c = pool_.Borrow();
     std::vector<StoredRow> rows;
-    Query query(*c,
-                "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number,"
-                " r.problems, r.right_count, r.score, r.seconds, r.missed, r.asked, r.pupil,"
-                " c.code FROM results r JOIN classes c ON c.id = r.class_id"
-                " WHERE r.class_id = ?1 AND (?2 = '' OR r.date >= ?2)"
-                " AND (?3 = '' OR r.date <= ?3) AND (?4 = '' OR r.pupil = ?4)"
-                " AND (?5 = '' OR r.operation = ?5) ORDER BY r.date, r.time, r.pupil, r.row_id",
-                class_id, f.from, f.to, f.pupil, f.operation);
+    Query query(*c, with_asked ? kPageWithAsked : kPage, class_id, f.from, f.to, f.pupil,
+                f.operation, after.date, after.time, after.pupil, after.id, limit);
     while (query.Next()) {
       StoredRow stored;
       ResultRow& r = stored.row;

@@ -10,10 +10,18 @@
 
 namespace qd {
 
+// How the pupil met the last problem answered: what the record of results keeps of it.
+struct AnswerOutcome {
+  int tries = 0;       // answers typed, the right one included
+  bool right = false;  // the last one typed was right
+  double seconds = 0;  // from the problem on screen to that answer (or the count-down's end)
+};
+
 struct DrillScreenState {
   std::string glyph_paint;  // "P" + colour + ",1": fills the problem digits
   SetTally tally;
   int count_column = 68;  // where the timer panel's count starts on row 10
+  AnswerOutcome last_answer;
 };
 
 }  // namespace qd

@@ -37,13 +37,41 @@ TEST(ResultsLog, QuotesFieldsAsRfc4180Says) {
   for (const Case& c : cases) EXPECT_EQ(CsvRecord(c.fields), c.record);
 }
 
-TEST(ResultsLog, ARowHasTheDateTimePupilAndResult) {
-  DrillResult set{Operation::kMultiply, QuizMode::kSpeedTest, 2, 10, 9, 90.0f, 41, "7x8=56"};
+TEST(ResultsLog, ARowHasTheDateTimePupilResultProblemsAskedAndRanges) {
+  DrillResult set{Operation::kMultiply, QuizMode::kSpeedTest, 2, 2, 1, 50.0f, 41, "7x8=56"};
+  set.asked = {{6, 'x', 7, 42, 1, true, 1.5}, {7, 'x', 8, 56, 1, false, 3.0}};
+  set.ranges = "Upper 1-9 Lower 1-9";
   EXPECT_EQ(ResultRow(set, "Ann", "12-21-2026", 9 * 3600 + 31 * 60 + 5.7),
-            "2026-12-21,09:31:05,Ann,Multiply,3,2,10,9,90.0,41,7x8=56\r\n");
+            "2026-12-21,09:31:05,Ann,Multiply,3,2,2,1,50.0,41,7x8=56,6x7:1 7x8:x,"
+            "Upper 1-9 Lower 1-9\r\n");
   DrillResult total{Operation::kVariety, QuizMode::kUntimed, 0, 400, 328, 82.0f, std::nullopt, ""};
   EXPECT_EQ(ResultRow(total, "", "01-01-2026", 0),
-            "2026-01-01,00:00:00,,Variety,1,total,400,328,82.0,,\r\n");
+            "2026-01-01,00:00:00,,Variety,1,total,400,328,82.0,,,,\r\n");
+}
+
+TEST(ResultsLog, TheAskedFieldGivesTheTryThatWasRightOrX) {
+  const std::vector<AskedProblem> asked{{7, '+', 5, 12, 1, true, 2.0},
+                                        {8, '+', 6, 14, 2, true, 4.0},
+                                        {9, '+', 9, 18, 3, false, 9.0},
+                                        {12, '/', 4, 3, 0, false, 5.0},
+                                        {9, '-', 3, 6, 9, true, 30.0}};
+  EXPECT_EQ(AskedText(asked), "7+5:1 8+6:2 9+9:x 12/4:x 9-3:9");
+  EXPECT_EQ(AskedText({}), "");
+}
+
+TEST(ResultsLog, AFileWithTheOldElevenColumnsKeepsItsHeaderAndGetsWholeRows) {
+  ScopedTempDir dir;
+  const std::string old_file =
+      "date,time,pupil,operation,quiz_mode,set,problems,right,score,seconds,missed\r\n"
+      "2025-06-01,10:00:00,Ann,Add,1,total,10,10,100.0,,\r\n";
+  test::WriteFile(kResultsFile, old_file);
+  DrillResult set{Operation::kAdd, QuizMode::kUntimed, 1, 1, 1, 100.0f, std::nullopt, ""};
+  set.asked = {{2, '+', 3, 5, 1, true, 1.0}};
+  set.ranges = "Upper 1-9 Lower 1-9";
+  ASSERT_EQ(AppendResultRow(ResultRow(set, "Ann", "12-21-2026", 0)), "");
+  EXPECT_EQ(ReadFile(kResultsFile),
+            old_file + "2026-12-21,00:00:00,Ann,Add,1,1,1,1,100.0,,,2+3:1,Upper 1-9 Lower 1-9\r\n")
+      << "no second header; the first eleven fields as before";
 }
 
 TEST(ResultsLog, ANameThatASpreadsheetWouldTakeForAFormulaIsWrittenAsText) {
@@ -64,7 +92,7 @@ TEST(ResultsLog, ANameThatASpreadsheetWouldTakeForAFormulaIsWrittenAsText) {
   const DrillResult set{Operation::kAdd, QuizMode::kUntimed, 1, 10, 9, 90.0f, std::nullopt, ""};
   for (const Case& c : cases) {
     EXPECT_EQ(ResultRow(set, c.pupil, "01-01-2026", 0),
-              std::string("2026-01-01,00:00:00,") + c.field + ",Add,1,1,10,9,90.0,,\r\n");
+              std::string("2026-01-01,00:00:00,") + c.field + ",Add,1,1,10,9,90.0,,,,\r\n");
   }
 }
 

@@ -133,6 +133,57 @@ TEST(StartUpResults, EachFinishedSetGoesEverywhereRowsGoWithThePupilAndTheClock)
   EXPECT_EQ(told, (std::vector<std::string>{"the outbox is full", "the outbox is full"}));
 }
 
+TEST(StartUpResults, ASetsRowHoldsEveryProblemAskedWithItsOutcomeAndSecondsAndTheRanges) {
+  // Given a drill of one set of three problems, all 5+5, with three tries each
+  test::ScopedTempDir dir;
+  test::WriteFile("QUIZDRIL.DAT",
+                  "\"Add\",1,3,3,5,1,0,1234,5,5,5,5,100\r\n"
+                  "\"Subtract\",10,10,3,5,1,0,1234,0,9,0,9,55\r\n"
+                  "\"Multiply\",10,10,3,5,1,0,1234,0,9,0,9,100\r\n"
+                  "\"Divide\",10,10,3,5,1,0,1234,1,9,1,99,277\r\n"
+                  "\"Variety\",10,10,3,5,1,4,1234,0,9,0,9,100\r\n"
+                  "\"Color\",1\r\n");
+  // When the pupil answers the first right after 2 s, the second at the second try after 1 s
+  // and 3 s, and misses the third
+  HeadlessHost host(ParseKeyScript("<Enter> <Space> <wait 2> 10 <wait 1> 11 <wait 3> 10 "
+                                   "11 11 11 <Space>")
+                        .steps);
+  std::vector<ResultEntry> kept;
+  FrontEndPorts ports;
+  ports.printer = MakePrinterPort({});
+  ports.results = ResultsToFile({"Ann", "Ann"}, {});
+  ports.results.rows.push_back(std::make_unique<ListRows>(kept));
+  RunProgramOn(host, std::move(ports));
+  // Then the set and the totals hold the three problems in order, each with its tries, whether
+  // the last was right, and its seconds
+  ASSERT_EQ(kept.size(), 2u);
+  for (const ResultEntry& entry : kept) {
+    const std::vector<AskedProblem>& asked = entry.result.asked;
+    ASSERT_EQ(asked.size(), 3u);
+    const int tries[] = {1, 2, 3};
+    const bool right[] = {true, true, false};
+    const double at_least_s[] = {2, 4, 0};
+    for (size_t i = 0; i < asked.size(); ++i) {
+      EXPECT_EQ(asked[i].top, 5);
+      EXPECT_EQ(asked[i].sign, '+');
+      EXPECT_EQ(asked[i].bottom, 5);
+      EXPECT_EQ(asked[i].answer, 10);
+      EXPECT_EQ(asked[i].tries, tries[i]) << "problem " << i + 1;
+      EXPECT_EQ(asked[i].right, right[i]) << "problem " << i + 1;
+      EXPECT_GE(asked[i].seconds, at_least_s[i]) << "problem " << i + 1;
+      EXPECT_LT(asked[i].seconds, at_least_s[i] + 1) << "problem " << i + 1;
+    }
+    EXPECT_EQ(entry.result.ranges, "Upper 5-5 Lower 5-5");
+  }
+  // And RESULTS.CSV has them in its last two columns
+  const std::string csv = test::ReadFile(kResultsFile);
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n") + 2), ResultsHeader());
+  EXPECT_NE(ResultsHeader().find(",missed,asked,ranges\r\n"), std::string::npos);
+  EXPECT_NE(csv.find(",1,1,3,1,33.3,,5+5=10 5+5=10,5+5:1 5+5:2 5+5:x,Upper 5-5 Lower 5-5\r\n"),
+            std::string::npos)
+      << csv;
+}
+
 TEST(StartUpResults, TheUsualSetupAppendsToResultsCsvInTheFolder) {
   test::ScopedTempDir dir;
   std::vector<std::string> told;
@@ -144,7 +195,7 @@ TEST(StartUpResults, TheUsualSetupAppendsToResultsCsvInTheFolder) {
   port.Keep(
       DrillResult{Operation::kAdd, QuizMode::kUntimed, 0, 12, 11, 91.7f, std::nullopt, "7+5=12"});
   EXPECT_EQ(test::ReadFile(kResultsFile),
-            ResultsHeader() + "2026-12-21,09:31:05,Ann,Add,1,total,12,11,91.7,,7+5=12\r\n");
+            ResultsHeader() + "2026-12-21,09:31:05,Ann,Add,1,total,12,11,91.7,,7+5=12,,\r\n");
   EXPECT_TRUE(told.empty());
   // A folder where the file cannot be made: the front end is told, nothing is thrown
   std::filesystem::remove(kResultsFile);

@@ -2,6 +2,7 @@
 // teacher and pupil may reach, and every refusal with its status.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 
 #include "hub_process.h"
@@ -75,7 +76,12 @@ TEST_F(HubApiTest, ClassRosterJoinResultsAndReadingBackAsJsonAndCsv) {
   EXPECT_EQ(posted->status, 200);
   EXPECT_EQ(BodyOf(posted), (json{{"stored", 2}, {"already", 0}}));
 
-  EXPECT_EQ(ReadRows(id), (json{WithPupil(SampleRow(1), "Ann"), WithPupil(total, "Ann")}));
+  EXPECT_EQ(ReadRows(id, "?asked=true"),
+            (json{WithPupil(SampleRow(1), "Ann"), WithPupil(total, "Ann")}));
+  json without_asked = WithPupil(SampleRow(1), "Ann");
+  without_asked.erase("asked");
+  EXPECT_EQ(ReadRows(id), (json{without_asked, WithPupil(total, "Ann")}))
+      << "the problems asked come only when asked for";
   auto csv = smith_->Get("/api/classes/" + std::to_string(id) + "/results.csv", smith_->Teacher());
   ASSERT_TRUE(csv);
   EXPECT_EQ(csv->get_header_value("Content-Type"), "text/csv; charset=utf-8");
@@ -86,6 +92,34 @@ TEST_F(HubApiTest, ClassRosterJoinResultsAndReadingBackAsJsonAndCsv) {
                 "\r\n"
                 "2026-12-21,09:31:05,Ann,Add,3,total,2,1,50.0,41,7+5=12," +
                 code + "\r\n");
+}
+
+TEST_F(HubApiTest, APupilWithTheCodeSeesTheClassAndItsListBeforeJoining) {
+  const auto [id, code] = smith_->AddClass("4B");
+  HubClient pupil(hub_->port());
+  const auto list = [&](const std::string& typed) {
+    return pupil.Send("POST", "/api/class-list", json{{"code", typed}});
+  };
+  auto empty = list(code);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->status, 200);
+  EXPECT_EQ(BodyOf(empty),
+            (json{{"class", "4B"}, {"pupils", json::array()}, {"roster_only", false}}));
+  smith_->Send("PUT", "/api/classes/" + std::to_string(id) + "/roster",
+               json{{"pupils", {"Bob", "Ann"}}, {"roster_only", true}}, smith_->Teacher());
+  std::string typed = " " + code + " ";
+  for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(BodyOf(list(typed)),
+            (json{{"class", "4B"}, {"pupils", {"Ann", "Bob"}}, {"roster_only", true}}))
+      << "typed as a pupil may: small letters, blanks around";
+  smith_->Send("PUT", "/api/classes/" + std::to_string(id), json{{"open", false}},
+               smith_->Teacher());
+  for (const std::string& wrong : {code, std::string("ZZZZZZ"), std::string("")}) {
+    auto refused = list(wrong);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 404) << "a closed class, an unknown code, none: " << wrong;
+    EXPECT_EQ(refused->body.find("Ann"), std::string::npos);
+  }
 }
 
 TEST_F(HubApiTest, ReadingNarrowsByDatePupilAndOperation) {
@@ -128,6 +162,30 @@ TEST_F(HubApiTest, ARowSentAgainIsStoredOnce) {
   shouted["id"] = "00000000-0000-4000-8000-000000000001";
   EXPECT_EQ(BodyOf(PostRows(joined.token, {shouted})), (json{{"stored", 0}, {"already", 1}}));
   EXPECT_EQ(ReadRows(joined.id).size(), 3u);
+}
+
+TEST_F(HubApiTest, ATermOfRowsIsReadWholeAndInOrderAcrossPages) {
+  const JoinedClass joined = ClassWithPupil();
+  std::vector<std::string> sent;
+  for (int request = 0; request < 5; ++request) {
+    std::vector<json> rows;
+    for (int i = 0; i < 500; ++i) {
+      json row = SampleRow(request * 500 + i);
+      row.erase("asked");
+      // Rows of one date, time and pupil: only the id orders them, across a page's end too.
+      rows.push_back(row);
+      sent.push_back(row["id"]);
+    }
+    ASSERT_EQ(BodyOf(PostRows(joined.token, rows))["stored"], 500);
+  }
+  const json read = ReadRows(joined.id);
+  std::vector<std::string> ids;
+  for (const json& row : read) ids.push_back(row["id"]);
+  EXPECT_EQ(ids, sent);
+  auto csv =
+      smith_->Get("/api/classes/" + std::to_string(joined.id) + "/results.csv", smith_->Teacher());
+  ASSERT_TRUE(csv);
+  EXPECT_EQ(std::count(csv->body.begin(), csv->body.end(), '\n'), 2501);
 }
 
 TEST_F(HubApiTest, ATeacherReachesOnlyTheirOwnClasses) {
@@ -360,7 +418,7 @@ TEST_F(HubApiTest, ValuesThatLookLikeSqlAreStoredExactly) {
   json row = SampleRow(1);
   row["missed"] = "7+5=12 ' OR '1'='1 \"quoted\", comma";
   EXPECT_EQ(BodyOf(PostRows(token, {row})), (json{{"stored", 1}, {"already", 0}}));
-  EXPECT_EQ(ReadRows(id), json::array({WithPupil(row, pupil)}));
+  EXPECT_EQ(ReadRows(id, "?asked=true"), json::array({WithPupil(row, pupil)}));
   EXPECT_EQ(BodyOf(smith_->Get("/api/classes", smith_->Teacher()))["classes"][0]["name"],
             "4B\"; DELETE FROM classes; --");
   auto csv = smith_->Get("/api/classes/" + std::to_string(id) + "/results.csv", smith_->Teacher());
@@ -390,7 +448,7 @@ TEST_F(HubApiTest, NamesAreCheckedInCharactersOfWellFormedUtf8) {
       "7\xC3\x97"
       "8=56";
   PostRows(token, {row});
-  EXPECT_EQ(ReadRows(id), json::array({WithPupil(row, forty)}));
+  EXPECT_EQ(ReadRows(id, "?asked=true"), json::array({WithPupil(row, forty)}));
 }
 
 TEST_F(HubApiTest, FiveFailedLoginsOfANameInAMinuteAreFollowedBy429) {

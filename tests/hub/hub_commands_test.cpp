@@ -115,6 +115,64 @@ TEST(HubCommands, ExportWritesTheClassAsCsvAndOutlivesItsTeacher) {
   EXPECT_NE(unknown.err.find("no class has the code ZZZZZ"), std::string::npos);
 }
 
+TEST(HubCommands, ImportTakesEachRowOfAResultsFileOnceWithItsPupil) {
+  // Given a class with Ann joined, and a desktop folder's RESULTS.CSV: an old row of eleven
+  // columns, new rows with their problems asked, a name kept from spreadsheets, and rows that
+  // cannot be taken
+  HubPlace place;
+  AddTeacher(place, "Ms Smith", "correct horse");
+  HubProcess hub(place);
+  HubClient client(hub.port());
+  client.Login("Ms Smith", "correct horse");
+  const auto [id, code] = client.AddClass("4B");
+  client.Join(code, "Ann");
+  const auto csv = place.folder() / "RESULTS.CSV";
+  std::ofstream(csv, std::ios::binary)
+      << "date,time,pupil,operation,quiz_mode,set,problems,right,score,seconds,missed\r\n"
+         "2025-06-01,10:00:00,Ann,Add,1,total,10,10,100.0,,\r\n"
+         "2026-12-21,09:31:05,Bob,Subtract,3,1,3,1,33.3,41,9-3=6 8-2=6,7-5:1 9-3:2 8-2:x,"
+         "Upper 1-9 Lower 1-9\r\n"
+         "2026-12-21,09:32:00,'=Eve,Divide,1,total,1,1,100.0,,,12/4:1,Upper 1-12 Lower 1-4\r\n"
+         "2026-12-21,09:33:00,,Add,1,1,1,1,100.0,,,\r\n"
+         "2026-12-21,09:34:00,Cy,Add,1,1,1,1,250.0,,,\r\n"
+         "cut short,Ann\r\n";
+  // When it is imported twice
+  const CommandResult first = RunIn(place, {"import", "--class", code, csv.string()});
+  const CommandResult second = RunIn(place, {"import", "--class", code, csv.string()});
+  // Then the three good rows are stored once, with their pupils and problems, and the others
+  // are said with why
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find(": 3 rows stored in 4B, 0 already there, 3 left out:"),
+            std::string::npos)
+      << first.out;
+  EXPECT_NE(first.out.find("row 5: no pupil's name"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("row 6: score must be"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("row 7: it has 2 fields, not 11"), std::string::npos) << first.out;
+  EXPECT_NE(second.out.find(": 0 rows stored in 4B, 3 already there"), std::string::npos)
+      << second.out;
+  auto stored =
+      client.Get("/api/classes/" + std::to_string(id) + "/results?asked=true", client.Teacher());
+  ASSERT_TRUE(stored);
+  const json rows = BodyOf(stored)["rows"];
+  ASSERT_EQ(rows.size(), 3u) << rows.dump();
+  EXPECT_EQ(rows[0]["pupil"], "Ann");
+  EXPECT_FALSE(rows[0].contains("asked")) << "an old row has no problems asked";
+  EXPECT_EQ(rows[1]["pupil"], "Bob");
+  EXPECT_EQ(rows[1]["seconds"], 41);
+  EXPECT_EQ(
+      rows[1]["asked"],
+      json::parse(R"([{"top":7,"sign":"-","bottom":5,"answer":2,"tries":1,"right":true,"seconds":0},
+              {"top":9,"sign":"-","bottom":3,"answer":6,"tries":2,"right":true,"seconds":0},
+              {"top":8,"sign":"-","bottom":2,"answer":6,"tries":0,"right":false,"seconds":0}])"));
+  EXPECT_EQ(rows[2]["pupil"], "=Eve") << "the apostrophe that kept it from spreadsheets is gone";
+  EXPECT_EQ(rows[2]["asked"][0]["answer"], 3);
+
+  const CommandResult nowhere = RunIn(place, {"import", "--class", code, "no-such.csv"});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_NE(nowhere.err.find("cannot read no-such.csv"), std::string::npos) << nowhere.err;
+  EXPECT_EQ(RunIn(place, {"import", csv.string()}).status, 2) << "--class is needed";
+}
+
 TEST(HubCommands, BackupWhileServingIsADatabaseAHubCanOpen) {
   HubPlace place;
   if (place.postgres()) GTEST_SKIP() << "a PostgreSQL database is backed up with pg_dump";

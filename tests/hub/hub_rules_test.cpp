@@ -167,7 +167,7 @@ TEST(HubOptions, AnOptionGoesOnlyWithTheCommandsOfItsRow) {
       std::istringstream words{std::string(command.words)};
       for (std::string word; words >> word;) args.push_back(word);
       if (!command.argument.empty()) args.push_back("x");
-      if (command.command == kExport && row.name != "--class")
+      if ((command.command & (kExport | kImport)) && row.name != "--class")
         args.insert(args.end(), {"--class", "C"});
       args.emplace_back(row.name);
       if (!row.value.empty()) args.emplace_back("v");

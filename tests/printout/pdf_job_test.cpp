@@ -174,11 +174,15 @@ TEST(PdfJob, EveryFinishedSetAndTheDrillsTotalsGoToResultsCsv) {
       << err;
   const std::string csv = test::ReadFile("RESULTS.CSV");
   const std::regex rows(
-      "date,time,pupil,operation,quiz_mode,set,problems,right,score,seconds,missed\r\n"
-      "2026-01-01,12:\\d\\d:\\d\\d,\"Ann \"\"Jo\"\", B\",Add,1,1,4,3,75.0,,7\\+5=12\r\n"
-      "2026-01-01,12:\\d\\d:\\d\\d,\"Ann \"\"Jo\"\", B\",Add,1,2,4,4,100.0,,\r\n"
-      "2026-01-01,12:\\d\\d:\\d\\d,\"Ann \"\"Jo\"\", B\",Add,1,3,4,4,100.0,,\r\n"
-      "2026-01-01,12:\\d\\d:\\d\\d,\"Ann \"\"Jo\"\", B\",Add,1,total,12,11,91.7,,7\\+5=12\r\n");
+      "date,time,pupil,operation,quiz_mode,set,problems,right,score,seconds,missed,asked,ranges\r\n"
+      "2026-01-01,12:\\d\\d:\\d\\d,\"Ann \"\"Jo\"\", B\",Add,1,1,4,3,75.0,,7\\+5=12,"
+      "7\\+5:x 7\\+5:1 7\\+5:1 7\\+5:1,Upper 7-7 Lower 5-5\r\n"
+      "2026-01-01,12:\\d\\d:\\d\\d,\"Ann \"\"Jo\"\", B\",Add,1,2,4,4,100.0,,,"
+      "7\\+5:1 7\\+5:1 7\\+5:1 7\\+5:1,Upper 7-7 Lower 5-5\r\n"
+      "2026-01-01,12:\\d\\d:\\d\\d,\"Ann \"\"Jo\"\", B\",Add,1,3,4,4,100.0,,,"
+      "7\\+5:1 7\\+5:1 7\\+5:1 7\\+5:1,Upper 7-7 Lower 5-5\r\n"
+      "2026-01-01,12:\\d\\d:\\d\\d,\"Ann \"\"Jo\"\", B\",Add,1,total,12,11,91.7,,7\\+5=12,"
+      "7\\+5:x( 7\\+5:1){11},Upper 7-7 Lower 5-5\r\n");
   EXPECT_TRUE(std::regex_match(csv, rows)) << csv;
 
   // A second drill appends, without a second header row.
@@ -186,7 +190,7 @@ TEST(PdfJob, EveryFinishedSetAndTheDrillsTotalsGoToResultsCsv) {
   const std::string both = test::ReadFile("RESULTS.CSV");
   EXPECT_TRUE(both.starts_with(csv));
   EXPECT_EQ(std::count(both.begin(), both.end(), '\n'), 9) << both;
-  EXPECT_NE(both.find(",,Add,1,total,12,11,91.7,,7+5=12\r\n", csv.size()), std::string::npos)
+  EXPECT_NE(both.find(",,Add,1,total,12,11,91.7,,7+5=12,7+5:x", csv.size()), std::string::npos)
       << "no pupil without --pupil:\n"
       << both;
 }

@@ -138,13 +138,19 @@ TEST(HugeFiles, AreRefusedAtOnceAsAFileThatCannotBeReadAndTheirSizeIsSaid) {
 }
 
 // Runs the program as a pupil who may write the folder but not the files a teacher locked: as
-// root (who may write any file), the program runs as the user nobody and the files stay root's;
-// as anyone else the files are made read-only.
+// root (who may write any file), a copy of the program in the folder (the build tree may be
+// closed to others) runs as the user nobody and the files stay root's; as anyone else the files
+// are made read-only.
 int RunAsPupil(const std::string& keys) {
-  const std::string who =
-      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  std::string program = QD_BINARY;
+  std::string who;
+  if (::geteuid() == 0) {
+    fs::copy_file(program, "pupils-quizdrill", fs::copy_options::overwrite_existing);
+    program = (fs::current_path() / "pupils-quizdrill").string();
+    who = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
   const std::string command =
-      who + "'" + QD_BINARY + "' --headless --keys '" + keys + " <text pupil.txt>' 2>/dev/null";
+      who + "'" + program + "' --headless --keys '" + keys + " <text pupil.txt>' 2>/dev/null";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -21,6 +21,7 @@ import { bootPage, pressKeys, waitIdle, waitForPrintout } from './page_driver.mj
 import { kSampleJob } from './sample_job.mjs';
 import { frontEndChecks } from './front_end_checks.mjs';
 import { serverChecks } from './server_checks.mjs';
+import { classHubChecks } from './class_hub_checks.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webDir = resolve(repo, process.env.QD_WEB_DIR ?? 'build/web');
@@ -265,6 +266,11 @@ async function main() {
       await programChecks(browser, plain.url, 'asyncify', consoleErrors);
       for (const [origin, build] of [[isolated.url, 'worker'], [plain.url, 'asyncify']]) {
         await frontEndChecks({ browser, origin, build, check, watchConsole, consoleErrors, desktop });
+      }
+      if (existsSync(join(buildDir, 'quizdrill-hub'))) {
+        await classHubChecks({ browser, check, buildDir, webDir });
+      } else {
+        await check('the class hub is built', () => { throw new Error(`no ${buildDir}/quizdrill-hub`); });
       }
     } else {
       await check('the page is built', () => { throw new Error(`no ${webDir}/index.html: run scripts/web.sh`); });

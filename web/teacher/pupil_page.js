@@ -64,7 +64,9 @@ function setsText(drill) {
 
 async function draw() {
   $('range-words').textContent = describeRange(range);
-  const { rows } = await getJson(classPath(classId, '/results', { from: range.from, to: range.to, pupil }));
+  // The problems asked come with the rows only when asked for: the chart's seconds a problem.
+  const query = { from: range.from, to: range.to, pupil, asked: 'true' };
+  const { rows } = await getJson(classPath(classId, '/results', query));
   const drills = drillsOf(rows);
   for (const chart of charts.splice(0)) chart.destroy();
   if (drills.length) {

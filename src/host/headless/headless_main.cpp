@@ -10,6 +10,8 @@
 #include "host/headless/headless_options.h"
 #include "host/headless/key_script.h"
 #include "host/headless/screen_dumps.h"
+#include "host/pupil_question.h"
+#include "host/sending/class_hub.h"
 #include "host/start_up.h"
 
 namespace qd {
@@ -48,9 +50,28 @@ int RunProgramHeadless(const HeadlessOptions& options, const KeyScript& script, 
   ports.results = ResultsToFile(options.pupil, [&err](const std::string& failure) {
     err << "quizdrill: " << failure << "\n";
   });
+  // In a folder joined to a class: rows to the outbox first, sent in the background; what the
+  // sender has to say on stderr.
+  std::string fatal;
+  std::unique_ptr<ClassHub> hub = ClassHub::Open(
+      options.hub.Join(), [&err](const std::string& line) { err << "quizdrill: " << line << "\n"; },
+      fatal);
+  if (!fatal.empty()) {
+    err << "quizdrill: " << fatal << "\n";
+    return kExitFailed;
+  }
+  if (hub) {
+    hub->AddOutboxTo(ports.results);
+    if (options.pupil.utf8.empty()) {
+      ports.ask_pupil = [&hub](Context& ctx) {
+        return AskPupilName(ctx, hub->account().class_name, hub->account().pupils);
+      };
+    }
+  }
   std::string failure;
   RunProgramOn(host, std::move(ports),
                [&](const Frame& last) { failure = WriteFinalFiles(options, last, host); });
+  if (hub) hub->Stop();
   if (!failure.empty()) {
     err << "quizdrill: " << failure << "\n";
     return kExitFailed;

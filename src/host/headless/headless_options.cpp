@@ -107,7 +107,7 @@ bool ApplyHeadlessOption(const GivenOption& given, HeadlessOptions& o, std::stri
     o.action = Asked::Version;
   } else if (std::string* path = OutputPath(name, o)) {
     *path = given.value;
-  } else if (!ApplyStartOption(name, given.value, o, error)) {
+  } else if (!ApplyStartOption(name, given.value, o, error) && !ApplyHubOption(given, o.hub)) {
     return ApplyFolderOption(given, o.folder, error);
   }
   return true;
@@ -168,6 +168,7 @@ HeadlessOptionsResult ParseHeadlessOptions(const std::vector<std::string>& args)
   if (result.ok() && seen["--keys"] == 0) {
     result.error = "--keys \"TOKENS\" or --script FILE is needed";
   }
+  if (result.ok()) result.error = HubChoiceProblem(result.options.hub);
   return result;
 }
 

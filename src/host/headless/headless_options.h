@@ -14,6 +14,7 @@
 #include "host/options_table.h"
 #include "host/printer_port.h"
 #include "host/pupil_name.h"
+#include "host/sending/hub_options.h"
 #include "host/working_folder.h"
 
 namespace qd {
@@ -29,6 +30,7 @@ struct HeadlessOptions {
   PrinterOptions printer;  // no printer unless --printer says otherwise
   FolderChoice folder;     // the current folder (scripts, tests) unless --folder
   PupilName pupil;         // --pupil; empty without it
+  HubChoice hub;           // --hub and --class
 };
 
 struct HeadlessOptionsResult {

@@ -13,9 +13,11 @@
 
 #include "host/exit_status.h"
 #include "host/front_end_prologue.h"
+#include "host/pupil_question.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/window_options.h"
+#include "host/sending/class_hub.h"
 #include "host/start_up.h"
 
 namespace qd {
@@ -114,7 +116,22 @@ int RunProgramInWindow(const WindowOptions& options) {
   ports.printed = [&host](const PrintoutReport& report) { host.Printed(report); };
   ports.results =
       ResultsToFile(options.pupil, [&host](const std::string& failure) { host.NotKept(failure); });
+  // In a folder joined to a class: the name asked first, rows to the outbox and sent in the
+  // background, what the sender has to say on the message line.
+  std::string fatal;
+  std::unique_ptr<ClassHub> hub = ClassHub::Open(
+      options.hub.Join(), [&host](const std::string& line) { host.SayFromAnyThread(line); }, fatal);
+  if (!fatal.empty()) throw CannotRun(fatal);
+  if (hub) {
+    hub->AddOutboxTo(ports.results);
+    if (options.pupil.utf8.empty()) {
+      ports.ask_pupil = [&hub](Context& ctx) {
+        return AskPupilName(ctx, hub->account().class_name, hub->account().pupils);
+      };
+    }
+  }
   RunProgramOn(host, std::move(ports));
+  if (hub) hub->Stop();
   return kExitOk;
 }
 

@@ -56,8 +56,23 @@ SdlHost::SdlHost(const WindowOptions& options)
 
 SdlHost::~SdlHost() { SDL_StopTextInput(); }
 
+void SdlHost::SayFromAnyThread(const std::string& utf8) {
+  {
+    std::lock_guard<std::mutex> lock(said_mutex_);
+    said_ = utf8;
+  }
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);  // ends the event wait, so that the line shows at once
+}
+
 void SdlHost::Idle(const Frame& frame, KeyBuffer& keys, double wake_at_s) {
   double now = MonotonicSeconds();
+  {
+    std::lock_guard<std::mutex> lock(said_mutex_);
+    if (said_) notice_.Say(*said_, now);
+    said_.reset();
+  }
   speaker_.Tick(now);
   ReapViewers();
   ShowIfChanged(frame);

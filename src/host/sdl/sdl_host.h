@@ -10,6 +10,7 @@
 #include <SDL_events.h>
 
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ class SdlHost final : public Host {
 
   // A finished set or drill could not be kept: the message line says it.
   void NotKept(const std::string& failure);
+  // The message line says `utf8` at the next empty poll; may be called from any thread (the
+  // results' sender says how many rows wait).
+  void SayFromAnyThread(const std::string& utf8);
   // A print is over: the message line says it, the printout's path made absolute, and a PDF
   // becomes what F12 opens.
   void Printed(const PrintoutReport& report);
@@ -76,6 +80,8 @@ class SdlHost final : public Host {
   bool shown_cursor_on_ = false;
   NoticeLine notice_;
   std::optional<std::string> shown_notice_;
+  std::mutex said_mutex_;
+  std::optional<std::string> said_;  // from another thread, not yet on the message line
   std::string last_printout_;
   struct Viewer {
     int pid = 0;

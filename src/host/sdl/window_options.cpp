@@ -42,7 +42,7 @@ bool ApplyWindowOption(const GivenOption& given, WindowOptions& options, std::st
     if (!ParsePaper(v, options.printer)) error = Refused(given, "letter or a4");
   } else if (name == "--pupil") {
     error = ParsePupilName(v, options.pupil);
-  } else {
+  } else if (!ApplyHubOption(given, options.hub)) {
     return ApplyFolderOption(given, options.folder, error);
   }
   return true;
@@ -61,7 +61,8 @@ bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& opt
     }
     if (!error.empty()) return false;
   }
-  return true;
+  error = HubChoiceProblem(options.hub);
+  return error.empty();
 }
 
 std::string WindowUsage() { return HelpText(); }

@@ -9,6 +9,7 @@
 #include "host/options_table.h"
 #include "host/printer_port.h"
 #include "host/pupil_name.h"
+#include "host/sending/hub_options.h"
 #include "host/working_folder.h"
 
 namespace qd {
@@ -23,6 +24,7 @@ struct WindowOptions {
   FolderChoice folder{
       FolderChoice::Kind::User, {}, false};  // a teacher's ~/QuizDrill unless --folder
   PupilName pupil;                           // --pupil; empty without it
+  HubChoice hub;                             // --hub and --class
 };
 
 inline constexpr int kMaxScale = 8;
