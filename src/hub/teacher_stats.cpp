@@ -1,7 +1,7 @@
 #include "hub/teacher_stats.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include <charconv>
 #include <set>
 #include <tuple>
 
@@ -28,11 +28,103 @@ std::optional<double> Trend(const std::vector<double>& scores) {
   return Mean(all.subspan(half)) - Mean(all.first(half));
 }
 
-// The problems of one row's "asked" list (compact JSON the hub checked and wrote itself).
-nlohmann::json AskedOf(const StoredRow& stored) {
-  if (!stored.row.asked) return nlohmann::json::array();
-  nlohmann::json asked = nlohmann::json::parse(*stored.row.asked, nullptr, false);
-  return asked.is_array() ? asked : nlohmann::json::array();
+// One problem of a row's "asked" list, as far as the teacher's views read it.
+struct Asked {
+  char sign = '+';
+  int top = 0;
+  int bottom = 0;
+  int tries = 1;
+  bool right = false;
+  double seconds = 0;
+};
+
+// Reads the flat objects of "asked" as the hub itself writes them (compact JSON of numbers,
+// one-character strings and booleans) without building a document: a term of a class's rows is
+// read in milliseconds. False on anything else.
+class AskedReader {
+ public:
+  explicit AskedReader(std::string_view text) : text_(text) {}
+
+  bool Read(std::vector<Asked>& problems) {
+    if (!Take('[')) return false;
+    if (Take(']')) return AtEnd();
+    do {
+      Asked problem;
+      if (!Object(problem)) return false;
+      problems.push_back(problem);
+    } while (Take(','));
+    return Take(']') && AtEnd();
+  }
+
+ private:
+  bool Take(char c) {
+    if (at_ >= text_.size() || text_[at_] != c) return false;
+    ++at_;
+    return true;
+  }
+  bool AtEnd() const { return at_ == text_.size(); }
+
+  std::optional<std::string_view> String() {
+    if (!Take('"')) return std::nullopt;
+    const std::size_t end = text_.find('"', at_);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view value = text_.substr(at_, end - at_);
+    at_ = end + 1;
+    if (value.find('\\') != std::string_view::npos) return std::nullopt;
+    return value;
+  }
+
+  std::optional<double> Number() {
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text_.data() + at_, text_.data() + text_.size(), value);
+    if (error != std::errc()) return std::nullopt;
+    at_ = static_cast<std::size_t>(end - text_.data());
+    return value;
+  }
+
+  bool Value(std::string_view key, Asked& problem) {
+    if (text_.substr(at_, 4) == "true" || text_.substr(at_, 5) == "false") {
+      const bool value = text_[at_] == 't';
+      at_ += value ? 4 : 5;
+      if (key == "right") problem.right = value;
+      return true;
+    }
+    if (at_ < text_.size() && text_[at_] == '"') {
+      const std::optional<std::string_view> value = String();
+      if (!value || value->size() != 1) return false;
+      if (key == "sign") problem.sign = value->front();
+      return true;
+    }
+    const std::optional<double> value = Number();
+    if (!value) return false;
+    if (key == "top") problem.top = static_cast<int>(*value);
+    if (key == "bottom") problem.bottom = static_cast<int>(*value);
+    if (key == "tries") problem.tries = static_cast<int>(*value);
+    if (key == "seconds") problem.seconds = *value;
+    return true;
+  }
+
+  bool Object(Asked& problem) {
+    if (!Take('{')) return false;
+    if (Take('}')) return true;
+    do {
+      const std::optional<std::string_view> key = String();
+      if (!key || !Take(':') || !Value(*key, problem)) return false;
+    } while (Take(','));
+    return Take('}');
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// The problems of one row's "asked" list (none for a row without one, or one the hub did not
+// write: the hub checked every list on the way in).
+std::vector<Asked> AskedOf(const StoredRow& stored) {
+  std::vector<Asked> problems;
+  if (stored.row.asked && !AskedReader(*stored.row.asked).Read(problems)) problems.clear();
+  return problems;
 }
 
 struct PupilSums {
@@ -54,15 +146,13 @@ void AddRow(PupilSums& sums, const StoredRow& stored) {
     it->second.best = std::max(it->second.best, row.score);
     return;
   }
-  for (const nlohmann::json& problem : AskedOf(stored)) {
-    sums.seconds += problem.value("seconds", 0.0);
+  for (const Asked& problem : AskedOf(stored)) {
+    sums.seconds += problem.seconds;
     ++sums.problems;
   }
 }
 
-bool IsMissed(const nlohmann::json& problem) {
-  return !problem.value("right", false) || problem.value("tries", 1) > 1;
-}
+bool IsMissed(const Asked& problem) { return !problem.right || problem.tries > 1; }
 
 auto SortKey(const FactCount& f) { return std::tuple(kSignOrder.find(f.sign), f.top, f.bottom); }
 
@@ -103,11 +193,11 @@ std::vector<FactCount> CountFacts(std::span<const StoredRow> rows) {
   std::map<std::tuple<std::size_t, int, int>, FactCount> facts;
   for (const StoredRow& stored : rows) {
     if (IsDrill(stored)) continue;
-    for (const nlohmann::json& problem : AskedOf(stored)) {
+    for (const Asked& problem : AskedOf(stored)) {
       FactCount fact;
-      fact.sign = problem.value("sign", std::string("+")).front();
-      fact.top = problem.value("top", 0);
-      fact.bottom = problem.value("bottom", 0);
+      fact.sign = problem.sign;
+      fact.top = problem.top;
+      fact.bottom = problem.bottom;
       FactCount& counted = facts.try_emplace(SortKey(fact), fact).first->second;
       ++counted.asked;
       if (IsMissed(problem)) ++counted.missed;

@@ -507,3 +507,50 @@ TEST_F(HubBehindProxyTest, TheCookieIsSecureWhenTheProxySpeaksHttps) {
 
 }  // namespace
 }  // namespace qd::hub::test
+
+namespace qd::hub::test {
+namespace {
+
+// A self-signed certificate and its key in `folder`, made by the openssl command.
+bool MakeCertificate(const std::filesystem::path& folder, const std::string& name) {
+  const std::string command =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+      " -keyout '" +
+      (folder / (name + ".key")).string() + "' -out '" + (folder / (name + ".pem")).string() +
+      "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+TEST(HubTls, ServesHttpsWithASecureCookieAndRefusesAKeyThatIsNotTheCertificates) {
+  HubPlace place;
+  if (!MakeCertificate(place.folder(), "hub") || !MakeCertificate(place.folder(), "other")) {
+    GTEST_SKIP() << "no openssl command to make a certificate with";
+  }
+  AddTeacher(place, "Ms Smith", kPassword);
+  const std::string cert = (place.folder() / "hub.pem").string();
+  std::vector<std::string> mismatched{"serve",
+                                      "--port",
+                                      "0",
+                                      "--tls-cert",
+                                      cert,
+                                      "--tls-key",
+                                      (place.folder() / "other.key").string()};
+  for (const std::string& arg : place.StoreArgs()) mismatched.push_back(arg);
+  const CommandResult refused = RunHubCommand(mismatched);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("cannot use the certificate"), std::string::npos) << refused.err;
+
+  HubProcess hub(place, {"--tls-cert", cert, "--tls-key", (place.folder() / "hub.key").string()});
+  EXPECT_NE(hub.Output().find("serving on https://127.0.0.1:"), std::string::npos);
+  httplib::SSLClient client("127.0.0.1", hub.port());
+  client.enable_server_certificate_verification(false);
+  auto login =
+      client.Post("/api/login", {{"Origin", "https://127.0.0.1:" + std::to_string(hub.port())}},
+                  json{{"name", "Ms Smith"}, {"password", kPassword}}.dump(), "application/json");
+  ASSERT_TRUE(login) << "no answer over TLS";
+  EXPECT_EQ(login->status, 200);
+  EXPECT_NE(login->get_header_value("Set-Cookie").find("; Secure"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qd::hub::test

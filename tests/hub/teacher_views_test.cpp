@@ -110,6 +110,36 @@ TEST(TeacherFacts, MissedMeansWrongOrMoreThanOneTry) {
   EXPECT_EQ(MostMissed(facts, 1).size(), 1u);
 }
 
+TEST(TeacherFacts, AreReadFromTheAskedListAsTheHubStoresIt) {
+  // A row as a pupil's program sends it, checked and stored by the hub's own row rules.
+  json sent = {{"id", "00000000-0000-4000-8000-000000000001"},
+               {"date", "2026-12-21"},
+               {"time", "09:31:05"},
+               {"operation", "Variety"},
+               {"quiz_mode", 1},
+               {"set", 1},
+               {"problems", 3},
+               {"right", 1},
+               {"score", 33.3},
+               {"seconds", nullptr},
+               {"missed", ""},
+               {"asked",
+                {Asked(-3, "-", 1000000, 9, false, 0.000012), Asked(12, "/", 4, 1, true, 86400),
+                 Asked(-3, "-", 1000000, 1, true, 2.5)}}};
+  const auto parsed = ParseRow(sent);
+  ASSERT_TRUE(std::holds_alternative<ResultRow>(parsed)) << std::get<std::string>(parsed);
+  StoredRow stored{std::get<ResultRow>(parsed), "Ann", "K7M2QX"};
+  const std::vector<FactCount> facts = CountFacts(std::span(&stored, 1));
+  ASSERT_EQ(facts.size(), 2u);
+  EXPECT_EQ(FactInWords(facts[0]), "-3 \u2212 1000000: missed 1 of 2");
+  EXPECT_EQ(FactInWords(facts[1]), "12 \u00f7 4: missed 0 of 1");
+  const auto glance = ClassGlance({"Ann"}, std::span(&stored, 1), {});
+  EXPECT_DOUBLE_EQ(*glance[0].seconds_per_problem, (0.000012 + 86400 + 2.5) / 3);
+
+  stored.row.asked = "[{\"top\":1,\"sign\":\"\\u002b\"}]";  // not as the hub writes it
+  EXPECT_TRUE(CountFacts(std::span(&stored, 1)).empty());
+}
+
 TEST(TeacherFacts, ALargerShareComesFirstAmongEqualMisses) {
   const std::vector<FactCount> facts{{'+', 1, 1, 10, 2}, {'+', 2, 2, 3, 2}, {'+', 3, 3, 2, 2}};
   const std::vector<FactCount> most = MostMissed(facts, 5);

@@ -52,6 +52,12 @@ grep -q "without changes" "$copyright" && fail "the copyright file still forbids
 grep -q "<project_license>GPL-2.0-or-later</project_license>" \
   "$root/usr/share/metainfo/org.example.quizdrill.metainfo.xml" || fail "no project_license"
 
+# F12 opens a printout with xdg-open, --printer lp hands it to lp: the package recommends both.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for tool in xdg-utils cups-client; do
+  grep -qw -- "$tool" <<<"$recommends" || fail "the package does not recommend $tool"
+done
+
 # The README for users, compressed, without the instructions for building and testing.
 readme=$(zcat "$root/usr/share/doc/quizdrill/README.gz") || fail "no README.gz"
 grep -q "## Class sets" <<<"$readme" || fail "the README lacks the class sets"

@@ -49,13 +49,20 @@ try {
     const times = [];
     for (let i = 0; i < runs; ++i) times.push(await loadOnce(page, url));
     times.sort((a, b) => a - b);
-    const glance = await page.evaluate(async (u) => {
-      const t = performance.now();
-      await (await fetch(u)).json();
-      return performance.now() - t;
-    }, `/api/classes/${made.id}/glance${range === 'all' ? '' : ''}`);
+    const dates = await page.evaluate(() => [...new URLSearchParams(document.querySelector('#csv-link').search)]);
+    const glanceUrl = `/api/classes/${made.id}/glance?${new URLSearchParams(dates)}`;
+    const calls = [];
+    for (let i = 0; i < runs; ++i) {
+      calls.push(await page.evaluate(async (u) => {
+        const t = performance.now();
+        await (await fetch(u)).json();
+        return performance.now() - t;
+      }, glanceUrl));
+    }
+    calls.sort((a, b) => a - b);
     console.log(`${range.padEnd(5)} request to drawn page: median ${times[runs >> 1].toFixed(0)} ms, ` +
-                `slowest ${times[runs - 1].toFixed(0)} ms (the glance call of all dates alone: ${glance.toFixed(0)} ms)`);
+                `slowest ${times[runs - 1].toFixed(0)} ms; the glance call alone: median ` +
+                `${calls[runs >> 1].toFixed(0)} ms`);
   }
 } finally {
   await browser.close();

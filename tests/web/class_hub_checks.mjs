@@ -148,7 +148,37 @@ function expectRowsOnce(rows, counts) {
   }
 }
 
-export async function classHubChecks({ browser, check, buildDir, webDir }) {
+// The page's RESULTS.CSV as the browser keeps it (UTF-8).
+async function resultsCsv(page) {
+  await waitFor('RESULTS.CSV kept', () => page.evaluate(async () => !!(await window.quizdrill.files())['RESULTS.CSV']));
+  const bytes = await page.evaluate(async () => [...(await window.quizdrill.files())['RESULTS.CSV']]);
+  return new TextDecoder().decode(new Uint8Array(bytes));
+}
+
+// A page no hub serves: the name field beside the screen, remembered, names the pupil in
+// RESULTS.CSV from the next start.
+async function plainPageChecks({ browser, check, plainOrigin }) {
+  await check('asyncify: the plain page\'s name field is remembered and names the rows', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(plainOrigin, { waitUntil: 'load' });
+    await started(page, 'asyncify');
+    await page.locator('#pupil-name').fill('Zoë');
+    await page.locator('#pupil-name').dispatchEvent('change');
+    await page.reload({ waitUntil: 'load' });
+    await started(page, 'asyncify');
+    const kept = await page.locator('#pupil-name').inputValue();
+    if (kept !== 'Zoë') throw new Error(`the field says ${kept} after a reload`);
+    if (await page.locator('#pupil-form').count() > 0) throw new Error('a plain page asks for a class');
+    await pressKeys(page, `${kOneProblemSetup} ${kDrill}`);
+    const csv = await resultsCsv(page);
+    if (!csv.includes(',Zoë,Add,1,1,1,1,100.0,,,5+5:1,')) throw new Error(`RESULTS.CSV holds ${csv}`);
+    await context.close();
+  });
+}
+
+export async function classHubChecks({ browser, check, buildDir, webDir, plainOrigin }) {
+  await plainPageChecks({ browser, check, plainOrigin });
   const hub = await startHub(buildDir, webDir);
   try {
     const teacher = await teacherOf(hub.url);
@@ -170,6 +200,10 @@ export async function classHubChecks({ browser, check, buildDir, webDir }) {
         }
         await waitFor('the rows at the hub', async () => (await hubRows()).length === 4 || await hubRows());
         expectRowsOnce(await hubRows(), { Ann: 2, Bob: 2 });
+        const csv = await resultsCsv(ann);
+        if (!csv.includes(',Ann,Add,1,total,1,1,100.0,,,5+5:1,Upper 5-5 Lower 5-5\r\n')) {
+          throw new Error(`the browser's RESULTS.CSV holds ${csv}`);
+        }
         const change = await ann.locator('#change-pupil').textContent();
         if (change !== 'Not Ann? Change pupil') throw new Error(`the pupil line says ${change}`);
       });

@@ -268,7 +268,7 @@ async function main() {
         await frontEndChecks({ browser, origin, build, check, watchConsole, consoleErrors, desktop });
       }
       if (existsSync(join(buildDir, 'quizdrill-hub'))) {
-        await classHubChecks({ browser, check, buildDir, webDir });
+        await classHubChecks({ browser, check, buildDir, webDir, plainOrigin: plain.url });
       } else {
         await check('the class hub is built', () => { throw new Error(`no ${buildDir}/quizdrill-hub`); });
       }

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -330,6 +332,24 @@ TEST_F(RealWindowHost,
   std::erase(one_line, '\n');
   EXPECT_EQ(one_line, "Cannot open " + shown_path +
                           ": no program for PDF files is installed (install a PDF viewer)");
+}
+
+TEST_F(RealWindowHost, GivenALineSaidFromAnotherThreadThenTheMessageLineShowsIt) {
+  // The results' sender says how many rows wait from a thread of its own while the program
+  // waits for a key.
+  std::thread sender([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    host_->SayFromAnyThread("3 results waiting to be sent");
+  });
+  const double started = host_->MonotonicSeconds();
+  std::optional<std::string> said;
+  while (!said && host_->MonotonicSeconds() < started + 5) {
+    host_->Idle(screen_.frame, keys_, host_->MonotonicSeconds() + 10);
+    said = host_->MessageLine();
+  }
+  sender.join();
+  EXPECT_EQ(said, "3 results waiting to be sent");
+  EXPECT_LT(host_->MonotonicSeconds() - started, 2.0) << "shown at the next wait, not later";
 }
 
 TEST_F(RealWindowHost, GivenTheWindowClosedThenTheNextWaitThrowsHostQuit) {

@@ -86,16 +86,16 @@ async function saveRoster(event) {
 async function start() {
   const fail = (error) => handleFailure(error, $('status'));
   try {
-    const { classes } = await getJson('/api/classes');
+    range = bindRangeForm($('range-form'), (next) => { range = next; drawGlance().catch(fail); });
+    // The three calls at once: the page is drawn after the slowest, not after their sum.
+    const [{ classes }, roster] = await Promise.all([
+      getJson('/api/classes'), getJson(classPath(classId, '/roster')), drawGlance()]);
     info = classes.find((c) => String(c.id) === classId);
     if (!info) throw new Error(`You have no class ${classId}.`);
-    const roster = await getJson(classPath(classId, '/roster'));
     $('roster-form').elements.pupils.value = roster.pupils.join('\n');
     $('roster-form').elements.roster_only.checked = roster.roster_only;
     drawClassInfo();
-    range = bindRangeForm($('range-form'), (next) => { range = next; drawGlance().catch(fail); });
     $('page').hidden = false;
-    await drawGlance();
   } catch (error) {
     fail(error);
   }

@@ -111,6 +111,9 @@ async function draw() {
     const { table, fits } = gridTable(grid, own);
     const scroll = document.createElement('div');
     scroll.className = 'scroll';
+    scroll.tabIndex = 0;  // a grid wider than the screen scrolls with the arrow keys too
+    scroll.setAttribute('role', 'region');
+    scroll.setAttribute('aria-label', `${grid.title} grid`);
     scroll.append(fits ? table : factList(grid, own));
     section.append(h2, scroll);
     sections.push(section);

@@ -54,6 +54,7 @@ function drawChart(figure, drills, value, yLabel) {
     series: [{}, ...operations.map((op) => ({ label: op, ...kLines[op], width: 2, spanGaps: true, points: { show: true, size: 6 } }))],
     axes: [{}, { label: yLabel }],
     cursor: { show: false },
+    legend: { live: false },
   }, data, figure);
   charts.push(chart);
 }
