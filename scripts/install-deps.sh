@@ -24,6 +24,7 @@ test_packages=(
   libx11-dev libxtst-dev                                # the window probe of those tests
   poppler-utils                                         # PDFs read by the browser and package tests
   postgresql-15                                         # the hub's tests against a real PostgreSQL
+  curl openssl                                          # the installed hub's check; a test certificate
 )
 package_packages=(
   dpkg-dev debhelper lintian                            # dpkg-buildpackage and its checks
