@@ -16,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   qd::fuzz::FreshWorkingDirectory();
   qd::fuzz::PutFile("QUIZDRIL.DAT", input.file);
   qd::fuzz::RunScreen("", [](qd::Context& ctx) {
-    for (int context : {1, 2}) {
+    for (qd::SetupScreens screens : {qd::SetupScreens::kText, qd::SetupScreens::kGraphic}) {
       for (int line = 1; line <= 6; ++line) {
         qd::SetupRecord record;
-        qd::LoadSetup(ctx, line, record, context);
+        qd::LoadSetup(ctx, line, record, screens);
       }
     }
     std::array<qd::SetupRecord, qd::kSetupLines> lines;

@@ -11,17 +11,20 @@ cd "$(dirname "$0")/.."
 # "FOLDER INCLUDED-FOLDER FILE" for every #include "..." of a file of src/ that names a file of
 # src/ in another folder.
 folder_includes() {
-  git ls-files 'src/*.cpp' 'src/*.h' | while read -r file; do
-    local from
-    from=$(dirname "${file#src/}")
-    sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" |
-      while read -r included; do
-        [ -f "src/$included" ] || continue
-        local to
-        to=$(dirname "$included")
-        [ "$from" = "$to" ] || echo "$from $to $file"
-      done
-  done
+  git ls-files -z 'src/*.cpp' 'src/*.h' | xargs -0 grep -H '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
+    awk -v files="$(git ls-files 'src/*')" '
+      function folder(path) { return path ~ /\// ? substr(path, 1, match(path, /\/[^\/]*$/) - 1) : "." }
+      BEGIN { n = split(files, list, "\n"); for (i = 1; i <= n; ++i) known[list[i]] = 1 }
+      {
+        file = substr($0, 1, index($0, ":") - 1)
+        included = $0
+        sub(/^[^"]*"/, "", included)
+        sub(/".*$/, "", included)
+        if (!(("src/" included) in known)) next
+        from = folder(substr(file, 5))
+        to = folder(included)
+        if (from != to) print from, to, file
+      }'
 }
 
 edges=$(folder_includes)

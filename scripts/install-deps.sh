@@ -24,6 +24,7 @@ test_packages=(
   libx11-dev libxtst-dev                                # the window probe of those tests
   poppler-utils                                         # PDFs read by the browser and package tests
   postgresql-15                                         # the hub's tests against a real PostgreSQL
+  curl openssl                                          # the installed hub's check; a test certificate
 )
 package_packages=(
   dpkg-dev debhelper lintian                            # dpkg-buildpackage and its checks
@@ -57,5 +58,8 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# A fresh machine's own apt (unattended upgrades at boot) may hold the lock for a while: wait for
+# it rather than fail.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+$sudo "${apt[@]}" update -q
+$sudo "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"

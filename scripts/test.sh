@@ -1,44 +1,180 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the C++ files and that the folders of src/
-# include each other in no cycle, builds with sanitizers and
-# warnings as errors, and runs every test: the whole CTest suite (unit, headless screen,
-# fault-sweep, soak, real-window tests and the fuzz targets for a short fixed number of runs),
-# the browser tests, and last the Debian package, run from a scratch root.
-set -euo pipefail
+# include each other in no cycle, builds with sanitizers and warnings as errors, and runs every
+# test: the whole CTest suite (unit, headless screen, fault-sweep, soak, real-window tests and the
+# fuzz targets for a short fixed number of runs), the hub's tests against a PostgreSQL server of
+# their own, the browser tests, the teacher pages, and last the Debian package, run from a scratch root and built
+# twice to the same bytes.
+#
+# The log has a heading per phase with its time, and ends with one line per phase and a closing
+# "N passed, N failed" for the whole run (each CTest test and browser check counts, any other
+# phase counts as one). The browser and package builds run in the background at the lowest
+# priority, so they take only the time the tests leave idle; their logs follow in turn.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/format.sh --check
-scripts/check-folder-cycles.sh
-scripts/build.sh check
+
+logs=$(mktemp -d)
+scratch=/tmp
+trap 'rm -rf "$logs"; [ "$scratch" = /tmp ] || rm -rf "$scratch"' EXIT
+summary=()
+passed=0
+failed=0
+
+# The checks one phase's output counts: CTest's "N% tests passed, F tests failed out of T", the
+# browser tests' "P passed, F failed"; any other phase is one check. "passed failed".
+Counts() {
+  local log=$1 status=$2 line p=0 f=0
+  line=$(grep -aE '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -n "$line" ]; then
+    f=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+    p=$(($(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line") - f))
+  else
+    line=$(grep -aE '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
+    if [ -n "$line" ]; then
+      read -r p _ f _ <<<"$line"
+    elif [ "$status" -eq 0 ]; then
+      p=1
+    fi
+  fi
+  # A phase that failed counts a failure even when its own count missed it (a crash, no output).
+  [ "$status" -ne 0 ] && [ "$f" -eq 0 ] && f=1
+  echo "$p $f"
+}
+
+# Adds a finished phase to the summary: NAME STATUS SECONDS LOG.
+Record() {
+  local name=$1 status=$2 took=$3 log=$4 p f result=passed
+  read -r p f < <(Counts "$log" "$status")
+  passed=$((passed + p))
+  failed=$((failed + f))
+  [ "$status" -eq 0 ] || result=FAILED
+  summary+=("$(printf '  %-34s %-7s %5d s   %d passed, %d failed' "$name" "$result" "$took" "$p" "$f")")
+  printf '==== %s: %s in %d s\n' "$name" "$result" "$took"
+}
+
+# Runs one phase in the foreground under its heading: phase NAME COMMAND [ARG]...
+phase() {
+  local name=$1 start=$SECONDS log="$logs/phase.log"
+  shift
+  printf '\n==== %s\n' "$name"
+  "$@" 2>&1 | tee "$log"
+  local status=${PIPESTATUS[0]}
+  Record "$name" "$status" $((SECONDS - start)) "$log"
+  return "$status"
+}
+
+# A phase that could not run because one before it failed.
+skipped() {
+  printf '\n==== %s: skipped (%s)\n' "$1" "$2"
+  summary+=("$(printf '  %-34s %-7s %5s     (%s)' "$1" skipped - "$2")")
+  failed=$((failed + 1))
+}
+
+# The background's phases: each one's log and "status seconds" kept for the foreground to show.
+background_phase() {
+  local name=$1 start=$SECONDS
+  shift
+  nice -n 19 "$@" >"$logs/bg-$name.log" 2>&1
+  local status=$?
+  echo "$name $status $((SECONDS - start))" >>"$logs/background"
+  return "$status"
+}
+
+# The browser's and the package's tools are downloaded while the check build compiles.
+background_installs() {
+  background_phase install-web-tools scripts/install-deps.sh web &&
+    background_phase install-package-tools scripts/install-deps.sh package
+}
+
+background_builds() {
+  grep -q "^install-web-tools 0 " "$logs/background" || return
+  background_phase browser-build scripts/web.sh
+  grep -q "^install-package-tools 0 " "$logs/background" || return
+  export QD_WERROR=ON
+  background_phase package-build scripts/package.sh &&
+    background_phase package-built-twice tests/package/reproducible_test.sh \
+      build/package/quizdrill_*.deb
+}
+
+# Shows the background's phases in order, as if they had run here.
+show_background() {
+  local name status took
+  [ -f "$logs/background" ] || return 0
+  while read -r name status took; do
+    printf '\n==== %s (in the background)\n' "$name"
+    if [ "$status" -eq 0 ]; then
+      tail -n 3 "$logs/bg-$name.log"
+    else
+      tail -n 80 "$logs/bg-$name.log"
+    fi
+    Record "$name" "$status" "$took" "$logs/bg-$name.log"
+  done <"$logs/background"
+}
+
+finish() {
+  printf '\n==== summary\n'
+  printf '%s\n' "${summary[@]}"
+  printf '%d passed, %d failed (%d s)\n' "$passed" "$failed" "$SECONDS"
+  [ "$failed" -eq 0 ]
+  exit
+}
+
+phase install scripts/install-deps.sh || finish
+background_installs &
+background=$!
+
+phase format scripts/format.sh --check
+phase folder-cycles scripts/check-folder-cycles.sh
+if ! phase check-build scripts/build.sh check; then
+  skipped window-tests "the check build failed"
+  skipped ctest "the check build failed"
+  skipped hub-tests-postgres "the check build failed"
+  wait "$background"
+  show_background
+  finish
+fi
 
 # The suite writes many small files in temporary folders, each pushed to the disk (fsync) as the
 # program does: a folder in memory, where there is room, spares the disk.
-scratch=/tmp
 if [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 1048576 ]; then
   scratch=$(mktemp -d /dev/shm/quizdrill-tests-XXXXXX)
-  trap 'rm -rf "$scratch"' EXIT
 fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -j "$(nproc)"
+# The real-window tests measure real time (key repeat, the timer's rhythm, note lengths): they
+# run first, while nothing else does; then the builds go to the background beside the rest.
+wait "$background"
+phase window-tests env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -L window
+background_builds &
+background=$!
+phase ctest env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -j "$(nproc)" \
+  -LE window
 
 # The class hub's tests once more, against a PostgreSQL server of their own.
-TMPDIR="$scratch" tests/hub/with_postgres.sh \
+phase hub-tests-postgres env TMPDIR="$scratch" tests/hub/with_postgres.sh \
   ctest --test-dir build/check --output-on-failure -j "$(nproc)" -L hub
 
-# The browser front end: both builds into build/web/, then driven in Chromium against the
-# headless shots and the desktop's PDFs of build/check.
-scripts/web.sh
-tests/web/run.sh
-# The class hub's teacher pages in Chromium, against a real hub filled with a term of drills.
-tests/teacher/run.sh
+wait "$background"
+show_background
 
-# The Debian package: built from the source package (dpkg-buildpackage) and checked (lintian,
-# desktop entry, metainfo), then unpacked into a scratch root and run from there, and built once
-# more elsewhere to the same bytes. Its build is the one with GCC, so GCC's warnings are errors
-# there as clang's are in the check build.
-export QD_WERROR=ON
-scripts/package.sh
-tests/package/installed_package_test.sh build/package/quizdrill_*.deb
-tests/package/installed_hub_test.sh build/package/quizdrill-hub_*.deb
-tests/package/reproducible_test.sh build/package/quizdrill_*.deb
+# The browser front end (both builds in build/web/), driven in Chromium against the headless
+# shots and the desktop's PDFs of build/check.
+# Then the class hub's teacher pages in Chromium, against a real hub filled with a term of drills.
+if [ -f build/web/index.html ] && grep -q "^browser-build 0 " "$logs/background"; then
+  phase browser-tests tests/web/run.sh
+  phase teacher-pages tests/teacher/run.sh
+else
+  skipped browser-tests "the browser build failed"
+  skipped teacher-pages "the browser build failed"
+fi
+
+# The Debian package (its build is the one with GCC, so GCC's warnings are errors there as
+# clang's are in the check build), unpacked into a scratch root and run from there.
+if grep -q "^package-build 0 " "$logs/background"; then
+  phase installed-package tests/package/installed_package_test.sh build/package/quizdrill_*.deb
+  phase installed-hub-package tests/package/installed_hub_test.sh build/package/quizdrill-hub_*.deb
+else
+  skipped installed-package "the package build failed"
+  skipped installed-hub-package "the package build failed"
+fi
+finish

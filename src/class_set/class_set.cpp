@@ -85,7 +85,7 @@ std::string WhyItStopped(Context& ctx, const ClassSetHost& host, Operation opera
 // The setup line of `operation` planned as a worksheet; false (with `error`) when it has none.
 bool PlanSheet(Context& ctx, Operation operation, Sheet& sheet, std::string& error) {
   SetupRecord setup;
-  if (LoadSetup(ctx, NumberOf(operation), setup, kSetupContextText) == kSetupNotAvailable) {
+  if (!LoadSetup(ctx, NumberOf(operation), setup, SetupScreens::kText)) {
     error = "the setup file QUIZDRIL.DAT could not be read";
     return false;
   }

@@ -88,13 +88,12 @@ bool Prepare(Context& ctx, DrillRun& run) {
   ctx.console.Randomize();
   run.sheet_number = static_cast<int>(std::floor(ctx.console.Random() * 900)) + 100;
   ShowLineAt(screen, kWaitRow, kWaitColumn, kPreparing);
-  if (LoadSetup(ctx, NumberOf(run.operation), run.setup, kSetupContextGraphic) ==
-      kSetupNotAvailable) {
+  if (!LoadSetup(ctx, NumberOf(run.operation), run.setup, SetupScreens::kGraphic)) {
     return false;
   }
   // A colour line that cannot be read leaves the default colour.
   SetupRecord colour = DefaultSetupLine(kColorLine);
-  LoadSetup(ctx, kColorLine, colour, kSetupContextGraphic);
+  LoadSetup(ctx, kColorLine, colour, SetupScreens::kGraphic);
   ctx.drill_screen.glyph_paint = GlyphPaintFor(colour.sets);
 
   SetupRecord& s = run.setup;

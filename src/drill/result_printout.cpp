@@ -17,8 +17,7 @@ constexpr int kPrintingColumn = 30;
 void PrintResults(Context& ctx, Operation operation, int sets, int sheet_number) {
   PutInForce(ctx, ErrorProfile::Drill);
   ReportFacts facts;
-  const bool read =
-      LoadSetup(ctx, NumberOf(operation), facts.setup, kSetupContextGraphic) != kSetupNotAvailable;
+  const bool read = LoadSetup(ctx, NumberOf(operation), facts.setup, SetupScreens::kGraphic);
   facts.setup_loaded = read && (facts.setup.sets != 0 || facts.setup.prbs != 0);
   facts.date = ctx.console.Date();
   facts.sheet_number = sheet_number;

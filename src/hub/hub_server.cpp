@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -34,19 +35,40 @@ const httplib::Headers kEveryAnswer{
     {"X-QuizDrill-Hub", "1"},
 };
 
-std::unique_ptr<httplib::Server> MakeServer(const ServeSettings& settings, std::ostream& err) {
+// Pupils' programs connect in bursts (a class finishing a set together). The library listens
+// with a queue of 5 waiting connections, and a connection beyond it waits a second for its
+// retry: the hub widens the queue once the port is bound.
+constexpr int kListenBacklog = 1024;
+
+// A server of the library (HTTP or HTTPS) that lets the hub reach its listening socket.
+template <class Base>
+class HubHttpServer : public Base {
+ public:
+  using Base::Base;
+  void WidenListenQueue() { ::listen(this->svr_sock_, kListenBacklog); }
+};
+
+// The server of the settings (HTTPS with a certificate), and in `widen` how to widen its listen
+// queue once it is bound; nothing when the certificate cannot be used (said on `err`).
+std::unique_ptr<httplib::Server> MakeServer(const ServeSettings& settings, std::ostream& err,
+                                            std::function<void()>& widen) {
   if (settings.tls_cert.empty() != settings.tls_key.empty()) {
     err << "quizdrill-hub: --tls-cert and --tls-key go together\n";
     return nullptr;
   }
-  if (settings.tls_cert.empty()) return std::make_unique<httplib::Server>();
-  auto server =
-      std::make_unique<httplib::SSLServer>(settings.tls_cert.c_str(), settings.tls_key.c_str());
+  if (settings.tls_cert.empty()) {
+    auto server = std::make_unique<HubHttpServer<httplib::Server>>();
+    widen = [raw = server.get()] { raw->WidenListenQueue(); };
+    return server;
+  }
+  auto server = std::make_unique<HubHttpServer<httplib::SSLServer>>(settings.tls_cert.c_str(),
+                                                                    settings.tls_key.c_str());
   if (!server->is_valid()) {
     err << "quizdrill-hub: cannot use the certificate " << settings.tls_cert << " with the key "
         << settings.tls_key << "; check that both are readable PEM files that belong together\n";
     return nullptr;
   }
+  widen = [raw = server.get()] { raw->WidenListenQueue(); };
   return server;
 }
 
@@ -112,7 +134,8 @@ int Serve(Store& store, const ServeSettings& settings, std::ostream& out, std::o
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-  std::unique_ptr<httplib::Server> server = MakeServer(settings, err);
+  std::function<void()> widen_listen_queue;
+  std::unique_ptr<httplib::Server> server = MakeServer(settings, err, widen_listen_queue);
   if (!server) return 1;
   Api api(store, ApiSettings{settings.trusted_proxy, !settings.tls_cert.empty()});
   api.Mount(*server);
@@ -125,6 +148,7 @@ int Serve(Store& store, const ServeSettings& settings, std::ostream& out, std::o
         << " (is another program using it?)\n";
     return 1;
   }
+  widen_listen_queue();
   SayWhere(settings, !settings.tls_cert.empty(), port, out);
   std::thread stopper([&] {
     int signal = 0;

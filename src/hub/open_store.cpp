@@ -34,7 +34,9 @@ ResultKey KeyOf(const StoredRow& row) {
 
 void ForEachClassResult(Store& store, int64_t class_id, const ResultFilter& filter,
                         const std::function<void(const StoredRow&)>& each, bool with_asked) {
-  ResultKey after;
+  // The first page starts at the filter's first date, where the index of the rows' order
+  // seeks to (no row has an empty time), rather than at the class's first row.
+  ResultKey after{filter.from, "", "", ""};
   for (;;) {
     const std::vector<StoredRow> page =
         store.ClassResults(class_id, filter, after, kResultPageRows, with_asked);

@@ -71,12 +71,12 @@ class Viewer {
  public:
   explicit Viewer(Context& ctx) : ctx_(ctx), screen_(ctx.screen()) {}
 
-  int Run() {
+  ViewerExit Run() {
     ShowPleaseWaitBar(screen_);
     if (!Guard([&] { return ctx_.console.disk.Open(kHelpFileName, FileMode::Input, file_); }))
-      return viewer_exit::kEsc;
-    if (!ReadIndex()) return viewer_exit::kEsc;
-    int exit = Browse();
+      return ViewerExit::kStay;
+    if (!ReadIndex()) return ViewerExit::kStay;
+    const ViewerExit exit = Browse();
     file_.Close();
     return exit;
   }
@@ -117,17 +117,17 @@ class Viewer {
     return (given >= 1 && given <= held) ? given : held;
   }
 
-  int Browse() {
+  ViewerExit Browse() {
     for (;;) {
       std::vector<std::string> items;
       for (const auto& e : index_) items.push_back(e.text.substr(0, kMaxEntryText));
       PopupMenuSpec menu{kIndexTop, kIndexLeft, "Help Index", items};
       int result = PopupMenu(ctx_, menu, selected_row_);
-      if (result == popup_result::kEsc) return viewer_exit::kEsc;
-      if (result == popup_result::kLeft) return viewer_exit::kLeft;
-      if (result == popup_result::kRight) return viewer_exit::kRight;
+      if (result == popup_result::kEsc) return ViewerExit::kStay;
+      if (result == popup_result::kLeft) return ViewerExit::kLeft;
+      if (result == popup_result::kRight) return ViewerExit::kRight;
       ShowPleaseWaitBar(screen_);
-      if (!ShowPages(TopicOfChoice(result))) return viewer_exit::kEsc;
+      if (!ShowPages(TopicOfChoice(result))) return ViewerExit::kStay;
     }
   }
 
@@ -285,7 +285,7 @@ HelpIndexEntry ParseHelpIndexLine(std::string_view line) {
   return {static_cast<int>(WholeValue(line.substr(0, digits))), std::string(line.substr(digits))};
 }
 
-int HelpViewer(Context& ctx) {
+ViewerExit HelpViewer(Context& ctx) {
   PutInForce(ctx, ErrorProfile::MenuHelp);
   return Viewer(ctx).Run();
 }

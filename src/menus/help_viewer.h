@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "menus/viewer_exit.h"
+
 namespace qd {
 
 struct Context;
@@ -27,6 +29,6 @@ HelpIndexEntry ParseHelpIndexLine(std::string_view line);
 
 // Shows the index and the pages until the user leaves; returns how (menus/viewer_exit.h).
 // Every call reads the file afresh. Puts the MenuHelp profile in force.
-int HelpViewer(Context& ctx);
+ViewerExit HelpViewer(Context& ctx);
 
 }  // namespace qd

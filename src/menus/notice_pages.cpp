@@ -103,21 +103,21 @@ void DrawPage2(Context& ctx) {
 
 }  // namespace
 
-int NoticePages(Context& ctx) {
+ViewerExit NoticePages(Context& ctx) {
   PutInForce(ctx, ErrorProfile::MenuHelp);
   const std::string esc(1, keys::kEsc);
   for (;;) {
     DrawPage1(ctx);
     std::string key = ctx.console.WaitKeyAmong(
         {esc, keys::kUp, keys::kDown, keys::kPgDn, keys::kLeft, keys::kRight});
-    if (key == keys::kRight) return viewer_exit::kRight;
-    if (key == keys::kLeft) return viewer_exit::kLeft;
-    if (key == esc || key == keys::kUp) return viewer_exit::kEsc;
+    if (key == keys::kRight) return ViewerExit::kRight;
+    if (key == keys::kLeft) return ViewerExit::kLeft;
+    if (key == esc || key == keys::kUp) return ViewerExit::kStay;
     DrawPage2(ctx);
     key = ctx.console.WaitKeyAmong({esc, keys::kLeft, keys::kRight, keys::kPgUp, keys::kUp});
-    if (key == keys::kRight) return viewer_exit::kRight;
-    if (key == keys::kLeft) return viewer_exit::kLeft;
-    if (key == esc) return viewer_exit::kEsc;
+    if (key == keys::kRight) return ViewerExit::kRight;
+    if (key == keys::kLeft) return ViewerExit::kLeft;
+    if (key == esc) return ViewerExit::kStay;
   }
 }
 

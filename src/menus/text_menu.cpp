@@ -27,14 +27,6 @@ constexpr int kTitleColumn = 32;
 constexpr int kBarGap = 7;  // blanks before each title of the bar
 constexpr const char* kTitle = "QUIZ DRILL v1.1";
 
-// How a screen opened from the bar was left, for the screens that can move the bar on.
-// The same values as menus/viewer_exit.h.
-enum class Leave {
-  Stay = viewer_exit::kEsc,
-  Right = viewer_exit::kRight,
-  Left = viewer_exit::kLeft
-};
-
 // What a pull-down entry opens.
 struct PulldownEntry {
   const char* text;
@@ -52,13 +44,13 @@ struct BarTitle {
   // A title opens either a pull-down at (row 3, pulldown_column) or a screen of its own.
   std::vector<PulldownEntry> pulldown;
   int pulldown_column;
-  Leave (*open)(Context&);  // nullptr: not there yet, the title does nothing
-  WorkArea clear;           // width 0: the screen clears its own area
+  ViewerExit (*open)(Context&);  // nullptr: not there yet, the title does nothing
+  WorkArea clear;                // width 0: the screen clears its own area
 };
 
-Leave OpenSetup(Context& ctx) {
+ViewerExit OpenSetup(Context& ctx) {
   SetupEditor(ctx);
-  return Leave::Stay;
+  return ViewerExit::kStay;
 }
 
 void OpenWorksheet1(Context& ctx) { WorksheetOptions(ctx, Operation::kAdd); }
@@ -71,13 +63,13 @@ void OpenHeaders(Context& ctx) {
   std::string unused;
   HeaderEditor(ctx, unused, HeaderMode::List);
 }
-Leave OpenHelp(Context& ctx) { return static_cast<Leave>(HelpViewer(ctx)); }
-Leave OpenNotices(Context& ctx) { return static_cast<Leave>(NoticePages(ctx)); }
+ViewerExit OpenHelp(Context& ctx) { return HelpViewer(ctx); }
+ViewerExit OpenNotices(Context& ctx) { return NoticePages(ctx); }
 
 void OpenPrinterCodes(Context& ctx) { PrinterCodeMenu(ctx, CodeMenuMode::Utilities); }
 
 // The menu bar and everything it opens. The help viewer and the notice pages plug in here: a
-// routine that returns how it was left (Leave) goes into `open` of "Help" and "Register".
+// routine that returns how it was left (ViewerExit) goes into `open` of "Help" and "Register".
 std::vector<BarTitle> MenuBar() {
   constexpr WorkArea kNone{0, 0};
   constexpr WorkArea kPulldownArea{3, 77};
@@ -142,31 +134,31 @@ std::string WaitBarKey(Console& console) {
 }
 
 // Opens the pull-down of `title`; returns how it was left.
-Leave RunPulldown(Context& ctx, const BarTitle& title) {
+ViewerExit RunPulldown(Context& ctx, const BarTitle& title) {
   PopupMenuSpec menu;
   menu.top = 3;
   menu.left = title.pulldown_column;
   for (const PulldownEntry& entry : title.pulldown) menu.items.emplace_back(entry.text);
   int row = 1;
   const int result = PopupMenu(ctx, menu, row);
-  if (result == popup_result::kRight) return Leave::Right;
-  if (result == popup_result::kLeft) return Leave::Left;
+  if (result == popup_result::kRight) return ViewerExit::kRight;
+  if (result == popup_result::kLeft) return ViewerExit::kLeft;
   int number = 0;
   for (const PulldownEntry& entry : title.pulldown) {
     if (entry.open == nullptr) continue;  // the separator has no number
     if (++number == result) entry.open(ctx);
   }
-  return Leave::Stay;
+  return ViewerExit::kStay;
 }
 
-Leave Open(Context& ctx, const BarTitle& title) {
-  Leave leave = Leave::Stay;
+ViewerExit Open(Context& ctx, const BarTitle& title) {
+  ViewerExit leave = ViewerExit::kStay;
   if (!title.pulldown.empty()) {
     leave = RunPulldown(ctx, title);
   } else if (title.open != nullptr) {
     leave = title.open(ctx);
   } else {
-    return Leave::Stay;
+    return ViewerExit::kStay;
   }
   if (title.clear.width > 0)
     FillTextRect(ctx, 3, title.clear.left, 20, title.clear.width, kBlack, kLightGrey);
@@ -193,9 +185,9 @@ void TextMenu(Context& ctx) {
     } else if (key == keys::kLeft) {
       selected = Wrap(selected - 1, count);
     } else {
-      const Leave leave = Open(ctx, bar[selected]);
-      if (leave == Leave::Right) selected = Wrap(selected + 1, count);
-      if (leave == Leave::Left) selected = Wrap(selected - 1, count);
+      const ViewerExit leave = Open(ctx, bar[selected]);
+      if (leave == ViewerExit::kRight) selected = Wrap(selected + 1, count);
+      if (leave == ViewerExit::kLeft) selected = Wrap(selected - 1, count);
     }
   }
   screen.SetMode(ScreenMode::Graphics);

@@ -1,8 +1,13 @@
-// How the help viewer and the notice pages were left; the menu bar moves by it.
+// How a screen opened from the menu bar was left (the help viewer, the notice pages, a
+// pull-down); the bar moves by it.
 #pragma once
 
-namespace qd::viewer_exit {
-inline constexpr int kEsc = 0;    // Esc (or Up on the first page, or a failure): bar stays
-inline constexpr int kRight = 1;  // Right: the bar moves to the title on the right
-inline constexpr int kLeft = 2;   // Left: the bar moves to the title on the left
-}  // namespace qd::viewer_exit
+namespace qd {
+
+enum class ViewerExit {
+  kStay,   // Esc (or Up on the first page, or a failure): the bar stays
+  kRight,  // Right: the bar moves to the title on the right
+  kLeft,   // Left: the bar moves to the title on the left
+};
+
+}  // namespace qd

@@ -146,7 +146,7 @@ void WorksheetOptions(Context& ctx, Operation operation) {
   PleaseWait(screen);
   Worksheet w;
   w.operation = operation;
-  if (LoadSetup(ctx, NumberOf(operation), w.setup, kSetupContextText) == kSetupNotAvailable) return;
+  if (!LoadSetup(ctx, NumberOf(operation), w.setup, SetupScreens::kText)) return;
   PutInForce(ctx, ErrorProfile::Options);
   w.count = std::clamp(w.setup.sets * w.setup.prbs, 0, kMaxProblems);
   w.layout = ProposeLayout(w.count, operation);

@@ -24,9 +24,9 @@ int16_t Guarded(Context& ctx, const std::function<int()>& step) {
   return GuardedStep(ctx, ErrorGroup::Setup, step);
 }
 
-void PutContextInForce(Context& ctx, int context) {
+void PutScreensInForce(Context& ctx, SetupScreens screens) {
   PutInForce(ctx,
-             context == kSetupContextText ? ErrorProfile::SetupText : ErrorProfile::SetupGraphic);
+             screens == SetupScreens::kText ? ErrorProfile::SetupText : ErrorProfile::SetupGraphic);
 }
 
 // Closes whichever of the two files is open; the first failure is the result.
@@ -128,41 +128,40 @@ std::string_view DefaultSetupFileBytes() {
   return bytes;
 }
 
-int EnsureSetupFile(Context& ctx, int context) {
-  PutContextInForce(ctx, context);
+bool EnsureSetupFile(Context& ctx, SetupScreens screens) {
+  PutScreensInForce(ctx, screens);
   Disk& disk = ctx.console.disk;
   DiskFile file;
   const int16_t opened =
       Guarded(ctx, [&] { return disk.Open(kSetupFileName, FileMode::Input, file); });
-  if (opened == outcome::kAbandoned) return kSetupNotAvailable;
+  if (opened == outcome::kAbandoned) return false;
   if (opened == outcome::kGoOn) {
     Guarded(ctx, [&] { return file.Close(); });
-    return context;
+    return true;
   }
   // Missing: a new file with the default lines. If that is abandoned there is still no file,
   // and the callers must not go on to read one.
-  if (!CreateDefaultFile(ctx)) return kSetupNotAvailable;
-  return context;
+  return CreateDefaultFile(ctx);
 }
 
-int LoadSetup(Context& ctx, int line, SetupRecord& record, int context) {
-  if (line < 1 || line > kSetupLines) return kSetupNotAvailable;
-  PutContextInForce(ctx, context);
-  if (EnsureSetupFile(ctx, context) == kSetupNotAvailable) return kSetupNotAvailable;
+bool LoadSetup(Context& ctx, int line, SetupRecord& record, SetupScreens screens) {
+  if (line < 1 || line > kSetupLines) return false;
+  PutScreensInForce(ctx, screens);
+  if (!EnsureSetupFile(ctx, screens)) return false;
   DiskFile file;
   if (Guarded(ctx, [&] { return ctx.console.disk.Open(kSetupFileName, FileMode::Input, file); }) !=
       0) {
-    return kSetupNotAvailable;
+    return false;
   }
   for (int n = 1; n <= line; ++n) {
-    if (ReadLine(ctx, file, record, n) != 0) return kSetupNotAvailable;
+    if (ReadLine(ctx, file, record, n) != 0) return false;
   }
   Guarded(ctx, [&] { return file.Close(); });
   const bool usable = UnusableLine(line, record).empty();
   if (Guarded(ctx, [&] { return usable ? 0 : device_error::kDivisionByZero; }) != 0) {
-    return kSetupNotAvailable;
+    return false;
   }
-  return context;
+  return true;
 }
 
 std::string UnusableLine(int line, const SetupRecord& r) {
@@ -193,7 +192,7 @@ std::string SetupLineProblem(Disk& disk, int line) {
 }
 
 bool LoadAllSetup(Context& ctx, std::array<SetupRecord, kSetupLines>& lines) {
-  if (EnsureSetupFile(ctx, kSetupContextText) == kSetupNotAvailable) return false;
+  if (!EnsureSetupFile(ctx, SetupScreens::kText)) return false;
   DiskFile file;
   if (Guarded(ctx, [&] { return ctx.console.disk.Open(kSetupFileName, FileMode::Input, file); }) !=
       0) {

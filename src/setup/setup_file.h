@@ -17,30 +17,25 @@ class Disk;
 
 inline constexpr std::string_view kSetupFileName = "QUIZDRIL.DAT";
 
-// Contexts: which error screens a setup operation uses. Text (1) puts the SetupText profile in
-// force (text screens); any other value, such as Graphic (2), puts SetupGraphic in force (drill
-// screens). A context that comes back as NotAvailable (99) means the file could not be reached:
-// nothing was read and the caller gives up.
-inline constexpr int kSetupContextText = 1;
-inline constexpr int kSetupContextGraphic = 2;
-inline constexpr int kSetupNotAvailable = 99;
+// Which error screens a setup operation uses: the text screens' (the SetupText profile) or the
+// drill screens' (SetupGraphic).
+enum class SetupScreens { kText, kGraphic };
 
 // The exact bytes of a new setup file.
 std::string_view DefaultSetupFileBytes();
 
 // Makes sure the setup file exists, writing the default file when it is missing (silently: a
-// missing file is not an error). Returns `context`, or kSetupNotAvailable when the file could be
-// neither opened nor created and the user abandoned.
-int EnsureSetupFile(Context& ctx, int context);
+// missing file is not an error). False when the file could be neither opened nor created and the
+// user abandoned: nothing can be read, and the caller gives up.
+bool EnsureSetupFile(Context& ctx, SetupScreens screens);
 
 // Reads line `line` (1-5) into `record`; line 6 sets type "Color" and sets to the colour and
 // leaves the other numbers holding the Variety line's. Lines before `line` are read through the
-// record on the way. Returns `context`, or kSetupNotAvailable when the line could not be read
-// whole: the file could not be reached, or a read failed part way (a short file) and was
-// abandoned, which leaves in `record` the values read so far (an earlier line's, perhaps), so
-// the caller must not use them. A line that cannot be used (UnusableLine) is refused as an
-// error 11 and is not available either.
-int LoadSetup(Context& ctx, int line, SetupRecord& record, int context);
+// record on the way. False when the line could not be read whole: the file could not be reached, or
+// a read failed part way (a short file) and was abandoned, which leaves in `record` the values read
+// so far (an earlier line's, perhaps), so the caller must not use them. A line that cannot be used
+// (UnusableLine) is refused as an error 11 and is not available either.
+bool LoadSetup(Context& ctx, int line, SetupRecord& record, SetupScreens screens);
 
 // Why a line read whole still cannot be used for problems: a Divide line (4) whose divisors
 // (MinL to MaxL) hold none but 0, which a hand edit can make. "" when it can be used.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,13 +59,13 @@ std::string WithPageCount(std::string file, const std::string& count) {
 
 class HelpViewerTest : public ::testing::Test {
  protected:
-  // Runs the viewer over `file` with `keys`; returns its exit, or -1 when it still waits.
-  int View(const std::string& file, const std::string& keys) {
+  // Runs the viewer over `file` with `keys`; returns its exit, or none when it still waits.
+  std::optional<ViewerExit> View(const std::string& file, const std::string& keys) {
     session_.reset();  // its temporary directory goes before the next one is made
     session_.reset();
     session_ = std::make_unique<HeadlessSession>(keys);
     if (!file.empty()) session_->WriteFile("QUIZDRIL.HLP", file);
-    int exit = -1;
+    std::optional<ViewerExit> exit;
     session_->Run([&](Context& ctx) { exit = HelpViewer(ctx); });
     return exit;
   }
@@ -78,7 +79,7 @@ TEST_F(HelpViewerTest, IndexListsTheTopicsAndEnterOpensThePage) {
   View(SmallHelpFile(3), "");
   EXPECT_EQ(s().Text(5, 27, 1), std::string(1, char(218))) << "the index box at row 5, column 27";
   EXPECT_EQ(s().Text(7, 29, 7), "Topic B") << s().ScreenText();
-  EXPECT_EQ(View(SmallHelpFile(3), "<Down> <Enter>"), -1);
+  EXPECT_FALSE(View(SmallHelpFile(3), "<Down> <Enter>").has_value()) << "the page still waits";
   EXPECT_EQ(s().Text(4, 5, 6), "Page 2") << s().ScreenText();
   EXPECT_EQ(PageCounter(), " 2 of 3 ");
   EXPECT_EQ(s().Text(22, 70, 4), std::string(" ") + char(25) + char(24) + " ");
@@ -109,14 +110,14 @@ TEST_F(HelpViewerTest, PagingForwardWrapsAfterTheLastPageAndBackGoesOnePage) {
 TEST_F(HelpViewerTest, ExitsReportHowTheViewerWasLeft) {
   const struct {
     const char* keys;
-    int exit;
+    ViewerExit exit;
   } cases[] = {
-      {"<Esc>", viewer_exit::kEsc},
-      {"<Right>", viewer_exit::kRight},
-      {"<Left>", viewer_exit::kLeft},
-      {"<Enter> <Up>", viewer_exit::kEsc},    // Up on page 1 leaves
-      {"<Enter> <PgUp>", viewer_exit::kEsc},  // so does PgUp
-      {"<Enter> <Esc> <Esc>", viewer_exit::kEsc},
+      {"<Esc>", ViewerExit::kStay},
+      {"<Right>", ViewerExit::kRight},
+      {"<Left>", ViewerExit::kLeft},
+      {"<Enter> <Up>", ViewerExit::kStay},    // Up on page 1 leaves
+      {"<Enter> <PgUp>", ViewerExit::kStay},  // so does PgUp
+      {"<Enter> <Esc> <Esc>", ViewerExit::kStay},
   };
   for (const auto& c : cases) EXPECT_EQ(View(SmallHelpFile(2), c.keys), c.exit) << c.keys;
 }
@@ -158,7 +159,7 @@ TEST_F(HelpViewerTest, PagingBackAfterARepeatedReadShowsTheKeyLineAgain) {
 }
 
 TEST_F(HelpViewerTest, MissingFileOffersARepeatAndEscLeaves) {
-  EXPECT_EQ(View("", "<Esc>"), viewer_exit::kEsc);
+  EXPECT_EQ(View("", "<Esc>"), ViewerExit::kStay);
   View("", "");
   EXPECT_EQ(s().Text(25, 19, 16), " FILE NOT FOUND ") << s().ScreenText();
 }
@@ -166,13 +167,13 @@ TEST_F(HelpViewerTest, MissingFileOffersARepeatAndEscLeaves) {
 TEST_F(HelpViewerTest, RepeatAfterTheFileAppearsOpensTheIndex) {
   session_.reset();
   session_ = std::make_unique<HeadlessSession>("x");
-  int exit = -1;
+  std::optional<ViewerExit> exit;
   s().Run([&](Context& ctx) {
     // The file appears while the error screen waits; the key repeats the open.
     s().WriteFile("QUIZDRIL.HLP", SmallHelpFile(1));
     exit = HelpViewer(ctx);
   });
-  EXPECT_EQ(exit, -1);
+  EXPECT_FALSE(exit.has_value()) << "the index still waits";
   EXPECT_EQ(s().Text(6, 29, 7), "Topic A") << s().ScreenText();
 }
 
@@ -185,9 +186,9 @@ TEST_F(HelpViewerTest, EmptyFileShowsHelpFileEmptyWithItsNumberAndOnlyEscLeaves)
   session_.reset();
   session_ = std::make_unique<HeadlessSession>("x <Enter> <Esc>");
   s().WriteFile("QUIZDRIL.HLP", "");
-  int exit = -1;
+  std::optional<ViewerExit> exit;
   s().Run([&](Context& ctx) { exit = HelpViewer(ctx); });
-  EXPECT_EQ(exit, viewer_exit::kEsc);
+  EXPECT_EQ(exit, ViewerExit::kStay);
 }
 
 TEST_F(HelpViewerTest, OddPageCountsStillPageWithinTheFile) {
@@ -202,7 +203,7 @@ TEST_F(HelpViewerTest, TopicBeyondThePagesAndATruncatedFileShowWhatThereIs) {
   std::string file = SmallHelpFile(2);
   std::string beyond = file;
   beyond.replace(beyond.find("\r\n1Topic") + 2, 1, "9");  // entry 1 now names page 9
-  EXPECT_EQ(View(beyond, "<Enter> <Esc> <Esc>"), viewer_exit::kEsc);
+  EXPECT_EQ(View(beyond, "<Enter> <Esc> <Esc>"), ViewerExit::kStay);
   std::string truncated = file.substr(0, kHelpFirstPageOffset + kHelpPageBytes + 20);
   View(truncated, "<Enter> <Down>");
   EXPECT_EQ(s().Text(4, 5, 6), "Page 2") << s().ScreenText();
@@ -214,7 +215,7 @@ TEST_F(HelpViewerTest, MoreThanTwentyOneIndexEntriesAreCutOff) {
   for (int i = 0; i < 30; ++i) extra += "1Extra entry\r\n";
   std::size_t index_end = file.find("\r\n*") + 2;
   file.insert(index_end, extra);
-  EXPECT_EQ(View(file, "<Esc>"), viewer_exit::kEsc);
+  EXPECT_EQ(View(file, "<Esc>"), ViewerExit::kStay);
   View(file, "");
   EXPECT_EQ(s().Text(20, 29, 11), "Extra entry") << s().ScreenText();
   EXPECT_EQ(s().Text(21, 27, 1), std::string(1, char(192))) << "the box holds the first 15";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "menus/viewer_exit.h"
 #include "support/headless_session.h"
 
@@ -13,8 +15,8 @@ using test::HeadlessSession;
 const std::string kPgDnHint = std::string("PgDn (") + char(25) + ")";
 const std::string kPgUpHint = std::string("PgUp (") + char(24) + ")";
 
-int Show(HeadlessSession& s) {
-  int exit = -1;
+std::optional<ViewerExit> Show(HeadlessSession& s) {
+  std::optional<ViewerExit> exit;
   s.Run([&](Context& ctx) { exit = NoticePages(ctx); });
   return exit;
 }
@@ -57,17 +59,17 @@ TEST(NoticePages, PgUpDrawsPageOneCompleteAgain) {
 TEST(NoticePages, KeysLeaveTheWayTheMenuBarMovesBy) {
   const struct {
     const char* keys;
-    int exit;
+    ViewerExit exit;
   } cases[] = {
-      {"<Esc>", viewer_exit::kEsc},
-      {"<Up>", viewer_exit::kEsc},
-      {"<Right>", viewer_exit::kRight},
-      {"<Left>", viewer_exit::kLeft},
-      {"<PgUp> <Esc>", viewer_exit::kEsc},  // PgUp on page 1 is ignored
-      {"<PgDn> <Esc>", viewer_exit::kEsc},
-      {"<PgDn> <Right>", viewer_exit::kRight},
-      {"<PgDn> <Left>", viewer_exit::kLeft},
-      {"<PgDn> <Down> <PgDn> <Up> <Right>", viewer_exit::kRight},  // Down ignored on page 2
+      {"<Esc>", ViewerExit::kStay},
+      {"<Up>", ViewerExit::kStay},
+      {"<Right>", ViewerExit::kRight},
+      {"<Left>", ViewerExit::kLeft},
+      {"<PgUp> <Esc>", ViewerExit::kStay},  // PgUp on page 1 is ignored
+      {"<PgDn> <Esc>", ViewerExit::kStay},
+      {"<PgDn> <Right>", ViewerExit::kRight},
+      {"<PgDn> <Left>", ViewerExit::kLeft},
+      {"<PgDn> <Down> <PgDn> <Up> <Right>", ViewerExit::kRight},  // Down ignored on page 2
   };
   for (const auto& c : cases) {
     HeadlessSession s(c.keys);
@@ -79,7 +81,7 @@ TEST(NoticePages, IgnoredKeysLeaveThePageAsItIs) {
   HeadlessSession page2("<PgDn>");
   Show(page2);
   HeadlessSession s("<PgDn> <Down> <PgDn> x");
-  EXPECT_EQ(Show(s), -1);
+  EXPECT_FALSE(Show(s).has_value()) << "the page still waits";
   EXPECT_EQ(s.Text(4, 6, 15), " User Feedback:");
   EXPECT_EQ(s.ScreenText(), page2.ScreenText());
 }

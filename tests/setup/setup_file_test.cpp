@@ -52,13 +52,13 @@ TEST(LoadSetup, AMissingFileIsWrittenWithTheDefaultsSilently) {
   // Given no setup file
   HeadlessSession s;
   SetupRecord add;
-  int context = 0;
+  bool read = false;
   // When the drill loads its line
-  s.Run([&](Context& ctx) { context = LoadSetup(ctx, kAddLine, add, kSetupContextGraphic); });
+  s.Run([&](Context& ctx) { read = LoadSetup(ctx, kAddLine, add, SetupScreens::kGraphic); });
   // Then the default file was written, nothing was shown, and line 1 came back
   EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), kDefaultFile);
   EXPECT_EQ(ReadFile("TEMP.DAT"), kMissingFile);
-  EXPECT_EQ(context, kSetupContextGraphic);
+  EXPECT_TRUE(read);
   EXPECT_EQ(add, Record("Add", {10, 10, 3, 5, 1, 0, 1234, 0, 9, 0, 9, 100}));
   EXPECT_EQ(s.Row(2), std::string(80, ' '));
   EXPECT_EQ(s.Waits(), 0) << "no key was waited for";
@@ -69,8 +69,8 @@ TEST(LoadSetup, ReadsTheLineByPositionAndTheColourLineOverTheVarietyLine) {
   WriteFile("QUIZDRIL.DAT", kTeacherFile);
   SetupRecord divide, colour;
   s.Run([&](Context& ctx) {
-    LoadSetup(ctx, kDivideLine, divide, kSetupContextText);
-    LoadSetup(ctx, kColorLine, colour, kSetupContextGraphic);
+    LoadSetup(ctx, kDivideLine, divide, SetupScreens::kText);
+    LoadSetup(ctx, kColorLine, colour, SetupScreens::kGraphic);
   });
   EXPECT_EQ(divide, Record("Divide", {5, 5, 4, 6, 1, 0, 4, 2, 5, 10, 40, 37}));
   EXPECT_EQ(colour, Record("Color", {6, 5, 5, 5, 1, 2, 1, 0, 5, 0, 5, 36}))
@@ -83,29 +83,29 @@ TEST(LoadSetup, AShortFileIsNotAvailableAfterTheUnexpectedError) {
   HeadlessSession s("<Esc>");
   WriteFile("QUIZDRIL.DAT", kTeacherFile.substr(0, kTeacherFile.find("\"Divide\"")));
   SetupRecord record;
-  int context = 0;
+  bool read = true;
   // When the worksheet options load the Variety line, and the user presses Esc on the error
-  s.Run([&](Context& ctx) { context = LoadSetup(ctx, kVarietyLine, record, kSetupContextText); });
+  s.Run([&](Context& ctx) { read = LoadSetup(ctx, kVarietyLine, record, SetupScreens::kText); });
   // Then the read past the end showed the unexpected error 62, and nothing usable was read
   EXPECT_NE(s.WaitingRow(25).text.find(" AN UNANTICIPATED ERROR HAS OCCURRED  # 62 "),
             std::string::npos)
       << s.WaitingRow(25).text;
-  EXPECT_EQ(context, kSetupNotAvailable);
+  EXPECT_FALSE(read);
   EXPECT_EQ(record.type, "Multiply") << "the values read so far stay";
 }
 
 TEST(LoadSetup, ADiskThatCannotBeReadIsNotAvailable) {
   struct Case {
     const char* what;
-    int context;
+    SetupScreens screens;
     int error;
     int escapes;
   };
   const std::vector<Case> cases = {
-      {"write-protected, text screen", kSetupContextText, 70, 1},
-      {"not ready, drill screen", kSetupContextGraphic, 71, 1},
-      {"every step missing, drill screen: silent", kSetupContextGraphic, 53, 0},
-      {"bad name, drill screen: silent", kSetupContextGraphic, 64, 0},
+      {"write-protected, text screen", SetupScreens::kText, 70, 1},
+      {"not ready, drill screen", SetupScreens::kGraphic, 71, 1},
+      {"every step missing, drill screen: silent", SetupScreens::kGraphic, 53, 0},
+      {"bad name, drill screen: silent", SetupScreens::kGraphic, 64, 0},
   };
   for (const Case& c : cases) {
     HeadlessSession s;
@@ -113,11 +113,11 @@ TEST(LoadSetup, ADiskThatCannotBeReadIsNotAvailable) {
     s.SetFault(Device::Disk, c.error);
     for (int i = 0; i < c.escapes; ++i) s.AddKeys("<Esc>");
     SetupRecord record;
-    int context = 0;
+    bool read = true;
     const bool returned =
-        s.Run([&](Context& ctx) { context = LoadSetup(ctx, kAddLine, record, c.context); });
+        s.Run([&](Context& ctx) { read = LoadSetup(ctx, kAddLine, record, c.screens); });
     EXPECT_TRUE(returned) << c.what << ": the load kept waiting";
-    EXPECT_EQ(context, kSetupNotAvailable) << c.what;
+    EXPECT_FALSE(read) << c.what;
     EXPECT_EQ(record.type, "") << c.what;
     EXPECT_EQ(ReadFile("QUIZDRIL.DAT"), kTeacherFile) << c.what;
   }
@@ -129,7 +129,7 @@ TEST(EnsureSetupFile, AnAbandonedCreationLeavesNoHalfFileAndIsNotAvailable) {
   long operations = 0;
   {
     HeadlessSession s;
-    s.Run([&](Context& ctx) { EnsureSetupFile(ctx, kSetupContextGraphic); });
+    s.Run([&](Context& ctx) { EnsureSetupFile(ctx, SetupScreens::kGraphic); });
     operations = s.host().Operations(Device::Disk);
     ASSERT_EQ(ReadFile("QUIZDRIL.DAT"), kDefaultFile);
   }
@@ -139,20 +139,20 @@ TEST(EnsureSetupFile, AnAbandonedCreationLeavesNoHalfFileAndIsNotAvailable) {
   for (long k = 2; k <= operations + 1; ++k) {
     HeadlessSession s("<Esc>");
     s.SetFault(Device::Disk, 70, k);
-    int context = 0;
-    s.Run([&](Context& ctx) { context = EnsureSetupFile(ctx, kSetupContextGraphic); });
+    bool available = false;
+    s.Run([&](Context& ctx) { available = EnsureSetupFile(ctx, SetupScreens::kGraphic); });
     const std::string file = ReadFile("QUIZDRIL.DAT");
     if (k <= operations) {
       // The error showed on the drill line and Esc abandoned: the file is whole or not there
       EXPECT_TRUE(s.host().ScriptUsedUp()) << "failing at operation " << k << " showed nothing";
       EXPECT_EQ(s.WaitingRow(2).text.substr(14, 14), "DISK PROTECTED")
           << "failing at operation " << k << ": " << s.WaitingRow(2).text;
-      EXPECT_EQ(context, kSetupNotAvailable) << "failing at operation " << k;
+      EXPECT_FALSE(available) << "failing at operation " << k;
       EXPECT_TRUE(file == kMissingFile || file == kDefaultFile)
           << "failing at operation " << k << " left: " << file;
     } else {
       EXPECT_FALSE(s.host().ScriptUsedUp()) << "the creation waited for a key";
-      EXPECT_EQ(context, kSetupContextGraphic);
+      EXPECT_TRUE(available);
       EXPECT_EQ(file, kDefaultFile);
     }
   }
@@ -204,14 +204,14 @@ TEST(LoadSetup, ADivideLineWithoutADivisorAboveZeroIsRefusedAsADivisionByZero) {
     HeadlessSession s("<Esc>");
     WriteFile("QUIZDRIL.DAT", WithDivisors(c.min_l, c.max_l));
     SetupRecord divide, add;
-    int divide_context = 0, add_context = 0;
+    bool divide_read = false, add_read = false;
     s.Run([&](Context& ctx) {
-      divide_context = LoadSetup(ctx, kDivideLine, divide, kSetupContextText);
-      add_context = LoadSetup(ctx, kAddLine, add, kSetupContextText);
+      divide_read = LoadSetup(ctx, kDivideLine, divide, SetupScreens::kText);
+      add_read = LoadSetup(ctx, kAddLine, add, SetupScreens::kText);
     });
-    EXPECT_EQ(divide_context, c.usable ? kSetupContextText : kSetupNotAvailable);
+    EXPECT_EQ(divide_read, c.usable);
     EXPECT_EQ(s.Row(25).find("# 11") != std::string::npos, !c.usable) << s.Row(25);
-    EXPECT_EQ(add_context, kSetupContextText) << "the other lines are still read";
+    EXPECT_TRUE(add_read) << "the other lines are still read";
   }
 }
 
