@@ -39,7 +39,7 @@ function buildFloor() {
   const dir = resolve(repo, 'build/web-floor');
   mkdirSync(dir, { recursive: true });
   copyFileSync(join(repo, 'bench/floor/floor.html'), join(dir, 'floor.html'));
-  execFileSync('emcc', ['-O2', '--no-entry', '-sSTANDALONE_WASM', '-sINITIAL_MEMORY=2MB',
+  execFileSync('emcc', ['-O2', '--no-entry', '-sSTANDALONE_WASM', '-sTOTAL_STACK=65536', '-sINITIAL_MEMORY=2MB',
                         join(repo, 'bench/floor/floor.c'), '-o', join(dir, 'floor.wasm')], { stdio: 'inherit' });
   execFileSync(process.execPath, [join(repo, 'web/compress.mjs'), dir], { stdio: 'inherit' });
   return dir;
