@@ -45,13 +45,15 @@ class AskedReader {
  public:
   explicit AskedReader(std::string_view text) : text_(text) {}
 
-  bool Read(std::vector<Asked>& problems) {
+  // Hands each problem to `each` as it is read, so that a sum needs no list of them.
+  template <typename Each>
+  bool Read(Each each) {
     if (!Take('[')) return false;
     if (Take(']')) return AtEnd();
     do {
       Asked problem;
       if (!Object(problem)) return false;
-      problems.push_back(problem);
+      each(problem);
     } while (Take(','));
     return Take(']') && AtEnd();
   }
@@ -123,8 +125,22 @@ class AskedReader {
 // write: the hub checked every list on the way in).
 std::vector<Asked> AskedOf(const StoredRow& stored) {
   std::vector<Asked> problems;
-  if (stored.row.asked && !AskedReader(*stored.row.asked).Read(problems)) problems.clear();
+  const auto keep = [&problems](const Asked& problem) { problems.push_back(problem); };
+  if (stored.row.asked && !AskedReader(*stored.row.asked).Read(keep)) problems.clear();
   return problems;
+}
+
+// The seconds and the number of one row's problems, read without keeping the problems (none for
+// a list the hub did not write, as AskedOf).
+std::pair<double, int> SecondsOf(const StoredRow& stored) {
+  double seconds = 0;
+  int count = 0;
+  const auto add = [&](const Asked& problem) {
+    seconds += problem.seconds;
+    ++count;
+  };
+  if (!stored.row.asked || !AskedReader(*stored.row.asked).Read(add)) return {0, 0};
+  return {seconds, count};
 }
 
 struct PupilSums {
@@ -146,10 +162,9 @@ void AddRow(PupilSums& sums, const StoredRow& stored) {
     it->second.best = std::max(it->second.best, row.score);
     return;
   }
-  for (const Asked& problem : AskedOf(stored)) {
-    sums.seconds += problem.seconds;
-    ++sums.problems;
-  }
+  const auto [seconds, count] = SecondsOf(stored);
+  sums.seconds += seconds;
+  sums.problems += count;
 }
 
 bool IsMissed(const Asked& problem) { return !problem.right || problem.tries > 1; }
