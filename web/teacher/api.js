@@ -14,8 +14,14 @@ async function answer(response) {
   return body;
 }
 
+// The calls a page's head started before its modules were loaded (class.html), by path: each is
+// taken once, by the first getJson of the same path; one the page does not ask for goes unused.
+const earlyCalls = globalThis.earlyCalls ?? new Map();
+
 export async function getJson(path) {
-  return answer(await fetch(path, { credentials: 'same-origin' }));
+  const early = earlyCalls.get(path);
+  earlyCalls.delete(path);
+  return answer(await (early ?? fetch(path, { credentials: 'same-origin' })));
 }
 
 export async function send(method, path, body) {
