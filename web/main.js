@@ -307,7 +307,8 @@ if (typeof WebAssembly !== 'object') {
   startWorker(boot.worker, boot.early, started);
 }
 // Who is drilling first (a hub's page asks); then the program starts.
-who = await whoIsDrilling({ display: document.getElementById('display'), aside: document.querySelector('aside') });
+who = await whoIsDrilling({ display: document.getElementById('display'), aside: document.querySelector('aside'),
+                           hubAnswer: boot.hub });
 if (who.hub) {
   sender = startSending({ storagePromise, line: document.getElementById('outbox-line'),
                           classHub: { remembered: rememberedClass, keepToken } });
