@@ -52,10 +52,11 @@ void Api::ClassGlanceView(const Request& request, Response& response) {
   const std::optional<ResultFilter> filter = Filter(request, response);
   if (!filter) return;
   const std::map<std::string, std::string> seen = store_.LastSeen(info->id);
-  const std::vector<StoredRow> rows = AllClassResults(store_, info->id, *filter, true);
+  GlanceSums sums;
+  ForEachClassResult(
+      store_, info->id, *filter, [&sums](const StoredRow& row) { sums.Add(row); }, true);
   json pupils = json::array();
-  for (const PupilGlance& line :
-       ClassGlance(ClassPupils(store_.Roster(info->id), seen), rows, seen)) {
+  for (const PupilGlance& line : sums.Lines(ClassPupils(store_.Roster(info->id), seen), seen)) {
     pupils.push_back(GlanceJson(line));
   }
   Reply(response, 200, {{"pupils", std::move(pupils)}});

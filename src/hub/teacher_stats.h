@@ -35,9 +35,28 @@ struct PupilGlance {
   std::string last_seen;                          // "2026-12-21 09:31:05": newest row, any date
 };
 
-// One line per pupil of `pupils` (in that order; pupils with no rows in `rows` too), from
-// `rows` (a range of the class's rows, in their stored order: date, time, pupil, id).
-// `last_seen` maps a pupil to the date and time of their newest row of any date.
+// The class at a glance summed a row at a time, so that a term of a class's rows is never held
+// whole: Add each row of a range in their stored order (date, time, pupil, id), then Lines.
+class GlanceSums {
+ public:
+  void Add(const StoredRow& stored);
+  // One line per pupil of `pupils` (in that order; pupils with no rows added too). `last_seen`
+  // maps a pupil to the date and time of their newest row of any date.
+  std::vector<PupilGlance> Lines(const std::vector<std::string>& pupils,
+                                 const std::map<std::string, std::string>& last_seen) const;
+
+ private:
+  struct Pupil {
+    int drills = 0;
+    std::map<std::string, OperationScores> scores;
+    std::vector<double> drill_scores;
+    double seconds = 0;
+    int problems = 0;
+  };
+  std::map<std::string, Pupil> pupils_;
+};
+
+// The lines of GlanceSums over `rows`.
 std::vector<PupilGlance> ClassGlance(const std::vector<std::string>& pupils,
                                      std::span<const StoredRow> rows,
                                      const std::map<std::string, std::string>& last_seen);
