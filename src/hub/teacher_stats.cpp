@@ -203,24 +203,30 @@ std::vector<std::string> ClassPupils(const std::vector<std::string>& roster,
   return {pupils.begin(), pupils.end()};
 }
 
-std::vector<FactCount> CountFacts(std::span<const StoredRow> rows) {
-  std::map<std::tuple<std::size_t, int, int>, FactCount> facts;
-  for (const StoredRow& stored : rows) {
-    if (IsDrill(stored)) continue;
-    for (const Asked& problem : AskedOf(stored)) {
-      FactCount fact;
-      fact.sign = problem.sign;
-      fact.top = problem.top;
-      fact.bottom = problem.bottom;
-      FactCount& counted = facts.try_emplace(SortKey(fact), fact).first->second;
-      ++counted.asked;
-      if (IsMissed(problem)) ++counted.missed;
-    }
+void FactCounts::Add(const StoredRow& stored) {
+  if (IsDrill(stored)) return;
+  for (const Asked& problem : AskedOf(stored)) {
+    FactCount fact;
+    fact.sign = problem.sign;
+    fact.top = problem.top;
+    fact.bottom = problem.bottom;
+    FactCount& counted = facts_.try_emplace(SortKey(fact), fact).first->second;
+    ++counted.asked;
+    if (IsMissed(problem)) ++counted.missed;
   }
+}
+
+std::vector<FactCount> FactCounts::Facts() const {
   std::vector<FactCount> counted;
-  counted.reserve(facts.size());
-  for (const auto& [key, fact] : facts) counted.push_back(fact);
+  counted.reserve(facts_.size());
+  for (const auto& [key, fact] : facts_) counted.push_back(fact);
   return counted;
+}
+
+std::vector<FactCount> CountFacts(std::span<const StoredRow> rows) {
+  FactCounts counts;
+  for (const StoredRow& stored : rows) counts.Add(stored);
+  return counts.Facts();
 }
 
 std::vector<FactCount> MostMissed(std::span<const FactCount> facts, std::size_t count) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "hub/result_row.h"
@@ -76,7 +77,19 @@ struct FactCount {
 // A fact needs this many askings before its share says something; fewer are marked too few.
 inline constexpr int kFewestAskings = 3;
 
-// Every fact asked in the set rows of `rows`, by sign ("+-x/"), then top, then bottom.
+// The facts asked in the set rows of a range, counted a row at a time (a drill's total row,
+// which repeats its sets' problems, is left out), so that the rows are never held whole.
+class FactCounts {
+ public:
+  void Add(const StoredRow& stored);
+  // Every fact counted, by sign ("+-x/"), then top, then bottom.
+  std::vector<FactCount> Facts() const;
+
+ private:
+  std::map<std::tuple<std::size_t, int, int>, FactCount> facts_;  // by sign's place, top, bottom
+};
+
+// The facts of FactCounts over `rows`.
 std::vector<FactCount> CountFacts(std::span<const StoredRow> rows);
 
 // The facts missed at least once, the most missed first (then the larger share of misses, then
