@@ -1,6 +1,6 @@
 // One pupil: score and seconds a problem of each drill over time, a line per operation (uPlot),
 // with the same numbers in the table below it, and each drill listed with its sets.
-import uPlot from './vendor/uPlot.esm.js';
+import uPlot from 'uplot';
 import { classPath, getJson } from './api.js';
 import { $, classId, startPage, theClass } from './page.js';
 import { bindRangeForm, describeRange, rangeQuery } from './range.js';
