@@ -52,7 +52,8 @@ void Api::ClassGlanceView(const Request& request, Response& response) {
   const std::optional<ResultFilter> filter = Filter(request, response);
   if (!filter) return;
   const std::map<std::string, std::string> seen = store_.LastSeen(info->id);
-  const std::vector<StoredRow> rows = AllClassResults(store_, info->id, *filter, true);
+  // Each row's count and seconds of problems are stored with it: the lists are not read.
+  const std::vector<StoredRow> rows = AllClassResults(store_, info->id, *filter, false);
   json pupils = json::array();
   for (const PupilGlance& line :
        ClassGlance(ClassPupils(store_.Roster(info->id), seen), rows, seen)) {

@@ -36,7 +36,8 @@ struct PupilGlance {
 };
 
 // One line per pupil of `pupils` (in that order; pupils with no rows in `rows` too), from
-// `rows` (a range of the class's rows, in their stored order: date, time, pupil, id).
+// `rows` (a range of the class's rows, in their stored order: date, time, pupil, id; of their
+// problems asked only the stored count and seconds are read, not the lists).
 // `last_seen` maps a pupil to the date and time of their newest row of any date.
 std::vector<PupilGlance> ClassGlance(const std::vector<std::string>& pupils,
                                      std::span<const StoredRow> rows,
