@@ -47,7 +47,7 @@ void Api::ClassGlanceView(const Request& request, Response& response) {
   const std::map<std::string, std::string> seen = store_.LastSeen(info->id);
   GlanceSums sums;
   ForEachClassResult(
-      store_, info->id, *filter, [&sums](const StoredRow& row) { sums.Add(row); }, true);
+      store_, info->id, *filter, [&sums](const StoredRow& row) { sums.Add(row); }, false);
   json pupils = json::array();
   for (const PupilGlance& line : sums.Lines(ClassPupils(store_.Roster(info->id), seen), seen)) {
     pupils.push_back(GlanceJson(line));

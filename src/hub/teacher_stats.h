@@ -37,7 +37,8 @@ struct PupilGlance {
 };
 
 // The class at a glance summed a row at a time, so that a term of a class's rows is never held
-// whole: Add each row of a range in their stored order (date, time, pupil, id), then Lines.
+// whole: Add each row of a range in their stored order (date, time, pupil, id), then Lines. Of
+// a row's problems asked only their stored count and seconds are read, not the list.
 class GlanceSums {
  public:
   void Add(const StoredRow& stored);

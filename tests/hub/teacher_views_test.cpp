@@ -22,15 +22,27 @@ json Asked(int top, const char* sign, int bottom, int tries = 1, bool right = tr
           {"tries", tries}, {"right", right}, {"seconds", seconds}};
 }
 
+// A set's row as the hub stores it: checked by ParseRow, which counts its problems and seconds.
 StoredRow Set(const std::string& pupil, const std::string& date, json asked,
               const std::string& operation = "Multiply") {
+  static int next_id = 0;
+  char id[40];
+  std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", ++next_id);
+  const json row{{"id", id},
+                 {"date", date},
+                 {"time", "09:00:00"},
+                 {"operation", operation},
+                 {"quiz_mode", 1},
+                 {"set", 1},
+                 {"problems", asked.size()},
+                 {"right", 0},
+                 {"score", 0},
+                 {"seconds", nullptr},
+                 {"missed", ""},
+                 {"asked", asked}};
   StoredRow stored;
   stored.pupil = pupil;
-  stored.row.date = date;
-  stored.row.time = "09:00:00";
-  stored.row.operation = operation;
-  stored.row.set = 1;
-  stored.row.asked = asked.dump();
+  stored.row = std::get<ResultRow>(ParseRow(row));
   return stored;
 }
 
