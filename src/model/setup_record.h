@@ -32,7 +32,7 @@ struct SetupRecord {
   int16_t trys = 0;
   int16_t time = 0;
   QuizMode quiz_mode{};  // Key1
-  int16_t key2 = 0;      // the stored Variety mix (VarietyMix) on the Variety line, 0 elsewhere
+  VarietyMix key2{};     // the Variety mix on the Variety line, 0 elsewhere
   int16_t sond = 0;      // sound switches: the digits 1-4 it holds
   int16_t min_l = 0;
   int16_t max_l = 0;
