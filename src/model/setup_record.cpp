@@ -46,6 +46,10 @@ void SetupRecord::SetValues(const SetupValues& v) {
   sond = v[6], min_l = v[7], max_l = v[8], min_u = v[9], max_u = v[10], unique = v[11];
 }
 
+std::string_view SetupLineName(int line) {
+  return IsOperationNumber(line) ? TextsOf(OperationNumbered(line)).line_name : "Color";
+}
+
 const SetupRecord& DefaultSetupLine(int line) {
   if (line < 1 || line > kSetupLines) line = kColorLine;
   return kDefaultLines[line - 1];
