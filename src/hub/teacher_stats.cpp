@@ -139,6 +139,10 @@ auto SortKey(const FactCount& f) { return std::tuple(kSignOrder.find(f.sign), f.
 void GlanceSums::Add(const StoredRow& stored) {
   Pupil& sums = pupils_[stored.pupil];
   const ResultRow& row = stored.row;
+  if (std::tie(row.date, row.time) > std::tie(sums.newest_date, sums.newest_time)) {
+    sums.newest_date = row.date;
+    sums.newest_time = row.time;
+  }
   if (IsDrill(stored)) {
     ++sums.drills;
     sums.drill_scores.push_back(row.score);
@@ -172,6 +176,14 @@ std::vector<PupilGlance> GlanceSums::Lines(
     glance.push_back(std::move(line));
   }
   return glance;
+}
+
+std::map<std::string, std::string> GlanceSums::Newest() const {
+  std::map<std::string, std::string> newest;
+  for (const auto& [pupil, sums] : pupils_) {
+    newest.emplace(pupil, sums.newest_date + " " + sums.newest_time);
+  }
+  return newest;
 }
 
 std::vector<PupilGlance> ClassGlance(const std::vector<std::string>& pupils,

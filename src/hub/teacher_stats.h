@@ -46,9 +46,13 @@ class GlanceSums {
   // maps a pupil to the date and time of their newest row of any date.
   std::vector<PupilGlance> Lines(const std::vector<std::string>& pupils,
                                  const std::map<std::string, std::string>& last_seen) const;
+  // The date and time of each pupil's newest row added ("2026-12-21 09:31:05"): when the rows
+  // added are all of the class's, the pupils' last seen.
+  std::map<std::string, std::string> Newest() const;
 
  private:
   struct Pupil {
+    std::string newest_date, newest_time;
     int drills = 0;
     std::map<std::string, OperationScores> scores;
     std::vector<double> drill_scores;

@@ -94,6 +94,19 @@ TEST(TeacherGlance, EachPupilsDrillsScoresSecondsAndTrend) {
   EXPECT_EQ(ClassPupils({"Cy", "Ann"}, seen), (std::vector<std::string>{"Ann", "Bob", "Cy"}));
 }
 
+TEST(TeacherGlance, TheNewestRowOfEachPupilAddedIsTheirLastSeenOfAllRows) {
+  GlanceSums sums;
+  StoredRow late = Drill("Bob", "2026-12-02", "Add", 40);
+  late.row.time = "17:45:00";
+  for (const StoredRow& row :
+       {Drill("Ann", "2026-12-01", "Add", 50), late, Drill("Bob", "2026-12-02", "Add", 60),
+        Drill("Ann", "2026-12-03", "Add", 70)}) {
+    sums.Add(row);
+  }
+  EXPECT_EQ(sums.Newest(), (std::map<std::string, std::string>{{"Ann", "2026-12-03 09:10:00"},
+                                                               {"Bob", "2026-12-02 17:45:00"}}));
+}
+
 TEST(TeacherFacts, MissedMeansWrongOrMoreThanOneTry) {
   const std::vector<StoredRow> rows{
       Set("Ann", "2026-12-01",
