@@ -160,8 +160,8 @@ async function mainThreadCpu(page, seconds = 10) {
   return (100 * (b.task - a.task)) / (b.at - a.at);
 }
 
-async function measure(browser, origin, build, compareOrigin) {
-  const targets = [{ what: 'floor', url: `${origin}floor.html`, open: openFloor },
+async function measure(browser, { floorOrigin, origin, compareOrigin }, build) {
+  const targets = [{ what: 'floor', url: `${floorOrigin}floor.html`, open: openFloor },
                    { what: build, url: origin, open: bootPage }];
   if (compareOrigin) targets.push({ what: `${build} of ${compareDir}`, url: compareOrigin, open: bootPage });
   const visits = [['first visit', await firstVisits(browser, targets)],
@@ -199,11 +199,16 @@ async function main() {
     servers.push(server);
     return server.url;
   };
-  const compareRoots = compareDir && [resolve(compareDir)];
+  // Each page on a server of its own, so that none shares a connection or the server's time with
+  // another.
   try {
     for (const [build, isolated] of [['worker', true], ['asyncify', false]]) {
-      await measure(browser, await origin([webDir, floorDir], isolated), build,
-                    compareRoots && await origin(compareRoots, isolated));
+      const origins = {
+        floorOrigin: await origin([floorDir], isolated),
+        origin: await origin([webDir], isolated),
+        compareOrigin: compareDir && await origin([resolve(compareDir)], isolated),
+      };
+      await measure(browser, origins, build);
     }
   } finally {
     await browser.close();
