@@ -10,7 +10,6 @@ import {
   FAILED, FULL, IDLE_WANTED, PAPER, REMOVE_FILE, Ring, STORED, TAKE_FILE, UPLOAD_KIND, UPLOAD_NAME, UPLOAD_SIZE, answerStore,
   kMailboxBytes, packName,
 } from './ring.js';
-import { clearPrintouts, fetchPrinterAhead, initPrintouts, printJob } from './print/printouts.js';
 import { Keypad } from './keypad.js';
 import { initPaper } from './paper.js';
 import { keepOffline } from './offline.js';
@@ -159,6 +158,24 @@ document.getElementById('try-again').addEventListener('click', () => location.re
 
 const paperNow = initPaper(document.getElementById('paper'));
 
+// --- Printouts. Their code is loaded once the program is up, so that its fetch does not hold up
+// the start; the list shows the printouts of earlier visits (read then too, up to 50 MB) before
+// any job goes into it.
+let printoutsCode = null;
+function printouts() {
+  printoutsCode ??= import('./print/printouts.js').then((code) => {
+    code.initPrintouts(document.getElementById('printouts'), document.getElementById('room'));
+    return code;
+  });
+  printoutsCode.catch(() => { printoutsCode = null; });  // the next use tries again
+  return printoutsCode;
+}
+
+function printJob(layout, bytes) {
+  printouts().then((code) => code.printJob(layout, bytes),
+                   (e) => showNote(`A printout was lost: the printer's code did not load (${e?.message ?? e}).`));
+}
+
 // --- The two ways to run the program.
 // The worker (started by the page's head) makes the ring and starts the program with its files;
 // `started` gets the program's handle once the ring is here.
@@ -237,7 +254,7 @@ async function startHere(boot, started, args) {
     },
     storeFile,
     removeFile,
-    printJob: (layout, bytes) => { printJob(layout, bytes); },
+    printJob,
     exited: ended,
   });
   started({
@@ -269,10 +286,8 @@ const mute = document.getElementById('mute');
 mute.addEventListener('change', () => { speaker.muted = mute.checked; });
 speaker.muted = mute.checked;
 
-// The printouts of earlier visits (up to 50 MB) are read once the program is up, so that the
-// reading does not hold up its start.
-window.quizdrill.firstFrame.then(() => initPrintouts(document.getElementById('printouts'), document.getElementById('room')));
-document.getElementById('clear-printouts').addEventListener('click', () => clearPrintouts());
+window.quizdrill.firstFrame.then(() => printouts().catch(() => {}));  // a job tries again
+document.getElementById('clear-printouts').addEventListener('click', () => printouts().then((code) => code.clearPrintouts()));
 const pending = [];  // keys pressed before the program is there
 const sendKey = (kind, code, value) => {
   if (over) return;  // the program has ended: every key is ignored
@@ -295,7 +310,10 @@ canvas.focus();
 navigator.storage?.persist?.().catch(() => {});
 // The printer's code and fonts, fetched once the program is up, so that a first print works
 // without the network.
-window.quizdrill.firstFrame.then(() => setTimeout(fetchPrinterAhead, 500));
+window.quizdrill.firstFrame.then(() => setTimeout(() => {
+  printouts().then((code) => code.fetchPrinterAhead(),
+                   (e) => console.warn(`QUIZ DRILL: the printer's code was not fetched ahead: ${e?.message ?? e}`));
+}, 500));
 // The build kept for starts without the network, once the program is up.
 window.quizdrill.offline = window.quizdrill.firstFrame.then(() => keepOffline(document.getElementById('update')));
 

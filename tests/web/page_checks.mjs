@@ -131,6 +131,25 @@ export async function pageChecks({ browser, origin, build, check, watchConsole, 
     await context.close();
   });
 
+  await check(`${build}: the printouts' code is not waited for: the first frame comes while it is held back`, async () => {
+    const context = await browser.newContext();
+    watchConsole(context, consoleErrors);
+    const page = await context.newPage();
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    let asked = false;
+    await page.route(/\/print\/printouts\.js$/, async (route) => {
+      asked = true;
+      await held;
+      await route.continue();
+    });
+    await bootPage(page, origin);
+    release();
+    await page.waitForFunction(() => /^0 printouts, /.test(document.getElementById('room').textContent), null, { timeout: 10_000 });
+    expect(asked, 'the printouts\' code was asked for once the program was up');
+    await context.close();
+  });
+
   await check(`${build}: Letter and A4 chosen beside the printouts give their page sizes, and the choice is remembered`, async () => {
     const { context, page } = await freshPage();
     for (const paper of ['a4', 'letter']) {
