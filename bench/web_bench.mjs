@@ -8,7 +8,8 @@
 //    (median of 40 keys), both builds;
 //  - main-thread CPU over 10 s at a waiting screen (the main screen and the setup table), both
 //    builds, from Chromium's own task accounting.
-// node bench/web_bench.mjs   (after scripts/web.sh; QD_WEB_DIR, QD_CHROMIUM as for tests/web)
+// node bench/web_bench.mjs [--first-frames]   (after scripts/web.sh; QD_WEB_DIR, QD_CHROMIUM as
+// for tests/web; --first-frames measures the sizes and first frames only)
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
@@ -32,6 +33,7 @@ function wasmFiles(dir) {
 }
 
 const kLoads = 7;
+const firstFramesOnly = process.argv.includes('--first-frames');
 const firstFrameMs = (page) => page.evaluate(() => performance.getEntriesByName('quizdrill-first-frame')[0]?.startTime ?? NaN);
 
 // The floor page, built once into build/web-floor/ with emscripten and compressed as the page is.
@@ -147,6 +149,7 @@ async function measure(browser, origin, build) {
   sayFirstFrames(`floor (${build}'s server), repeat visit`, floorRepeat);
   sayFirstFrames(`${build}, first visit`, await firstVisits(browser, origin, bootPage), floorFirst);
   sayFirstFrames(`${build}, repeat visit with the service worker`, await repeatVisits(browser, origin, bootPage), floorRepeat);
+  if (firstFramesOnly) return;
   const context = await browser.newContext();
   const page = await context.newPage();
   await bootPage(page, origin);

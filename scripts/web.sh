@@ -48,11 +48,11 @@ assemble() {
   local out=build/web
   rm -rf "$out"
   mkdir -p "$out"
-  cp web/index.html web/style.css web/manifest.webmanifest web/main.js web/worker.js web/page_program.js \
-    web/ring.js web/keys.js web/keypad.js web/paper.js web/offline.js web/speaker.js web/storage.js web/files_panel.js \
-    web/program_files.js web/pupil_form.js web/outbox.js web/sw.js "$out/"
+  cp web/index.html web/style.css web/manifest.webmanifest web/sw.js "$out/"
   cp -r build/web-tools/icons "$out/icons"
-  cp build/web-wasm/quizdrill-{worker,asyncify}.{js,wasm} "$out/"
+  # The page's scripts, each with the modules it imports (and the program's glue) in one file.
+  node web/bundle.mjs build/web-wasm "$out"
+  cp build/web-wasm/quizdrill-{worker,asyncify}.wasm "$out/"
   cp build/web-tools/QUIZDRIL.HLP data/QUIZDRIL.PDB "$out/"
   web/print/build.sh "$out"
   web/teacher/build.sh "$out"

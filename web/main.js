@@ -214,12 +214,14 @@ function startWorker(worker, early, started) {
   for (const event of early) onMessage(event);
 }
 
-async function startHere(boot, started) {
-  const { startInPage } = await import('./page_program.js');
+// The program on this page: loaded at once, started with `args` (a Promise) once they are known.
+async function startHere(boot, started, args) {
+  const files = startingFiles(keptFiles(), boot.shipped);
+  const { startInPage } = await (boot.program ?? import('./page_program.js'));
   const inPage = await startInPage({
-    wasm: boot.wasm,
-    files: startingFiles(keptFiles(), boot.shipped),
-    args: programArgs(),
+    compiled: boot.compiled,
+    files,
+    args,
     paper: paperNow,
     failed,
     show,
@@ -300,23 +302,21 @@ const started = (handle) => {
   if (idleWaiters.length) program.wantIdle();
 };
 const boot = self.qdBoot;
+// Who is drilling (a hub's page asks first): the program starts with it, once it is loaded.
+const whoKnown = whoIsDrilling({ display: document.getElementById('display'), aside: document.querySelector('aside'),
+                                 hubAnswer: boot.hub }).then((known) => { who = known; });
 if (typeof WebAssembly !== 'object') {
   failed('this browser cannot run WebAssembly, which QUIZ DRILL needs. Use a current version of Chrome, Edge, Firefox or Safari.');
 } else if (build === 'worker') {
   keptFiles();
   startWorker(boot.worker, boot.early, started);
+} else {
+  startHere(boot, started, whoKnown.then(programArgs));
 }
-// Who is drilling first (a hub's page asks); then the program starts.
-who = await whoIsDrilling({ display: document.getElementById('display'), aside: document.querySelector('aside') });
+await whoKnown;
 if (who.hub) {
   sender = startSending({ storagePromise, line: document.getElementById('outbox-line'),
                           classHub: { remembered: rememberedClass, keepToken } });
 }
 canvas.focus();
-if (typeof WebAssembly !== 'object') {
-  // said above
-} else if (build === 'worker') {
-  boot.worker.postMessage({ type: 'start', args: programArgs() });
-} else {
-  startHere(boot, started);
-}
+if (build === 'worker' && typeof WebAssembly === 'object') boot.worker.postMessage({ type: 'start', args: programArgs() });

@@ -1,8 +1,9 @@
 // The Asyncify build's side of the page: the program runs on the page's own thread and sleeps
-// (Asyncify) whenever it waits; a key or an upload wakes it at once.
-import { forgetFile, kDiskFullError, kDiskMediaError, setUpFolder, takeFile } from './program_files.js';
+// (Asyncify) whenever it waits; a key or an upload wakes it at once. `args` is a Promise of the
+// program's arguments: the module is made and its folder filled before they are known.
+import { compileStreaming, forgetFile, kDiskFullError, kDiskMediaError, setUpFolder, takeFile } from './program_files.js';
 
-export async function startInPage({ wasm, files, args, paper, show, tone, idle, storeFile, removeFile, printJob, exited, failed }) {
+export async function startInPage({ compiled, files, args, paper, show, tone, idle, storeFile, removeFile, printJob, exited, failed }) {
   const events = [];
   let wakeUp = null;
   let timer = 0;
@@ -61,12 +62,11 @@ export async function startInPage({ wasm, files, args, paper, show, tone, idle, 
   Module = await createQuizDrill({
     noInitialRun: true,
     locateFile: (file) => new URL(file, import.meta.url).href,
-    // The .wasm download that the page's head began (index.html).
+    // The program's code, compiled while it downloads since the page's head asked for it
+    // (index.html); here it is only instantiated.
     instantiateWasm(imports, receive) {
-      Promise.resolve(wasm ?? fetch(new URL('quizdrill-asyncify.wasm', import.meta.url))).then((response) => {
-        if (!response.ok) throw new Error(`the file quizdrill-asyncify.wasm did not load (${response.status} ${response.statusText})`);
-        return WebAssembly.instantiateStreaming(response, imports);
-      }).then((result) => receive(result.instance, result.module))
+      (compiled ?? compileStreaming(new URL('quizdrill-asyncify.wasm', import.meta.url)))
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
         .catch((e) => failed(e?.message ?? String(e)));
       return {};
     },
@@ -88,7 +88,9 @@ export async function startInPage({ wasm, files, args, paper, show, tone, idle, 
     return 'stored';
   };
   setUpFolder(Module.FS, files, { store, remove: removeFile });
-  setTimeout(() => Module.callMain(args), 0);
+  // The program runs once the page knows its arguments (who is drilling), after the page took
+  // this handle.
+  args.then((startArgs) => setTimeout(() => Module.callMain(startArgs), 0));
   return {
     send(kind, code, value) {
       events.push([kind, code, value]);

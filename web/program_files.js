@@ -63,6 +63,18 @@ export function setUpFolder(FS, files, { store, remove }) {
   };
 }
 
+// The program's code at `url` (a URL), compiled as it downloads: a Promise of the WebAssembly.Module, or of
+// an error that says which file did not load.
+export function compileStreaming(url) {
+  return fetch(url).then((response) => {
+    if (!response.ok) {
+      const name = url.pathname.split('/').pop();
+      throw new Error(`the file ${name} did not load (${response.status} ${response.statusText})`);
+    }
+    return WebAssembly.compileStreaming(response);
+  });
+}
+
 // Starts fetching the shipped files from the page's server: name -> Promise of a Response.
 export function fetchShipped() {
   return Object.fromEntries(kShippedFiles.map((name) => [name, fetch(name)]));

@@ -37,10 +37,11 @@ export function keepToken(pupil, token) {
 
 // Whether the page comes from a class hub: the hub marks every answer with X-QuizDrill-Hub
 // (a HEAD of the page itself, which any server answers, so that no error is logged elsewhere).
-export async function servedByHub() {
+// `asked` is that HEAD's answer when the page's head asked already (null when it failed).
+export async function servedByHub(asked = fetch(location.href, { method: 'HEAD', cache: 'no-store' })) {
   try {
-    const answer = await fetch(location.href, { method: 'HEAD', cache: 'no-store' });
-    return answer.headers.get('X-QuizDrill-Hub') === '1';
+    const answer = await asked;
+    return answer?.headers.get('X-QuizDrill-Hub') === '1';
   } catch {
     return false;
   }
@@ -216,8 +217,8 @@ function showNameField(aside, name) {
 
 // Who is drilling: {pupil, hub} where hub is the joined class or null. Resolves once the
 // program may start.
-export async function whoIsDrilling({ display, aside }) {
-  if (await servedByHub()) {
+export async function whoIsDrilling({ display, aside, hubAnswer }) {
+  if (await servedByHub(hubAnswer)) {
     const joined = await hubPupil(display);
     showPupilLine(aside, joined.pupil);
     return { pupil: joined.pupil, hub: joined };

@@ -25,12 +25,14 @@ self.addEventListener('message', (event) => {
   if (event.data === 'take-new-version') self.skipWaiting();
 });
 
+// Every answer comes from the build's cache, opened once for all of them. Only an address with a
+// query (the page's own, say ?paper=a4) needs the slower lookup that ignores it.
+let kept = null;
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
-  event.respondWith((async () => {
-    const cache = await caches.open(kCache);
-    const kept = await cache.match(request, { ignoreSearch: true });
-    return kept ?? fetch(request);
-  })());
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== location.origin) return;
+  kept ??= caches.open(kCache);
+  event.respondWith(kept.then((cache) => cache.match(request, { ignoreSearch: url.search !== '' }))
+    .then((answer) => answer ?? fetch(request)));
 });

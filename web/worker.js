@@ -2,7 +2,7 @@
 // shared ring (ring.js) whenever it waits, so it never polls; frames, notes, print jobs and files
 // to store go to the page as messages.
 import createQuizDrill from './quizdrill-worker.js';
-import { forgetFile, setUpFolder, startingFiles, takeFile } from './program_files.js';
+import { compileStreaming, forgetFile, setUpFolder, startingFiles, takeFile } from './program_files.js';
 import { openStorage } from './storage.js';
 import {
   FULL, IDLE_WANTED, PAPER, REMOVE_FILE, Ring, STORED, UPLOAD_KIND, UPLOAD_NAME, UPLOAD_SIZE, awaitStore, unpackName,
@@ -72,15 +72,24 @@ function store(name, bytes) {
 
 function remove(name) { postMessage({ type: 'remove', name }); }
 
-const kWasm = new URL('quizdrill-worker.wasm', import.meta.url);
+// What the program needs is asked for first, before its glue sets up the module: its code (compiled
+// while the glue sets up), the shipped files and the files the browser kept (the worker only reads them; the page stores
+// them, as this worker blocks while the program runs).
+const compiled = compileStreaming(new URL('quizdrill-worker.wasm', import.meta.url));
+const kept = openStorage().then(async (storage) => {
+  const files = await storage.all();
+  storage.close();
+  return files;
+});
+const files = startingFiles(kept);
+// The page only needs the ring to take the program's handle.
+ring = new Ring();
+postMessage({ type: 'ring', buffer: ring.buffer });
 const ready = createQuizDrill({
   noInitialRun: true,
   locateFile: (file) => new URL(file, import.meta.url).href,
   instantiateWasm(imports, receive) {
-    fetch(kWasm).then((response) => {
-      if (!response.ok) throw new Error(`the file quizdrill-worker.wasm did not load (${response.status} ${response.statusText})`);
-      return WebAssembly.instantiateStreaming(response, imports);
-    }).then((result) => receive(result.instance, result.module))
+    compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
       .catch((e) => postMessage({ type: 'failed', text: e?.message ?? String(e) }));
     return {};
   },
@@ -91,16 +100,6 @@ const ready = createQuizDrill({
   onPrintJob: (layout, bytes) => postMessage({ type: 'printjob', layout, bytes }, [bytes.buffer]),
 });
 
-// The program starts as soon as it and its files are here; the page only needs the ring.
-ring = new Ring();
-postMessage({ type: 'ring', buffer: ring.buffer });
-// The worker only reads the kept files; the page stores them (this worker blocks while it runs).
-const kept = openStorage().then(async (storage) => {
-  const files = await storage.all();
-  storage.close();
-  return files;
-});
-const files = startingFiles(kept);
 // The program starts once the page says with what: the paper, the pupil who is drilling.
 const args = new Promise((resolve) => {
   addEventListener('message', ({ data }) => { if (data?.type === 'start') resolve(data.args); });

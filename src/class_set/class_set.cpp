@@ -40,7 +40,7 @@ struct Sheet {
   PageLayout layout;
   ProblemRanges ranges;
   std::vector<WorksheetProblem> problems;
-  int16_t line_type = kLineDash;
+  LineType line_type = kLineDash;
   int16_t number = 0;
 };
 
@@ -98,7 +98,7 @@ bool PlanSheet(Context& ctx, Operation operation, Sheet& sheet, std::string& err
   sheet.layout = ProposeLayout(sheet.count, operation);
   sheet.ranges = setup.Ranges();
   sheet.ranges.mix = WorksheetMix(sheet.ranges.mix);
-  sheet.line_type = operation == Operation::kDivide ? kDivisionLineDefault : kLineDash;
+  sheet.line_type = DefaultLineType(operation);
   return true;
 }
 

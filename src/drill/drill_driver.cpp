@@ -224,8 +224,8 @@ void PrintMissed(Context& ctx, const DrillRun& run) {
     const Problem& p = run.problems[j];
     sheet.push_back({p.upper, p.lower, p.sign.empty() ? '+' : p.sign[0], p.answer});
   }
-  const int16_t line_type = run.operation == Operation::kDivide ? kDivisionLineDefault : kLineDash;
-  PrintMissedProblems(ctx, run.operation, sheet, {10, 10, line_type}, run.sheet_number);
+  PrintMissedProblems(ctx, run.operation, sheet, {10, 10, DefaultLineType(run.operation)},
+                      run.sheet_number);
 }
 
 // "<P>-print missed": as many copies as the pupil asks for. False on quit.

@@ -12,11 +12,11 @@ void RunProgram(Context& ctx) {
     ctx.Reset();
     ctx.screen().SetMode(ScreenMode::Graphics);
     ctx.glyphs.Load();
-    const MainChoice choice = MainScreen(ctx);
-    if (choice == kEndProgram) return;
+    const std::optional<Operation> operation = MainScreen(ctx);
+    if (!operation) return;  // the end was confirmed
     ctx.screen().ResetViewport();
     ctx.screen().Clear();
-    RunDrill(ctx, OperationOf(choice));
+    RunDrill(ctx, *operation);
   }
 }
 

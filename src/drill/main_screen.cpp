@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/palette.h"
 #include "drill/confirm_quit.h"
@@ -48,12 +49,14 @@ constexpr int kPointerFirstY = 73;
 constexpr int kPointerStepY = 50;
 constexpr int kPointerLastY = kPointerFirstY + 4 * kPointerStepY;
 
-// The operation names, letter by letter: TitleLetters entry and offset from the row's base x.
+// The rows of the screen, top to bottom: the operation of each and its name letter by letter
+// (TitleLetters entry and offset from the row's base x).
 struct Letter {
   int glyph;
   int dx;
 };
 struct OperationName {
+  Operation operation;
   std::string_view capital_paint;
   std::vector<Letter> letters;  // the capital first
 };
@@ -63,11 +66,17 @@ constexpr int kNamesStepY = 50;
 
 const std::array<OperationName, 5>& OperationNames() {
   static const std::array<OperationName, 5> names{{
-      {"P12,1", {{1, 0}, {3, 35}, {3, 60}}},  // Add
-      {"P13,1", {{4, 5}, {5, 32}, {6, 53}, {7, 77}, {9, 93}, {10, 113}, {8, 137}, {7, 154}}},
-      {"P9,1", {{11, 0}, {5, 35}, {12, 55}, {7, 73}, {13, 91}, {14, 108}, {12, 135}, {15, 157}}},
-      {"P14,1", {{16, 0}, {13, 26}, {17, 45}, {13, 68}, {3, 87}, {18, 112}}},  // Divide
-      {"P10,1", {{19, 7}, {10, 30}, {9, 52}, {13, 71}, {18, 89}, {7, 109}, {15, 129}}},
+      {Operation::kAdd, "P12,1", {{1, 0}, {3, 35}, {3, 60}}},
+      {Operation::kSubtract,
+       "P13,1",
+       {{4, 5}, {5, 32}, {6, 53}, {7, 77}, {9, 93}, {10, 113}, {8, 137}, {7, 154}}},
+      {Operation::kMultiply,
+       "P9,1",
+       {{11, 0}, {5, 35}, {12, 55}, {7, 73}, {13, 91}, {14, 108}, {12, 135}, {15, 157}}},
+      {Operation::kDivide, "P14,1", {{16, 0}, {13, 26}, {17, 45}, {13, 68}, {3, 87}, {18, 112}}},
+      {Operation::kVariety,
+       "P10,1",
+       {{19, 7}, {10, 30}, {9, 52}, {13, 71}, {18, 89}, {7, 109}, {15, 129}}},
   }};
   return names;
 }
@@ -127,26 +136,26 @@ void ErasePointer(Screen& screen, int y) {
 }
 
 // --- Keys ------------------------------------------------------------------------------------
-// The operation the pointer stands on: its rows 1-5 are the operations' selection numbers.
-MainChoice ChoiceAtPointer(int pointer_y) {
-  return static_cast<MainChoice>((pointer_y - kPointerFirstY) / kPointerStepY + 1);
+// The operation of the row the pointer stands on.
+Operation OperationAtPointer(int pointer_y) {
+  return OperationNames()[(pointer_y - kPointerFirstY) / kPointerStepY].operation;
 }
 
-// The operation a letter chooses (A, S, M, D, V in either case), or kNone.
-MainChoice ChoiceOfLetter(char key) {
+// The operation a letter chooses (A, S, M, D, V in either case), if any.
+std::optional<Operation> OperationOfLetter(char key) {
   switch (std::toupper(static_cast<unsigned char>(key))) {
     case 'A':
-      return MainChoice::kAdd;
+      return Operation::kAdd;
     case 'S':
-      return MainChoice::kSubtract;
+      return Operation::kSubtract;
     case 'M':
-      return MainChoice::kMultiply;
+      return Operation::kMultiply;
     case 'D':
-      return MainChoice::kDivide;
+      return Operation::kDivide;
     case 'V':
-      return MainChoice::kVariety;
+      return Operation::kVariety;
     default:
-      return MainChoice::kNone;
+      return std::nullopt;
   }
 }
 
@@ -154,7 +163,7 @@ enum class Action { MoveDown, MoveUp, Choose, TextMenu, Quit, None };
 
 struct KeyMeaning {
   Action action = Action::None;
-  MainChoice choice = MainChoice::kNone;  // of Choose: the operation chosen
+  Operation operation = Operation::kAdd;  // of Choose: the operation chosen
 };
 
 KeyMeaning Meaning(const std::string& key, int pointer_y) {
@@ -162,10 +171,11 @@ KeyMeaning Meaning(const std::string& key, int pointer_y) {
   if (key == keys::kUp) return {Action::MoveUp};
   if (key == keys::kF10) return {Action::TextMenu};
   if (key.size() != 1) return {};
-  if (key[0] == keys::kEnter) return {Action::Choose, ChoiceAtPointer(pointer_y)};
+  if (key[0] == keys::kEnter) return {Action::Choose, OperationAtPointer(pointer_y)};
   if (key[0] == keys::kEsc) return {Action::Quit};
-  const MainChoice letter = ChoiceOfLetter(key[0]);
-  if (letter != MainChoice::kNone) return {Action::Choose, letter};
+  if (const std::optional<Operation> letter = OperationOfLetter(key[0])) {
+    return {Action::Choose, *letter};
+  }
   return {};
 }
 
@@ -207,7 +217,7 @@ void DrawMainScreen(Context& ctx) {
   SetPanel(screen, kPointerPanel, kPointerPanelFill);
 }
 
-MainChoice MainScreen(Context& ctx) {
+std::optional<Operation> MainScreen(Context& ctx) {
   Screen& screen = ctx.screen();
   for (;;) {
     screen.SetMode(ScreenMode::Graphics);
@@ -233,17 +243,17 @@ MainChoice MainScreen(Context& ctx) {
                                                                  : pointer_y - kPointerStepY;
           break;
         case Action::Choose:
-          ctx.selection = SelectionNumber(key.choice);
-          return key.choice;
+          ctx.selection = key.operation;
+          return key.operation;
         case Action::TextMenu:
-          ctx.selection = SelectionNumber(MainChoice::kTextMenu);
+          ctx.selection = TextMenuChoice{};
           TextMenu(ctx);
           redraw = true;
           break;
         case Action::Quit:
           if (ConfirmQuit(ctx, KeyLineContext::MainScreen) == QuitAnswer::kQuit) {
             screen.SetMode(ScreenMode::Text);
-            return kEndProgram;
+            return std::nullopt;
           }
           break;
         case Action::None:

@@ -37,13 +37,6 @@ json FactJson(const FactCount& fact) {
           {"missed", fact.missed}};
 }
 
-// The rows of each pupil, in their stored order.
-std::map<std::string, std::vector<StoredRow>> RowsByPupil(std::vector<StoredRow> rows) {
-  std::map<std::string, std::vector<StoredRow>> by_pupil;
-  for (StoredRow& row : rows) by_pupil[row.pupil].push_back(std::move(row));
-  return by_pupil;
-}
-
 }  // namespace
 
 void Api::ClassGlanceView(const Request& request, Response& response) {
@@ -52,10 +45,11 @@ void Api::ClassGlanceView(const Request& request, Response& response) {
   const std::optional<ResultFilter> filter = Filter(request, response);
   if (!filter) return;
   const std::map<std::string, std::string> seen = store_.LastSeen(info->id);
-  const std::vector<StoredRow> rows = AllClassResults(store_, info->id, *filter, true);
+  GlanceSums sums;
+  ForEachClassResult(
+      store_, info->id, *filter, [&sums](const StoredRow& row) { sums.Add(row); }, true);
   json pupils = json::array();
-  for (const PupilGlance& line :
-       ClassGlance(ClassPupils(store_.Roster(info->id), seen), rows, seen)) {
+  for (const PupilGlance& line : sums.Lines(ClassPupils(store_.Roster(info->id), seen), seen)) {
     pupils.push_back(GlanceJson(line));
   }
   Reply(response, 200, {{"pupils", std::move(pupils)}});
@@ -66,7 +60,10 @@ void Api::ClassFactsView(const Request& request, Response& response) {
   if (!info) return;
   const std::optional<ResultFilter> filter = Filter(request, response);
   if (!filter) return;
-  const std::vector<FactCount> facts = CountFacts(AllClassResults(store_, info->id, *filter, true));
+  FactCounts counts;
+  ForEachClassResult(
+      store_, info->id, *filter, [&counts](const StoredRow& row) { counts.Add(row); }, true);
+  const std::vector<FactCount> facts = counts.Facts();
   json all = json::array();
   for (const FactCount& fact : facts) all.push_back(FactJson(fact));
   json most = json::array();
@@ -88,12 +85,15 @@ void Api::MissedFactsSheets(const Request& request, Response& response) {
     return Fail(response, 400, "answers must be 0 or 1");
   }
   filter->pupil.clear();  // every pupil of the class has a sheet
-  const auto rows = RowsByPupil(AllClassResults(store_, info->id, *filter, true));
+  std::map<std::string, FactCounts> by_pupil;
+  ForEachClassResult(
+      store_, info->id, *filter,
+      [&by_pupil](const StoredRow& row) { by_pupil[row.pupil].Add(row); }, true);
   std::vector<PupilSheet> sheets;
   for (const std::string& pupil : ClassPupils(store_.Roster(info->id), store_.LastSeen(info->id))) {
     PupilSheet sheet{pupil, {}};
-    if (const auto it = rows.find(pupil); it != rows.end()) {
-      sheet.facts = MostMissed(CountFacts(it->second), kSheetFacts);
+    if (const auto it = by_pupil.find(pupil); it != by_pupil.end()) {
+      sheet.facts = MostMissed(it->second.Facts(), kSheetFacts);
     }
     sheets.push_back(std::move(sheet));
   }

@@ -46,14 +46,6 @@ void ForEachClassResult(Store& store, int64_t class_id, const ResultFilter& filt
   }
 }
 
-std::vector<StoredRow> AllClassResults(Store& store, int64_t class_id, const ResultFilter& filter,
-                                       bool with_asked) {
-  std::vector<StoredRow> rows;
-  ForEachClassResult(
-      store, class_id, filter, [&](const StoredRow& row) { rows.push_back(row); }, with_asked);
-  return rows;
-}
-
 std::unique_ptr<Store> OpenStore(const std::string& folder, const std::string& database_url) {
   if (!database_url.empty()) {
     if (!IsPostgresUrl(database_url)) {

@@ -4,18 +4,16 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "hub/text_checks.h"
+#include "model/operation.h"
 
 namespace qd::hub {
 namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 5> kOperations{"Add", "Subtract", "Multiply", "Divide",
-                                                      "Variety"};
-constexpr std::string_view kSigns = "+-x/";
-constexpr int kSpeedTest = 3;
 constexpr int kMaxProblems = 10000;
 constexpr int kMaxSeconds = 86400;
 constexpr int kMaxNumber = 1000000;  // any figure of a problem, as a bound on outside input
@@ -26,6 +24,18 @@ constexpr double kMaxProblemSeconds = 86400;
 struct BadField {
   std::string message;
 };
+
+// The `text` of each of `operations`, quoted, as a message lists them: "\"+\", \"-\", \"x\" and
+// \"/\"" (`last_joiner` " and ").
+std::string QuotedList(std::span<const Operation> operations,
+                       std::string_view OperationTexts::*text, std::string_view last_joiner) {
+  std::string list;
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    if (i > 0) list += i + 1 == operations.size() ? last_joiner : ", ";
+    list += '"' + std::string(TextsOf(operations[i]).*text) + '"';
+  }
+  return list;
+}
 
 [[noreturn]] void Bad(const std::string& field, const std::string& what) {
   throw BadField{field + " " + what};
@@ -102,7 +112,7 @@ double Score(const json& row) {
 
 std::optional<int> Seconds(const json& row, int quiz_mode) {
   const json& value = Field(row, "seconds");
-  if (quiz_mode != kSpeedTest) {
+  if (quiz_mode != static_cast<int>(QuizMode::kSpeedTest)) {
     if (!value.is_null()) Bad("seconds", "must be null outside speed tests (quiz_mode 3)");
     return std::nullopt;
   }
@@ -128,8 +138,11 @@ json AskedProblem(const json& problem, std::size_t index) {
     json out;
     out["top"] = Integer(problem, "top", -kMaxNumber, kMaxNumber);
     const std::string sign = String(problem, "sign");
-    if (sign.size() != 1 || kSigns.find(sign[0]) == std::string_view::npos) {
-      Bad("sign", "must be one of \"+\", \"-\", \"x\" and \"/\"");
+    if (!OperationOfSign(sign)) {
+      // Variety's problems carry the signs of the four others.
+      const auto signed_operations = std::span(kOperations).first(4);
+      Bad("sign",
+          "must be one of " + QuotedList(signed_operations, &OperationTexts::sign, " and "));
     }
     out["sign"] = sign;
     out["bottom"] = Integer(problem, "bottom", -kMaxNumber, kMaxNumber);
@@ -170,7 +183,7 @@ ResultRow CheckedRow(const json& row) {
   out.time = Time(row);
   out.operation = String(row, "operation");
   if (!IsOperationWord(out.operation)) {
-    Bad("operation", "must be \"Add\", \"Subtract\", \"Multiply\", \"Divide\" or \"Variety\"");
+    Bad("operation", "must be " + QuotedList(kOperations, &OperationTexts::line_name, " or "));
   }
   out.quiz_mode = Integer(row, "quiz_mode", 1, 3);
   out.set = Set(row);
@@ -289,11 +302,6 @@ bool IsIsoDate(const std::string& text) {
   return month != 2 || day <= 28 || leap;
 }
 
-bool IsOperationWord(const std::string& word) {
-  for (std::string_view operation : kOperations) {
-    if (word == operation) return true;
-  }
-  return false;
-}
+bool IsOperationWord(const std::string& word) { return OperationOfLineName(word).has_value(); }
 
 }  // namespace qd::hub

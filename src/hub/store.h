@@ -141,9 +141,6 @@ class Store {
 // reading them a page at a time.
 void ForEachClassResult(Store& store, int64_t class_id, const ResultFilter& filter,
                         const std::function<void(const StoredRow&)>& each, bool with_asked = false);
-// All of a class's rows at once, for the views that count over them (a class's facts to reteach).
-std::vector<StoredRow> AllClassResults(Store& store, int64_t class_id, const ResultFilter& filter,
-                                       bool with_asked);
 inline constexpr int kResultPageRows = 1000;
 
 // The store of `database_url` (postgresql://... or postgres://...), or when it is empty the

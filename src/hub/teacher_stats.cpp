@@ -143,15 +143,14 @@ std::pair<double, int> SecondsOf(const StoredRow& stored) {
   return {seconds, count};
 }
 
-struct PupilSums {
-  int drills = 0;
-  std::map<std::string, OperationScores> scores;
-  std::vector<double> drill_scores;
-  double seconds = 0;
-  int problems = 0;
-};
+bool IsMissed(const Asked& problem) { return !problem.right || problem.tries > 1; }
 
-void AddRow(PupilSums& sums, const StoredRow& stored) {
+auto SortKey(const FactCount& f) { return std::tuple(kSignOrder.find(f.sign), f.top, f.bottom); }
+
+}  // namespace
+
+void GlanceSums::Add(const StoredRow& stored) {
+  Pupil& sums = pupils_[stored.pupil];
   const ResultRow& row = stored.row;
   if (IsDrill(stored)) {
     ++sums.drills;
@@ -167,17 +166,9 @@ void AddRow(PupilSums& sums, const StoredRow& stored) {
   sums.problems += count;
 }
 
-bool IsMissed(const Asked& problem) { return !problem.right || problem.tries > 1; }
-
-auto SortKey(const FactCount& f) { return std::tuple(kSignOrder.find(f.sign), f.top, f.bottom); }
-
-}  // namespace
-
-std::vector<PupilGlance> ClassGlance(const std::vector<std::string>& pupils,
-                                     std::span<const StoredRow> rows,
-                                     const std::map<std::string, std::string>& last_seen) {
-  std::map<std::string, PupilSums> sums;
-  for (const StoredRow& stored : rows) AddRow(sums[stored.pupil], stored);
+std::vector<PupilGlance> GlanceSums::Lines(
+    const std::vector<std::string>& pupils,
+    const std::map<std::string, std::string>& last_seen) const {
   std::vector<PupilGlance> glance;
   for (const std::string& pupil : pupils) {
     PupilGlance line;
@@ -185,8 +176,8 @@ std::vector<PupilGlance> ClassGlance(const std::vector<std::string>& pupils,
     if (const auto seen = last_seen.find(pupil); seen != last_seen.end()) {
       line.last_seen = seen->second;
     }
-    if (const auto it = sums.find(pupil); it != sums.end()) {
-      const PupilSums& s = it->second;
+    if (const auto it = pupils_.find(pupil); it != pupils_.end()) {
+      const Pupil& s = it->second;
       line.drills = s.drills;
       line.scores = s.scores;
       line.trend = Trend(s.drill_scores);
@@ -197,6 +188,14 @@ std::vector<PupilGlance> ClassGlance(const std::vector<std::string>& pupils,
   return glance;
 }
 
+std::vector<PupilGlance> ClassGlance(const std::vector<std::string>& pupils,
+                                     std::span<const StoredRow> rows,
+                                     const std::map<std::string, std::string>& last_seen) {
+  GlanceSums sums;
+  for (const StoredRow& stored : rows) sums.Add(stored);
+  return sums.Lines(pupils, last_seen);
+}
+
 std::vector<std::string> ClassPupils(const std::vector<std::string>& roster,
                                      const std::map<std::string, std::string>& last_seen) {
   std::set<std::string> pupils(roster.begin(), roster.end());
@@ -204,24 +203,30 @@ std::vector<std::string> ClassPupils(const std::vector<std::string>& roster,
   return {pupils.begin(), pupils.end()};
 }
 
-std::vector<FactCount> CountFacts(std::span<const StoredRow> rows) {
-  std::map<std::tuple<std::size_t, int, int>, FactCount> facts;
-  for (const StoredRow& stored : rows) {
-    if (IsDrill(stored)) continue;
-    for (const Asked& problem : AskedOf(stored)) {
-      FactCount fact;
-      fact.sign = problem.sign;
-      fact.top = problem.top;
-      fact.bottom = problem.bottom;
-      FactCount& counted = facts.try_emplace(SortKey(fact), fact).first->second;
-      ++counted.asked;
-      if (IsMissed(problem)) ++counted.missed;
-    }
+void FactCounts::Add(const StoredRow& stored) {
+  if (IsDrill(stored)) return;
+  for (const Asked& problem : AskedOf(stored)) {
+    FactCount fact;
+    fact.sign = problem.sign;
+    fact.top = problem.top;
+    fact.bottom = problem.bottom;
+    FactCount& counted = facts_.try_emplace(SortKey(fact), fact).first->second;
+    ++counted.asked;
+    if (IsMissed(problem)) ++counted.missed;
   }
+}
+
+std::vector<FactCount> FactCounts::Facts() const {
   std::vector<FactCount> counted;
-  counted.reserve(facts.size());
-  for (const auto& [key, fact] : facts) counted.push_back(fact);
+  counted.reserve(facts_.size());
+  for (const auto& [key, fact] : facts_) counted.push_back(fact);
   return counted;
+}
+
+std::vector<FactCount> CountFacts(std::span<const StoredRow> rows) {
+  FactCounts counts;
+  for (const StoredRow& stored : rows) counts.Add(stored);
+  return counts.Facts();
 }
 
 std::vector<FactCount> MostMissed(std::span<const FactCount> facts, std::size_t count) {

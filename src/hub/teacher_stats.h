@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "hub/result_row.h"
@@ -35,9 +36,28 @@ struct PupilGlance {
   std::string last_seen;                          // "2026-12-21 09:31:05": newest row, any date
 };
 
-// One line per pupil of `pupils` (in that order; pupils with no rows in `rows` too), from
-// `rows` (a range of the class's rows, in their stored order: date, time, pupil, id).
-// `last_seen` maps a pupil to the date and time of their newest row of any date.
+// The class at a glance summed a row at a time, so that a term of a class's rows is never held
+// whole: Add each row of a range in their stored order (date, time, pupil, id), then Lines.
+class GlanceSums {
+ public:
+  void Add(const StoredRow& stored);
+  // One line per pupil of `pupils` (in that order; pupils with no rows added too). `last_seen`
+  // maps a pupil to the date and time of their newest row of any date.
+  std::vector<PupilGlance> Lines(const std::vector<std::string>& pupils,
+                                 const std::map<std::string, std::string>& last_seen) const;
+
+ private:
+  struct Pupil {
+    int drills = 0;
+    std::map<std::string, OperationScores> scores;
+    std::vector<double> drill_scores;
+    double seconds = 0;
+    int problems = 0;
+  };
+  std::map<std::string, Pupil> pupils_;
+};
+
+// The lines of GlanceSums over `rows`.
 std::vector<PupilGlance> ClassGlance(const std::vector<std::string>& pupils,
                                      std::span<const StoredRow> rows,
                                      const std::map<std::string, std::string>& last_seen);
@@ -57,7 +77,19 @@ struct FactCount {
 // A fact needs this many askings before its share says something; fewer are marked too few.
 inline constexpr int kFewestAskings = 3;
 
-// Every fact asked in the set rows of `rows`, by sign ("+-x/"), then top, then bottom.
+// The facts asked in the set rows of a range, counted a row at a time (a drill's total row,
+// which repeats its sets' problems, is left out), so that the rows are never held whole.
+class FactCounts {
+ public:
+  void Add(const StoredRow& stored);
+  // Every fact counted, by sign ("+-x/"), then top, then bottom.
+  std::vector<FactCount> Facts() const;
+
+ private:
+  std::map<std::tuple<std::size_t, int, int>, FactCount> facts_;  // by sign's place, top, bottom
+};
+
+// The facts of FactCounts over `rows`.
 std::vector<FactCount> CountFacts(std::span<const StoredRow> rows);
 
 // The facts missed at least once, the most missed first (then the larger share of misses, then

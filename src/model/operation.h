@@ -1,9 +1,10 @@
 // The program's vocabulary: the five operations a drill or worksheet is made of, the quiz modes,
 // the Variety mixes, and the texts each of them is known by. The stored numbers (the operation
-// lines 1-5 and the Key1 and Key2 of the setup file, the main screen's choices 1-5) are read
-// and written where the setup file is; everywhere else these types are passed.
+// lines 1-5 and the Key1 and Key2 of the setup file) are read and written where the setup file
+// is; everywhere else these types are passed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -17,6 +18,11 @@ enum class Operation : int16_t {
   kDivide = 4,
   kVariety = 5,  // a mixture of the others, as the line's Key2 names
 };
+
+// The operations in their order: the setup file's lines, the main screen's rows, the menus.
+inline constexpr std::array<Operation, 5> kOperations{Operation::kAdd, Operation::kSubtract,
+                                                      Operation::kMultiply, Operation::kDivide,
+                                                      Operation::kVariety};
 
 // Whether `number` is one of the operation numbers 1-5.
 constexpr bool IsOperationNumber(int number) { return number >= 1 && number <= 5; }

@@ -90,7 +90,7 @@ RowRange RowOf(int page, int row, int across, int down, int count) {
 }
 
 WorksheetRow MakeRow(std::span<const WorksheetProblem> problems, const RowRange& range, int across,
-                     int16_t line_type, bool with_answers) {
+                     LineType line_type, bool with_answers) {
   return {problems.subspan(range.first, range.size), across, range.holds_last, line_type,
           with_answers};
 }
@@ -108,7 +108,7 @@ int RowGapOf(Operation operation, int down) {
 // The rows of one page; true when it printed the last problem. `stopped` reports a give-up.
 bool PrintProblemRows(PrintRun& run, Operation operation,
                       std::span<const WorksheetProblem> problems, int page, int across, int down,
-                      int count, int16_t line_type, bool with_answers, bool& stopped) {
+                      int count, LineType line_type, bool with_answers, bool& stopped) {
   for (int r = 1; r <= down; ++r) {
     RowRange range = RowOf(page, r, across, down, count);
     if (range.size == 0) return true;
@@ -158,7 +158,7 @@ bool PrintAnswerSheet(Context& ctx, PrintRun& run, Operation operation,
 // The worksheet pages, from the "Set Page" codes to the last form feed; false when stopped.
 bool PrintSheetPages(Context& ctx, PrintRun& run, Operation operation,
                      std::span<const WorksheetProblem> problems, int across, int down, int pages,
-                     int count, int16_t line_type) {
+                     int count, LineType line_type) {
   ctx.errors.error_outcome = outcome::kGoOn;
   PutInForce(ctx, ErrorProfile::PrintText);
   for (int p = 1; p <= pages; ++p) {
@@ -181,7 +181,7 @@ bool PrintSheetPages(Context& ctx, PrintRun& run, Operation operation,
 
 void PrintWorksheetPages(Context& ctx, Operation operation,
                          std::span<const WorksheetProblem> problems, int across, int down,
-                         int pages, int count, int16_t line_type) {
+                         int pages, int count, LineType line_type) {
   PrintJobScope job(ctx.console.printer, {PrintJobKind::Worksheet, operation, 0});
   PrintRun run(ctx);
   const bool printed =
@@ -206,7 +206,7 @@ std::string MissedHeading(Context& ctx, int sheet_number) {
 }
 
 void PrintMissedPages(Context& ctx, Operation operation, std::span<const WorksheetProblem> problems,
-                      int across, int down, int sheet_number, int count, int16_t line_type) {
+                      int across, int down, int sheet_number, int count, LineType line_type) {
   PutInForce(ctx, ErrorProfile::PrintGraphic);
   PrintJobScope job(ctx.console.printer,
                     {PrintJobKind::MissedProblems, operation, static_cast<int16_t>(sheet_number)});

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "generator/problem.h"
@@ -26,20 +27,43 @@ struct WorksheetProblem {
   int32_t answer = 0;
 };
 
-// Line types: for operations 1, 2, 3, 5 the code-page-437 byte of the answer line; for division
-// 1..6 (separator and bar, see worksheet_layout.h).
-inline constexpr int16_t kLineDash = 45;       // "-"
-inline constexpr int16_t kLineUnderline = 95;  // "_"
-inline constexpr int16_t kLineSolid = 196;     // solid horizontal line
-inline constexpr int16_t kLineShade = 176;     // light shade
-inline constexpr int16_t kDivisionLineDefault = 5;
+// The answer line under the problems of addition, subtraction, multiplication and variety: the
+// code-page-437 character it is drawn with.
+enum class AnswerLine : uint8_t {
+  kDash = '-',  // the plain line
+  kUnderline = '_',
+  kSolid = 0xC4,  // solid horizontal line, for dot-matrix printers
+  kShade = 0xB0,  // light shade, for laser printers
+};
+
+// How a division problem is written, pictured with d for the divisor and dd for the dividend:
+// the separator between them and how far the bar over the dividend reaches (worksheet_layout.h).
+// Numbered as the division line type menu lists them.
+enum class DivisionLine : uint8_t {
+  kSpacedSlash = 1,    // d / dd
+  kSlash = 2,          // d /dd
+  kBareSlash = 3,      // d/dd
+  kSpacedBracket = 4,  // d ) dd
+  kBracket = 5,        // d )dd
+  kBareBracket = 6,    // d)dd
+};
+
+// A worksheet's line type: an answer line, or for division a division line.
+using LineType = std::variant<AnswerLine, DivisionLine>;
+inline constexpr LineType kLineDash = AnswerLine::kDash;
+inline constexpr LineType kDivisionLineDefault = DivisionLine::kBracket;
+
+// The line type a worksheet of `operation` starts with: the plain dash, for division the bracket.
+constexpr LineType DefaultLineType(Operation operation) {
+  return operation == Operation::kDivide ? kDivisionLineDefault : kLineDash;
+}
 
 // How the problems stand on a page: `across` in a row (1..10), `down` rows a page (1..10,
-// division 1..12; kept within those), under the answer line of `line_type`.
+// division 1..12; kept within those), with lines of `line_type`.
 struct SheetLayout {
   int across = 1;
   int down = 1;
-  int16_t line_type = kLineDash;
+  LineType line_type = kLineDash;
 };
 
 // Prints the problems (problems[0] is problem 1) of `operation` as a worksheet of `pages` pages

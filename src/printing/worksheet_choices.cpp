@@ -62,27 +62,28 @@ std::string NextLayoutDigits(const std::string& digits, char digit, int max, boo
   return next;
 }
 
-void LineTypeMenu(Context& ctx, int16_t& line_type) {
+void LineTypeMenu(Context& ctx, AnswerLine& line) {
   switch (ListMenu(ctx, {"Underline", "Solid (^Dot matrix)", "Solid (^Laser)"})) {
     case 1:
-      line_type = kLineUnderline;
+      line = AnswerLine::kUnderline;
       break;
     case 2:
-      line_type = kLineSolid;
+      line = AnswerLine::kSolid;
       break;
     case 3:
-      line_type = kLineShade;
+      line = AnswerLine::kShade;
       break;
     default:
-      line_type = kLineDash;
+      line = AnswerLine::kDash;
       break;
   }
   FillTextRect(ctx, 4, 45, 5, 23, kBlack, kLightGrey);
 }
 
-void DivisionLineTypeMenu(Context& ctx, int16_t& line_type) {
+void DivisionLineTypeMenu(Context& ctx, DivisionLine& line) {
+  // The entries are numbered as the division lines.
   int choice = ListMenu(ctx, {"1 d / dd", "2 d /dd", "3 d/dd", "4 d ) dd", "5 d )dd", "6 d)dd"});
-  line_type = (choice >= 1 && choice <= 6) ? static_cast<int16_t>(choice) : kDivisionLineDefault;
+  line = (choice >= 1 && choice <= 6) ? static_cast<DivisionLine>(choice) : DivisionLine::kBracket;
   FillTextRect(ctx, 4, 45, 13, 25, kBlack, kLightGrey);
 }
 

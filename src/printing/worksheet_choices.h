@@ -6,17 +6,20 @@
 #include <string>
 
 #include "model/operation.h"
+#include "printing/print_worksheet.h"
 
 namespace qd {
 
 struct Context;
 
-// The "Line Type" menu for operations 1, 2, 3 and 5: Underline (95), Solid dot matrix (196),
-// Solid laser (176); Esc gives the plain "-" (45). Clears the menu area afterwards.
-void LineTypeMenu(Context& ctx, int16_t& line_type);
+// The "Line Type" menu for addition, subtraction, multiplication and variety: Underline, Solid
+// (dot matrix), Solid (laser); Esc gives the plain dash, which it does not list. Clears the menu
+// area afterwards.
+void LineTypeMenu(Context& ctx, AnswerLine& line);
 
-// The "Line Type" menu of division: types 1..6 pictured with d and dd; Esc gives 5.
-void DivisionLineTypeMenu(Context& ctx, int16_t& line_type);
+// The "Line Type" menu of division: the six division lines pictured with d and dd; Esc gives
+// the bracket (5).
+void DivisionLineTypeMenu(Context& ctx, DivisionLine& line);
 
 // Asks for problems across (1..10) and down (1..10, division 1..12) in a box at row 13. Esc puts
 // 99 in `across`, and the caller keeps its layout.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <variant>
 
 namespace qd {
 namespace {
@@ -11,15 +12,15 @@ constexpr std::array<int, 11> kColumnPitch{0, 36, 24, 20, 16, 14, 12, 10, 9, 8, 
 constexpr std::array<int, 13> kRowGap{0, 17, 17, 17, 12, 9, 7, 5, 4, 3, 3, 2, 2};
 constexpr std::array<int, 13> kAnswerGap{0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 8, 7, 6};
 
-constexpr std::array<DivisionStyle, 7> kDivisionStyles{{
-    {" )", 1},  // out-of-range types print like the default
-    {" / ", 1},
-    {" /", 0},
-    {"/", 0},
-    {" ) ", 2},
-    {" )", 1},
-    {")", 1},
-}};
+AnswerLine AnswerLineOf(LineType line_type) {
+  const AnswerLine* line = std::get_if<AnswerLine>(&line_type);
+  return line ? *line : AnswerLine::kDash;
+}
+
+DivisionLine DivisionLineOf(LineType line_type) {
+  const DivisionLine* line = std::get_if<DivisionLine>(&line_type);
+  return line ? *line : DivisionLine::kBracket;
+}
 
 int Width(int32_t value) { return static_cast<int>(PrintedDigits(value).size()); }
 
@@ -50,8 +51,22 @@ int RowGap(int down) { return kRowGap[std::clamp(down, 1, 12)]; }
 
 int AnswerGap(int down) { return kAnswerGap[std::clamp(down, 1, 12)]; }
 
-DivisionStyle DivisionStyleOf(int line_type) {
-  return kDivisionStyles[line_type >= 1 && line_type <= 6 ? line_type : 0];
+DivisionStyle DivisionStyleOf(DivisionLine line) {
+  switch (line) {
+    case DivisionLine::kSpacedSlash:
+      return {" / ", 1};
+    case DivisionLine::kSlash:
+      return {" /", 0};
+    case DivisionLine::kBareSlash:
+      return {"/", 0};
+    case DivisionLine::kSpacedBracket:
+      return {" ) ", 2};
+    case DivisionLine::kBracket:
+      return {" )", 1};
+    case DivisionLine::kBareBracket:
+      return {")", 1};
+  }
+  return DivisionStyleOf(DivisionLine::kBracket);  // no line of the menu's: the default
 }
 
 std::string PrintedDigits(int32_t value) { return std::to_string(value); }
@@ -97,7 +112,7 @@ std::vector<std::string> VerticalRowLines(PrinterText& position, const Worksheet
     position.Blanks(m - Width(p.lower) + (p.lower < 0 ? 1 : 0));
     position.Put(NumberForm(p.lower));
   }));
-  const char line_char = static_cast<char>(static_cast<uint8_t>(row.line_type));
+  const char line_char = static_cast<char>(AnswerLineOf(row.line_type));
   lines.push_back(RowLine(position, row, [&](int c, const WorksheetProblem& p) {
     int m = wider(p);
     position.Tab(right(c) - m);
@@ -114,7 +129,7 @@ std::vector<std::string> VerticalRowLines(PrinterText& position, const Worksheet
 
 std::vector<std::string> DivisionRowLines(PrinterText& position, const WorksheetRow& row) {
   auto right = [&](int c) { return RightEdge(row.across, c); };
-  const DivisionStyle style = DivisionStyleOf(row.line_type);
+  const DivisionStyle style = DivisionStyleOf(DivisionLineOf(row.line_type));
   std::vector<std::string> lines;
   if (row.with_answers) {
     lines.push_back(RowLine(position, row, [&](int c, const WorksheetProblem& p) {

@@ -21,13 +21,13 @@ int RightEdge(int across, int column);
 int RowGap(int down);
 int AnswerGap(int down);
 
-// A division line type: the separator between divisor and dividend, and how many columns the
-// bar over the dividend reaches left of the dividend's first digit.
+// How a division line is printed: the separator between divisor and dividend, and how many
+// columns the bar over the dividend reaches left of the dividend's first digit.
 struct DivisionStyle {
   std::string_view separator;
   int bar_lead = 0;
 };
-DivisionStyle DivisionStyleOf(int line_type);
+DivisionStyle DivisionStyleOf(DivisionLine line);
 
 // The digits of a number: its text without the leading blank (a minus sign counts as a digit).
 std::string PrintedDigits(int32_t value);
@@ -58,14 +58,16 @@ struct WorksheetRow {
   std::span<const WorksheetProblem> problems;
   int across = 1;
   bool holds_last = false;
-  int16_t line_type = kLineDash;
+  LineType line_type = kLineDash;
   bool with_answers = false;
 };
 
 // The printer lines of one row: first numbers, signs and second numbers, answer lines and (with
-// answers) the answers, for operations 1, 2, 3 and 5.
+// answers) the answers, for operations 1, 2, 3 and 5. A row given a division line draws the
+// plain dash.
 std::vector<std::string> VerticalRowLines(PrinterText& position, const WorksheetRow& row);
 // The printer lines of one division row: (with answers) the quotients, the bars, the problems.
+// A row given an answer line is written as the default division line.
 std::vector<std::string> DivisionRowLines(PrinterText& position, const WorksheetRow& row);
 // The one answer-sheet line of a row: each answer ending two columns left of the right edge.
 std::vector<std::string> AnswerSheetRowLines(PrinterText& position, const WorksheetRow& row);

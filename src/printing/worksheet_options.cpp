@@ -36,8 +36,8 @@ struct Worksheet {
   int count = 0;
   PageLayout layout;
   ProblemList problems{};
-  int16_t line_type = kLineDash;
-  int16_t division_line_type = kDivisionLineDefault;
+  AnswerLine answer_line = AnswerLine::kDash;
+  DivisionLine division_line = DivisionLine::kBracket;
 };
 
 void DrawSampleBox(Context& ctx, const Worksheet& w) {
@@ -102,8 +102,8 @@ bool PrepareProblems(Context& ctx, Worksheet& w) {
   ranges.mix = WorksheetMix(ranges.mix);
   GenerateProblems(ctx, w.operation, w.count, ranges, w.problems);
   PutInForce(ctx, ErrorProfile::Options);
-  w.line_type = kLineDash;
-  w.division_line_type = kDivisionLineDefault;
+  w.answer_line = AnswerLine::kDash;
+  w.division_line = DivisionLine::kBracket;
   return true;
 }
 
@@ -132,7 +132,8 @@ void ChangeLayout(Context& ctx, Worksheet& w) {
 }
 
 void Print(Context& ctx, const Worksheet& w) {
-  const int16_t line_type = w.operation == Operation::kDivide ? w.division_line_type : w.line_type;
+  const LineType line_type =
+      w.operation == Operation::kDivide ? LineType(w.division_line) : LineType(w.answer_line);
   PrintWorksheet(ctx, w.operation, WorksheetProblemsOf(w.problems, w.count),
                  {w.layout.across, w.layout.down, line_type}, w.layout.pages);
 }
@@ -166,9 +167,9 @@ void WorksheetOptions(Context& ctx, Operation operation) {
     if (key == "L") {
       ClearForChoice(ctx, "Select line type");
       if (operation == Operation::kDivide) {
-        DivisionLineTypeMenu(ctx, w.division_line_type);
+        DivisionLineTypeMenu(ctx, w.division_line);
       } else {
-        LineTypeMenu(ctx, w.line_type);
+        LineTypeMenu(ctx, w.answer_line);
       }
     } else if (key == "N") {
       ClearForChoice(ctx, "  Select number");

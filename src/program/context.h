@@ -2,17 +2,25 @@
 // so that a test can start from a fresh one.
 #pragma once
 
-#include <cstdint>
+#include <variant>
 
 #include "console/console.h"
 #include "console/glyph_table.h"
 #include "model/drill_screen_state.h"
 #include "model/drill_state.h"
 #include "model/error_state.h"
+#include "model/operation.h"
 #include "model/printing_state.h"
 #include "program/results_record.h"
 
 namespace qd {
+
+// The main screen's choice as the program keeps it: nothing yet, the operation chosen, or the
+// text menu system (F10) while it runs.
+struct TextMenuChoice {
+  bool operator==(const TextMenuChoice&) const = default;
+};
+using MainChoice = std::variant<std::monostate, Operation, TextMenuChoice>;
 
 struct Context {
   explicit Context(Console& c, ResultsRecord& r = NoResults()) : console(c), results(r) {}
@@ -26,7 +34,7 @@ struct Context {
   DrillScreenState drill_screen;
   GlyphArrays glyphs;
   PrintingState printing;
-  int16_t selection = 0;  // the main screen's choice; 6 while the text menu system runs
+  MainChoice selection;
 
   // The entry loop's full reset: every shared value zero or empty again, the timer disarmed.
   void Reset() {
@@ -35,7 +43,7 @@ struct Context {
     drill_screen = {};
     glyphs.Clear();
     printing = {};
-    selection = 0;
+    selection = {};
     console.timer_event().Disarm();
   }
 };

@@ -175,13 +175,14 @@ TEST(ClassSet, EachSheetIsWhatTheMenusPrintMakes) {
   test::HeadlessSession menu("P");
   menu.WriteFile("QUIZDRIL.PRN", codes);
   menu.Run([&](Context& ctx) {
-    PrintWorksheet(ctx, Operation::kSubtract, problems, {4, 5, 95}, 2);
+    PrintWorksheet(ctx, Operation::kSubtract, problems, {4, 5, AnswerLine::kUnderline}, 2);
   });
 
   test::HeadlessSession pieces("");
   pieces.WriteFile("QUIZDRIL.PRN", codes);
   pieces.Run([&](Context& ctx) {
-    ASSERT_TRUE(PrintWorksheetPagesOnly(ctx, Operation::kSubtract, problems, {4, 5, 95}, 2));
+    ASSERT_TRUE(PrintWorksheetPagesOnly(ctx, Operation::kSubtract, problems,
+                                        {4, 5, AnswerLine::kUnderline}, 2));
     ASSERT_TRUE(PrintAnswerSheetOnly(ctx, Operation::kSubtract, problems, {4, 5}, 2));
   });
   EXPECT_EQ(pieces.PrinterBytes(), menu.PrinterBytes());

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <variant>
 
 #include "console/key_buffer.h"
+#include "program/context.h"
 #include "support/case_name.h"
 #include "support/headless_session.h"
 
@@ -13,12 +15,16 @@ namespace {
 
 using test::HeadlessSession;
 
-// No choice came back: the script was used up while the main screen waited.
-const std::optional<MainChoice> kScriptEnded;
+// What MainScreen gave back (an operation, or nothing when the end was confirmed), if it came
+// back at all.
+using Returned = std::optional<std::optional<Operation>>;
+// MainScreen did not come back: the script was used up while it waited.
+const Returned kScriptEnded;
+const Returned kEndProgram{std::in_place};
 
 // The main screen as the entry loop starts it: fresh state, graphics mode, glyphs loaded.
-std::optional<MainChoice> RunMainScreen(HeadlessSession& s) {
-  std::optional<MainChoice> selection = kScriptEnded;
+Returned RunMainScreen(HeadlessSession& s) {
+  Returned selection = kScriptEnded;
   s.Run([&](Context& ctx) {
     ctx.Reset();
     ctx.screen().SetMode(ScreenMode::Graphics);
@@ -47,34 +53,37 @@ const std::string kTitle = std::string(31, ' ') + "\x11 QUIZ DRILL \x10" + std::
 
 struct SelectCase {
   const char* keys;
-  MainChoice selection;
+  Operation operation;
 };
 
 class MainScreenChoice : public ::testing::TestWithParam<SelectCase> {};
 
 TEST_P(MainScreenChoice, ReturnsTheOperationChosen) {
   HeadlessSession s(GetParam().keys);
-  EXPECT_EQ(RunMainScreen(s), GetParam().selection) << "keys: " << GetParam().keys;
+  EXPECT_EQ(RunMainScreen(s), GetParam().operation) << "keys: " << GetParam().keys;
+  EXPECT_EQ(s.ctx().selection, MainChoice(GetParam().operation)) << "the choice is kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MainScreenChoice,
-    ::testing::Values(SelectCase{"<Enter>", MainChoice::kAdd},
-                      SelectCase{"<Down> <Down> <Enter>", MainChoice::kMultiply},
-                      SelectCase{"<Down> <Down> <Down> <Down> <Enter>", MainChoice::kVariety},
+    ::testing::Values(SelectCase{"<Enter>", Operation::kAdd},
+                      SelectCase{"<Down> <Enter>", Operation::kSubtract},
+                      SelectCase{"<Down> <Down> <Enter>", Operation::kMultiply},
+                      SelectCase{"<Down> <Down> <Down> <Enter>", Operation::kDivide},
+                      SelectCase{"<Down> <Down> <Down> <Down> <Enter>", Operation::kVariety},
                       SelectCase{"<Down> <Down> <Down> <Down> <Down> <Enter>",  // wraps
-                                 MainChoice::kAdd},
-                      SelectCase{"<Up> <Enter>", MainChoice::kVariety},  // wraps
-                      SelectCase{"<Up> <Up> <Enter>", MainChoice::kDivide},
-                      SelectCase{"a", MainChoice::kAdd}, SelectCase{"S", MainChoice::kSubtract},
-                      SelectCase{"<Down> <Down> <Down> m", MainChoice::kMultiply},
-                      SelectCase{"d", MainChoice::kDivide}, SelectCase{"v", MainChoice::kVariety},
-                      SelectCase{"V", MainChoice::kVariety},
+                                 Operation::kAdd},
+                      SelectCase{"<Up> <Enter>", Operation::kVariety},  // wraps
+                      SelectCase{"<Up> <Up> <Enter>", Operation::kDivide},
+                      SelectCase{"a", Operation::kAdd}, SelectCase{"S", Operation::kSubtract},
+                      SelectCase{"<Down> <Down> <Down> m", Operation::kMultiply},
+                      SelectCase{"d", Operation::kDivide}, SelectCase{"v", Operation::kVariety},
+                      SelectCase{"V", Operation::kVariety},
                       // keys that mean nothing here are passed over
-                      SelectCase{"7 <Left> <Space> x <F1> <Right> <Enter>", MainChoice::kAdd},
+                      SelectCase{"7 <Left> <Space> x <F1> <Right> <Enter>", Operation::kAdd},
                       // Esc, then going on: the keys that follow still work
-                      SelectCase{"<Down> <Esc> n <Enter>", MainChoice::kSubtract},
-                      SelectCase{"<Down> <Esc> <Esc> <Down> <Enter>", MainChoice::kMultiply}),
+                      SelectCase{"<Down> <Esc> n <Enter>", Operation::kSubtract},
+                      SelectCase{"<Down> <Esc> <Esc> <Down> <Enter>", Operation::kMultiply}),
     test::NumberedCaseName([](const SelectCase& c) { return c.keys; }));
 
 TEST(MainScreen, DrawsTitleKeyLineBarsAndPanels) {
@@ -187,7 +196,8 @@ TEST(MainScreen, LeavingTheMenuSystemDrawsTheScreenAnewWithThePointerOnAdd) {
   EXPECT_EQ(s.Mode(), ScreenMode::Graphics);
   EXPECT_EQ(PointerRow(s), 0);
   EXPECT_EQ(s.Text(24, 3, 76), kKeyLine) << s.ScreenText();
-  EXPECT_EQ(s.ctx().selection, 6) << "the selection is 6 while the menu system ran";
+  EXPECT_TRUE(std::holds_alternative<TextMenuChoice>(s.ctx().selection))
+      << "the text menu is the choice kept while the menu system ran";
 }
 
 }  // namespace

@@ -98,6 +98,35 @@ TEST(HubResultRow, EveryFieldIsCheckedAndNamed) {
   EXPECT_TRUE(std::holds_alternative<ResultRow>(ParseRow(speed)));
 }
 
+TEST(HubResultRow, OperationsAndSignsAreThoseOfThePupilsProgram) {
+  for (const char* word : {"Add", "Subtract", "Multiply", "Divide", "Variety"}) {
+    nlohmann::json row = test::SampleRow(1);
+    row["operation"] = word;
+    EXPECT_TRUE(std::holds_alternative<ResultRow>(ParseRow(row))) << word;
+    EXPECT_TRUE(IsOperationWord(word)) << word;
+  }
+  for (const char* sign : {"+", "-", "x", "/"}) {
+    nlohmann::json row = test::SampleRow(1);
+    row["asked"][1]["sign"] = sign;
+    EXPECT_TRUE(std::holds_alternative<ResultRow>(ParseRow(row))) << sign;
+  }
+  for (const char* word : {"add", "Addition", "Color", "", "Add "}) {
+    nlohmann::json row = test::SampleRow(1);
+    row["operation"] = word;
+    EXPECT_EQ(std::get<std::string>(ParseRow(row)),
+              "operation must be \"Add\", \"Subtract\", \"Multiply\", \"Divide\" or \"Variety\"")
+        << word;
+    EXPECT_FALSE(IsOperationWord(word)) << word;
+  }
+  for (const char* sign : {"*", "", "+-", "?", ")", "X"}) {
+    nlohmann::json row = test::SampleRow(1);
+    row["asked"][1]["sign"] = sign;
+    EXPECT_EQ(std::get<std::string>(ParseRow(row)),
+              "asked[1].sign must be one of \"+\", \"-\", \"x\" and \"/\"")
+        << sign;
+  }
+}
+
 TEST(HubSecrets, JoinCodesAvoidLookAlikesAndTokensDiffer) {
   ASSERT_TRUE(StartSecrets());
   std::set<std::string> codes;

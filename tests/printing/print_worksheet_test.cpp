@@ -51,7 +51,7 @@ std::string MaskSheetNumbers(const std::string& bytes) {
 }
 
 void PrintAdditions(HeadlessSession& s, int count, int across, int down, int pages,
-                    int16_t line_type = kLineDash) {
+                    LineType line_type = kLineDash) {
   auto problems = Additions(count);
   s.Run([&](Context& ctx) {
     PrintWorksheet(ctx, Operation::kAdd, problems, {across, down, line_type}, pages);
@@ -146,7 +146,9 @@ TEST(PrintWorksheet, RowGapsKeepEveryFullPageWithin65Lines) {
 TEST(PrintWorksheet, DivisionPagesUseTheChosenLineType) {
   std::vector<WorksheetProblem> problems{{144, 12, '/', 12}, {81, 9, '/', 9}};
   HeadlessSession s("<Esc>");
-  s.Run([&](Context& ctx) { PrintWorksheet(ctx, Operation::kDivide, problems, {1, 2, 4}, 1); });
+  s.Run([&](Context& ctx) {
+    PrintWorksheet(ctx, Operation::kDivide, problems, {1, 2, DivisionLine::kSpacedBracket}, 1);
+  });
   auto lines = SplitLines(Sheets(s.PrinterBytes())[0]);
   ASSERT_EQ(lines.size(), 5u + 2 + 18 + 2) << "RowGap(2) + 1 empty lines between the rows";
   EXPECT_EQ(lines[5], std::string(34, ' ') + "_____");

@@ -101,7 +101,7 @@ TEST(VerticalRow, Places123Over5AtTheRightEdgeOfTenAcross) {
 TEST(VerticalRow, PrintsEachProblemsOwnSignAndTheLineTypeByte) {
   std::vector<WorksheetProblem> problems{{12, 3, '-', 9}, {4, 6, 'x', 24}};
   PrinterText position;
-  WorksheetRow row{problems, 2, false, kLineSolid, false};
+  WorksheetRow row{problems, 2, false, AnswerLine::kSolid, false};
   auto lines = Lines(VerticalRowLines(position, row));
   // Right edges 28 and 52 at 2 across.
   EXPECT_EQ(Columns(lines[1], 25, 28), "-  3");
@@ -132,7 +132,8 @@ TEST(VerticalRow, HoldingTheLastProblemEndsNoLine) {
 }
 
 struct DivisionCase {
-  int line_type;
+  LineType line_type;
+  const char* name;
   std::string problem_line;  // columns 30..40
   std::string bar_line;      // columns 30..40
 };
@@ -143,23 +144,25 @@ TEST_P(DivisionRow, Places144Over12ForEachLineType) {
   // Given 144 divided by 12 at 1 across (right edge 40)
   std::vector<WorksheetProblem> problems{{144, 12, '/', 12}};
   PrinterText position;
-  WorksheetRow row{problems, 1, false, static_cast<int16_t>(GetParam().line_type), false};
+  WorksheetRow row{problems, 1, false, GetParam().line_type, false};
   auto lines = Lines(DivisionRowLines(position, row));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(Columns(lines[0], 30, 40), GetParam().bar_line) << "bar line";
   EXPECT_EQ(Columns(lines[1], 30, 40), GetParam().problem_line) << "problem line";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLineType, DivisionRow,
-                         testing::Values(DivisionCase{1, "  12 / 144 ", "      ____ "},
-                                         DivisionCase{2, "   12 /144 ", "       ___ "},
-                                         DivisionCase{3, "    12/144 ", "       ___ "},
-                                         DivisionCase{4, "  12 ) 144 ", "     _____ "},
-                                         DivisionCase{5, "   12 )144 ", "      ____ "},
-                                         DivisionCase{6, "    12)144 ", "      ____ "}),
-                         test::NumberedCaseName([](const DivisionCase& c) {
-                           return "LineType" + std::to_string(c.line_type);
-                         }));
+INSTANTIATE_TEST_SUITE_P(
+    EveryLineType, DivisionRow,
+    testing::Values(
+        DivisionCase{DivisionLine::kSpacedSlash, "SpacedSlash", "  12 / 144 ", "      ____ "},
+        DivisionCase{DivisionLine::kSlash, "Slash", "   12 /144 ", "       ___ "},
+        DivisionCase{DivisionLine::kBareSlash, "BareSlash", "    12/144 ", "       ___ "},
+        DivisionCase{DivisionLine::kSpacedBracket, "SpacedBracket", "  12 ) 144 ", "     _____ "},
+        DivisionCase{DivisionLine::kBracket, "Bracket", "   12 )144 ", "      ____ "},
+        DivisionCase{DivisionLine::kBareBracket, "BareBracket", "    12)144 ", "      ____ "},
+        // an answer line is no division line: the default is printed
+        DivisionCase{AnswerLine::kUnderline, "AnswerLine", "   12 )144 ", "      ____ "}),
+    test::NumberedCaseName([](const DivisionCase& c) { return c.name; }));
 
 TEST(DivisionRowWithAnswers, EndsTheQuotientOverTheDividendsLastDigit) {
   std::vector<WorksheetProblem> problems{{144, 12, '/', 12}, {81, 9, '/', 9}};

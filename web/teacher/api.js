@@ -14,8 +14,23 @@ async function answer(response) {
   return body;
 }
 
+// The calls a page's head started before the page's modules loaded (class_head.js, with a copy
+// of this module of its own: hence the global), by path.
+const kStartedCalls = 'quizDrillStartedCalls';
+
+// Starts the GET calls of `paths`, each for the first getJson of the same path; a call the page
+// then does not ask for goes unused, and its failure is said by the page's own call, if any.
+export function startCalls(paths) {
+  const started = new Map(paths.map((path) => [path, fetch(path, { credentials: 'same-origin' })]));
+  for (const call of started.values()) call.catch(() => {});
+  globalThis[kStartedCalls] = started;
+}
+
 export async function getJson(path) {
-  return answer(await fetch(path, { credentials: 'same-origin' }));
+  const started = globalThis[kStartedCalls];
+  const call = started?.get(path);
+  started?.delete(path);
+  return answer(await (call ?? fetch(path, { credentials: 'same-origin' })));
 }
 
 export async function send(method, path, body) {

@@ -1,12 +1,11 @@
 // The class page: the join code large for the board, joining open or closed, the class at a
 // glance for a date range (sortable by every column), the links to the facts to reteach, the
 // sheets of missed facts and the CSV, and the class list.
-import { classPath, getJson, handleFailure, send } from './api.js';
+import { classPath, getJson, send } from './api.js';
+import { $, classId, startPage, theClass } from './page.js';
 import { bindRangeForm, describeRange, rangeQuery } from './range.js';
 import { oneDecimal, sortableTable } from './table.js';
 
-const $ = (id) => document.getElementById(id);
-const classId = new URLSearchParams(location.search).get('id') ?? '';
 const kOperations = ['Add', 'Subtract', 'Multiply', 'Divide', 'Variety'];
 let info = null;
 let range = null;
@@ -83,26 +82,16 @@ async function saveRoster(event) {
   await drawGlance();
 }
 
-async function start() {
-  const fail = (error) => handleFailure(error, $('status'));
-  try {
-    range = bindRangeForm($('range-form'), (next) => { range = next; drawGlance().catch(fail); });
-    // The three calls at once: the page is drawn after the slowest, not after their sum.
-    const [{ classes }, roster] = await Promise.all([
-      getJson('/api/classes'), getJson(classPath(classId, '/roster')), drawGlance()]);
-    info = classes.find((c) => String(c.id) === classId);
-    if (!info) throw new Error(`You have no class ${classId}.`);
-    $('roster-form').elements.pupils.value = roster.pupils.join('\n');
-    $('roster-form').elements.roster_only.checked = roster.roster_only;
-    drawClassInfo();
-    $('page').hidden = false;
-  } catch (error) {
-    fail(error);
-  }
+startPage(async (fail) => {
   $('toggle-open').addEventListener('click', () => toggleOpen().catch(fail));
   $('roster-form').addEventListener('submit', (event) => saveRoster(event).catch(fail));
   $('with-answers').addEventListener('change', updateLinks);
-  document.body.dataset.ready = 'true';
-}
-
-start();
+  range = bindRangeForm($('range-form'), (next) => { range = next; drawGlance().catch(fail); });
+  // The three calls at once: the page is drawn after the slowest, not after their sum.
+  const [found, roster] = await Promise.all([theClass(), getJson(classPath(classId, '/roster')), drawGlance()]);
+  info = found;
+  $('roster-form').elements.pupils.value = roster.pupils.join('\n');
+  $('roster-form').elements.roster_only.checked = roster.roster_only;
+  drawClassInfo();
+  $('page').hidden = false;
+});

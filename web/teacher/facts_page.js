@@ -1,13 +1,11 @@
 // The facts to reteach, of the class or of one pupil (?pupil=): the five most missed in words,
 // then for each operation a grid of top number by bottom number, each cell the share of times
 // the fact was missed and its count.
-import { classPath, getJson, handleFailure } from './api.js';
+import { classPath, getJson } from './api.js';
+import { $, classId, startPage, theClass } from './page.js';
 import { bindRangeForm, describeRange, rangeQuery } from './range.js';
 
-const $ = (id) => document.getElementById(id);
-const params = new URLSearchParams(location.search);
-const classId = params.get('id') ?? '';
-const pupil = params.get('pupil') ?? '';
+const pupil = new URLSearchParams(location.search).get('pupil') ?? '';
 const kFewest = 3;
 const kGridMost = 40;  // numbers on a side beyond which the facts are listed instead
 const kGrids = [
@@ -121,24 +119,14 @@ async function draw() {
   $('grids').replaceChildren(...sections);
 }
 
-async function start() {
-  const fail = (error) => handleFailure(error, $('status'));
-  try {
-    const { classes } = await getJson('/api/classes');
-    const info = classes.find((c) => String(c.id) === classId);
-    if (!info) throw new Error(`You have no class ${classId}.`);
-    const who = pupil || info.name;
-    $('title').textContent = `Facts to reteach: ${who}`;
-    document.title = `Facts to reteach: ${who} – QUIZ DRILL teacher`;
-    const link = () => { $('class-link').href = `class.html?id=${encodeURIComponent(classId)}&${rangeQuery(range)}`; };
-    range = bindRangeForm($('range-form'), (next) => { range = next; link(); draw().catch(fail); });
-    link();
-    $('page').hidden = false;
-    await draw();
-  } catch (error) {
-    fail(error);
-  }
-  document.body.dataset.ready = 'true';
-}
-
-start();
+startPage(async (fail) => {
+  const info = await theClass();
+  const who = pupil || info.name;
+  $('title').textContent = `Facts to reteach: ${who}`;
+  document.title = `Facts to reteach: ${who} – QUIZ DRILL teacher`;
+  const link = () => { $('class-link').href = `class.html?id=${encodeURIComponent(classId)}&${rangeQuery(range)}`; };
+  range = bindRangeForm($('range-form'), (next) => { range = next; link(); draw().catch(fail); });
+  link();
+  $('page').hidden = false;
+  await draw();
+});

@@ -1,14 +1,12 @@
 // One pupil: score and seconds a problem of each drill over time, a line per operation (uPlot),
 // with the same numbers in the table below it, and each drill listed with its sets.
-import uPlot from './vendor/uPlot.esm.js';
-import { classPath, getJson, handleFailure } from './api.js';
+import uPlot from 'uplot';
+import { classPath, getJson } from './api.js';
+import { $, classId, startPage, theClass } from './page.js';
 import { bindRangeForm, describeRange, rangeQuery } from './range.js';
 import { oneDecimal, sortableTable } from './table.js';
 
-const $ = (id) => document.getElementById(id);
-const params = new URLSearchParams(location.search);
-const classId = params.get('id') ?? '';
-const pupil = params.get('pupil') ?? '';
+const pupil = new URLSearchParams(location.search).get('pupil') ?? '';
 // Each operation's line: its own stroke and dash, so that colour is not the only difference.
 const kLines = {
   Add: { stroke: '#1b5e20', dash: [] },
@@ -93,22 +91,12 @@ function links() {
   $('facts-link').href = `facts.html?${query}&pupil=${encodeURIComponent(pupil)}`;
 }
 
-async function start() {
-  const fail = (error) => handleFailure(error, $('status'));
-  try {
-    const { classes } = await getJson('/api/classes');
-    const info = classes.find((c) => String(c.id) === classId);
-    if (!info) throw new Error(`You have no class ${classId}.`);
-    $('title').textContent = `${pupil}, ${info.name}`;
-    document.title = `${pupil} – QUIZ DRILL teacher`;
-    range = bindRangeForm($('range-form'), (next) => { range = next; links(); draw().catch(fail); });
-    links();
-    $('page').hidden = false;
-    await draw();
-  } catch (error) {
-    fail(error);
-  }
-  document.body.dataset.ready = 'true';
-}
-
-start();
+startPage(async (fail) => {
+  const info = await theClass();
+  $('title').textContent = `${pupil}, ${info.name}`;
+  document.title = `${pupil} – QUIZ DRILL teacher`;
+  range = bindRangeForm($('range-form'), (next) => { range = next; links(); draw().catch(fail); });
+  links();
+  $('page').hidden = false;  // shown first: the charts take the width the page gives them
+  await draw();
+});

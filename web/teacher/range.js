@@ -27,9 +27,10 @@ export function rangeDates(kind, today = new Date()) {
 // The range the address names (this week when it names none).
 export function currentRange(search = location.search) {
   const params = new URLSearchParams(search);
-  const kind = params.get('range') ?? 'week';
-  if (kind === 'custom') return { kind, from: params.get('from') ?? '', to: params.get('to') ?? '' };
-  return { kind: ['week', 'month', 'all'].includes(kind) ? kind : 'week', ...rangeDates(kind) };
+  const named = params.get('range');
+  if (named === 'custom') return { kind: named, from: params.get('from') ?? '', to: params.get('to') ?? '' };
+  const kind = ['week', 'month', 'all'].includes(named) ? named : 'week';
+  return { kind, ...rangeDates(kind) };
 }
 
 // The query of `range` for a link to another page.

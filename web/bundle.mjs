@@ -1,0 +1,46 @@
+// node web/bundle.mjs GLUE_DIR OUT: the scripts the page starts with, each bundled with esbuild
+// (web/package-lock.json pins it) into one file, so that none of them waits for the fetch of a
+// module it imports before the next can be asked for:
+//   OUT/main.js          the page
+//   OUT/worker.js        the Worker build's worker, with the program's glue (GLUE_DIR/quizdrill-worker.js)
+//   OUT/page_program.js  the Asyncify build's side, with its glue (GLUE_DIR/quizdrill-asyncify.js)
+// The page loads page_program.js only where it runs the Asyncify build, and print/printouts.js
+// stays a module of its own (web/print/build.sh puts it there).
+import { build } from 'esbuild';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const kApart = new Set(['./page_program.js', './print/printouts.js']);
+const kGlue = /^\.\/quizdrill-(worker|asyncify)\.js$/;
+
+// The modules left apart stay imports; the program's glue comes from the emscripten build.
+function pagePaths(glueDir) {
+  return {
+    name: 'page-paths',
+    setup(bundler) {
+      bundler.onResolve({ filter: /^\.\// }, (args) => {
+        if (kApart.has(args.path)) return { path: args.path, external: true };
+        if (kGlue.test(args.path)) return { path: resolve(glueDir, args.path) };
+        return undefined;
+      });
+    },
+  };
+}
+
+const [glueDir, out] = process.argv.slice(2);
+if (!glueDir || !out) {
+  console.error('usage: node web/bundle.mjs GLUE_DIR OUT');
+  process.exit(2);
+}
+await build({
+  entryPoints: ['main.js', 'worker.js', 'page_program.js'].map((name) => join(here, name)),
+  outdir: out,
+  bundle: true,
+  format: 'esm',
+  target: 'es2022',
+  minify: true,
+  legalComments: 'none',
+  logLevel: 'warning',
+  plugins: [pagePaths(glueDir)],
+});
