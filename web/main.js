@@ -79,7 +79,7 @@ function placeCursor({ visible, row, col, rgb }) {
 }
 
 // --- Files.
-const storagePromise = openStorage();
+const storagePromise = openStorage(self.qdBoot.storage);
 const notStarted = { ok: false, reason: 'QUIZ DRILL is not running' };
 const panel = new FilesPanel(document.getElementById('files'), {
   upload: async (name, bytes) => (program && !over ? program.upload(name, bytes) : notStarted),
@@ -89,6 +89,8 @@ const panel = new FilesPanel(document.getElementById('files'), {
   },
   done: () => canvas.focus(),
 });
+// The files this browser kept, read at once: the program starts with them.
+const keptAtStart = keptFiles();
 
 async function storeFile(name, bytes) {
   const storage = await storagePromise;
@@ -216,7 +218,7 @@ function startWorker(worker, early, started) {
 
 // The program on this page: loaded at once, started with `args` (a Promise) once they are known.
 async function startHere(boot, started, args) {
-  const files = startingFiles(keptFiles(), boot.shipped);
+  const files = startingFiles(keptAtStart, boot.shipped);
   const { startInPage } = await (boot.program ?? import('./page_program.js'));
   const inPage = await startInPage({
     compiled: boot.compiled,
@@ -308,7 +310,6 @@ const whoKnown = whoIsDrilling({ display: document.getElementById('display'), as
 if (typeof WebAssembly !== 'object') {
   failed('this browser cannot run WebAssembly, which QUIZ DRILL needs. Use a current version of Chrome, Edge, Firefox or Safari.');
 } else if (build === 'worker') {
-  keptFiles();
   startWorker(boot.worker, boot.early, started);
 } else {
   startHere(boot, started, whoKnown.then(programArgs));
@@ -319,4 +320,8 @@ if (who.hub) {
                           classHub: { remembered: rememberedClass, keepToken } });
 }
 canvas.focus();
-if (build === 'worker' && typeof WebAssembly === 'object') boot.worker.postMessage({ type: 'start', args: programArgs() });
+// The worker starts the program with the pupil and the files the browser kept (read here, where
+// they are stored).
+if (build === 'worker' && typeof WebAssembly === 'object') {
+  boot.worker.postMessage({ type: 'start', args: programArgs(), kept: await keptAtStart });
+}

@@ -1,6 +1,7 @@
 // The Asyncify build's side of the page: the program runs on the page's own thread and sleeps
-// (Asyncify) whenever it waits; a key or an upload wakes it at once. `args` is a Promise of the
-// program's arguments: the module is made and its folder filled before they are known.
+// (Asyncify) whenever it waits; a key or an upload wakes it at once. `args` and `files` are
+// Promises of the program's arguments and of its files: the module is made before they are known,
+// and the program starts without its files (they are put in place at its first wait).
 import { compileStreaming, forgetFile, kDiskFullError, kDiskMediaError, setUpFolder, takeFile } from './program_files.js';
 
 export async function startInPage({ compiled, files, args, paper, show, tone, idle, storeFile, removeFile, printJob, exited, failed }) {
@@ -10,6 +11,7 @@ export async function startInPage({ compiled, files, args, paper, show, tone, id
   let storageFault = 0;
   let Module = null;
   let taken = 0;
+  let placed = false;  // the program's files are in its folder
   // Files brought in or taken away, done when the program next looks for input (inside one of
   // its steps, where the module may be called).
   const fileRequests = [];
@@ -37,13 +39,16 @@ export async function startInPage({ compiled, files, args, paper, show, tone, id
     },
     sleep(timeoutMs, resume) {
       wakeUp = resume;
-      if (events.length || fileRequests.length) {
+      if (!placed) {
+        filesPlaced.then(wake);
+      } else if (events.length || fileRequests.length) {
         queueMicrotask(wake);
       } else {
         timer = setTimeout(wake, timeoutMs);
       }
     },
     nextEvent() {
+      if (!placed) return null;  // no key before the program's files are in place
       doFileRequests();
       const e = events.shift();
       if (e) taken++;
@@ -77,7 +82,6 @@ export async function startInPage({ compiled, files, args, paper, show, tone, id
     onPrintJob: (layout, bytes) => printJob(layout, bytes),
     onExit: () => exited(),
   });
-  files = await files;
   // Stores cannot hold the program up here: a refused one fails the next file step, with the
   // error the Worker build's close of the file gives.
   const store = (name, bytes) => {
@@ -87,7 +91,20 @@ export async function startInPage({ compiled, files, args, paper, show, tone, id
     });
     return 'stored';
   };
-  setUpFolder(Module.FS, files, { store, remove: removeFile });
+  // The program draws its first screen without its files, which come slowly from the browser's
+  // storage: it opens none before it first waits for a key, and that wait lasts until they are
+  // in place. A file opened sooner would be read as missing, so it is said in the console.
+  const { FS } = Module;
+  const open = FS.open;
+  FS.open = function (path, ...rest) {
+    console.error(`QUIZ DRILL opened ${path} before its files were in place`);
+    return open.call(this, path, ...rest);
+  };
+  const filesPlaced = files.then((startFiles) => {
+    FS.open = open;
+    setUpFolder(FS, startFiles, { store, remove: removeFile });
+    placed = true;
+  }, (e) => failed(`its files could not be read (${e?.message ?? e})`));
   // The program runs once the page knows its arguments (who is drilling), after the page took
   // this handle.
   args.then((startArgs) => setTimeout(() => Module.callMain(startArgs), 0));

@@ -1,4 +1,5 @@
-// The program's files in the browser: IndexedDB, one record per file name. Where IndexedDB cannot
+// The program's files in the browser: IndexedDB, one record per file name (the page's head opens
+// the same database, index.html). Where IndexedDB cannot
 // be opened (some private windows) the files live in memory for as long as the page does.
 
 const kDbName = 'quizdrill-files';
@@ -21,21 +22,11 @@ class DbStorage {
     this.persistent = true;
   }
 
-  // Resolves once the reading transaction is over: a worker that blocks right after must not
-  // hold it open, or every store of the page would wait behind it.
   async all() {
-    const tx = this.db.transaction(kStoreName);
-    const store = tx.objectStore(kStoreName);
-    const over = new Promise((resolve, reject) => {
-      tx.oncomplete = resolve;
-      tx.onabort = tx.onerror = () => reject(tx.error);
-    });
+    const store = this.db.transaction(kStoreName).objectStore(kStoreName);
     const [names, values] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
-    await over;
     return Object.fromEntries(names.map((name, i) => [name, new Uint8Array(values[i])]));
   }
-
-  close() { this.db.close(); }
 
   // Resolves to 'stored', 'full' (the browser's quota) or 'failed'; never rejects.
   put(name, bytes) {
@@ -71,15 +62,19 @@ class MemoryStorage {
     return 'stored';
   }
   async remove(name) { delete this.files[name]; }
-  close() {}
 }
 
-export async function openStorage() {
+// The program's files: `opened` is a Promise of the database when the page's head began opening
+// it already (index.html, as opening is slow), else it is opened here.
+export async function openStorage(opened = null) {
   try {
     if (typeof indexedDB === 'undefined') throw new Error('no IndexedDB');
-    const open = indexedDB.open(kDbName, 1);
-    open.onupgradeneeded = () => open.result.createObjectStore(kStoreName);
-    return new DbStorage(await request(open));
+    if (!opened) {
+      const open = indexedDB.open(kDbName, 1);
+      open.onupgradeneeded = () => open.result.createObjectStore(kStoreName);
+      opened = request(open);
+    }
+    return new DbStorage(await opened);
   } catch {
     return new MemoryStorage();
   }

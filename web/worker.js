@@ -3,7 +3,6 @@
 // to store go to the page as messages.
 import createQuizDrill from './quizdrill-worker.js';
 import { compileStreaming, forgetFile, setUpFolder, startingFiles, takeFile } from './program_files.js';
-import { openStorage } from './storage.js';
 import {
   FULL, IDLE_WANTED, PAPER, REMOVE_FILE, Ring, STORED, UPLOAD_KIND, UPLOAD_NAME, UPLOAD_SIZE, awaitStore, unpackName,
 } from './ring.js';
@@ -73,15 +72,14 @@ function store(name, bytes) {
 function remove(name) { postMessage({ type: 'remove', name }); }
 
 // What the program needs is asked for first, before its glue sets up the module: its code (compiled
-// while the glue sets up), the shipped files and the files the browser kept (the worker only reads them; the page stores
-// them, as this worker blocks while the program runs).
+// while the glue sets up) and the shipped files.
 const compiled = compileStreaming(new URL('quizdrill-worker.wasm', import.meta.url));
-const kept = openStorage().then(async (storage) => {
-  const files = await storage.all();
-  storage.close();
-  return files;
+// The program starts once the page says with what: the pupil who is drilling and the files the
+// browser kept (the page reads and stores them; this worker blocks while the program runs).
+const start = new Promise((resolve) => {
+  addEventListener('message', ({ data }) => { if (data?.type === 'start') resolve(data); });
 });
-const files = startingFiles(kept);
+const files = startingFiles(start.then(({ kept }) => kept));
 // The page only needs the ring to take the program's handle.
 ring = new Ring();
 postMessage({ type: 'ring', buffer: ring.buffer });
@@ -100,11 +98,7 @@ const ready = createQuizDrill({
   onPrintJob: (layout, bytes) => postMessage({ type: 'printjob', layout, bytes }, [bytes.buffer]),
 });
 
-// The program starts once the page says with what: the paper, the pupil who is drilling.
-const args = new Promise((resolve) => {
-  addEventListener('message', ({ data }) => { if (data?.type === 'start') resolve(data.args); });
-});
-Promise.all([ready, files, args]).then(([module, startFiles, startArgs]) => {
+Promise.all([ready, files, start]).then(([module, startFiles, { args: startArgs }]) => {
   Module = module;
   setUpFolder(Module.FS, startFiles, { store, remove });
   try {

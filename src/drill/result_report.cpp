@@ -81,8 +81,7 @@ void AddSetup(Report& report, const ReportFacts& f) {
   if (f.quiz_mode == QuizMode::kCountDown)
     report.At(kLeftColumn, "Time allowed     = " + Num(s.time));
   if (OperationOfLineName(s.type) == Operation::kVariety) {
-    report.At(kLeftColumn, std::string("Variety mix      =  ") +
-                               std::string(ReportText(static_cast<VarietyMix>(s.key2))));
+    report.At(kLeftColumn, std::string("Variety mix      =  ") + std::string(ReportText(s.key2)));
   }
   report.At(kLeftColumn, "Upper range      = " + Num(s.min_u) + "-" + Num(s.max_u));
   report.At(kLeftColumn, "Lower range      = " + Num(s.min_l) + "-" + Num(s.max_l));

@@ -113,7 +113,7 @@ std::string ReadsWithoutError(const std::function<std::string(Context&)>& read) 
 // The first thing on setup line `line` that the setup editor would not let a user save, or "".
 std::string SetupLineFault(int line, const SetupRecord& record) {
   const std::string where = "line " + std::to_string(line) + " ";
-  const char* name = kSetupLineNames[static_cast<size_t>(line - 1)];
+  const std::string name(SetupLineName(line));
   if (record.type != name) return where + "is not the " + name + " line";
   const SetupValues values = record.Values();
   SetupValues forced = values;

@@ -44,7 +44,7 @@ json RowJson(const ResultEntry& entry, const std::string& id) {
   return {{"id", id},
           {"date", IsoDate(entry.date)},
           {"time", ClockTime(entry.seconds_since_midnight)},
-          {"operation", OperationName(NumberOf(r.operation))},
+          {"operation", OperationName(r.operation)},
           {"quiz_mode", static_cast<int>(r.quiz_mode)},
           {"set", r.set == 0 ? json("total") : json(r.set)},
           {"problems", r.problems},

@@ -100,9 +100,9 @@ std::string OpenFailure(const std::string& path, int error) {
 
 }  // namespace
 
-std::string OperationName(int operation) {
-  return IsOperationNumber(operation) ? std::string(TextsOf(OperationNumbered(operation)).line_name)
-                                      : std::to_string(operation);
+std::string OperationName(Operation operation) {
+  return IsOperationNumber(NumberOf(operation)) ? std::string(TextsOf(operation).line_name)
+                                                : std::to_string(NumberOf(operation));
 }
 
 std::string IsoDate(const std::string& date) {
@@ -163,12 +163,12 @@ std::string SpreadsheetText(const std::string& field) {
 
 std::string ResultRow(const DrillResult& r, const std::string& pupil, const std::string& date,
                       double seconds_since_midnight) {
-  return CsvRecord(
-      {IsoDate(date), ClockTime(seconds_since_midnight), SpreadsheetText(pupil),
-       OperationName(NumberOf(r.operation)), std::to_string(static_cast<int>(r.quiz_mode)),
-       r.set == 0 ? "total" : std::to_string(r.set), std::to_string(r.problems),
-       std::to_string(r.right), OneDecimal(r.score), r.seconds ? std::to_string(*r.seconds) : "",
-       r.missed, AskedText(r.asked), r.ranges});
+  return CsvRecord({IsoDate(date), ClockTime(seconds_since_midnight), SpreadsheetText(pupil),
+                    OperationName(r.operation), std::to_string(static_cast<int>(r.quiz_mode)),
+                    r.set == 0 ? "total" : std::to_string(r.set), std::to_string(r.problems),
+                    std::to_string(r.right), OneDecimal(r.score),
+                    r.seconds ? std::to_string(*r.seconds) : "", r.missed, AskedText(r.asked),
+                    r.ranges});
 }
 
 std::string AppendRecord(const RecordFile& file, const std::string& record) {

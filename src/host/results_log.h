@@ -19,9 +19,9 @@ namespace qd {
 
 inline constexpr const char* kResultsFile = "RESULTS.CSV";
 
-// The fields of a row: "Add" for operation 1, "2026-12-21" for the host's "12-21-2026",
-// "09:31:05" for seconds since midnight.
-std::string OperationName(int operation);
+// The fields of a row: "Add" for Operation::kAdd (the number for a value that is no operation),
+// "2026-12-21" for the host's "12-21-2026", "09:31:05" for seconds since midnight.
+std::string OperationName(Operation operation);
 std::string IsoDate(const std::string& date);
 std::string ClockTime(double seconds_since_midnight);
 

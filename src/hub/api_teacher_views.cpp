@@ -44,10 +44,15 @@ void Api::ClassGlanceView(const Request& request, Response& response) {
   if (!info) return;
   const std::optional<ResultFilter> filter = Filter(request, response);
   if (!filter) return;
-  const std::map<std::string, std::string> seen = store_.LastSeen(info->id);
   GlanceSums sums;
   ForEachClassResult(
-      store_, info->id, *filter, [&sums](const StoredRow& row) { sums.Add(row); }, true);
+      store_, info->id, *filter, [&sums](const StoredRow& row) { sums.Add(row); }, false);
+  // Of all the class's rows each pupil's newest is their last seen; of a range the store looks
+  // it up among all.
+  const bool every_row = filter->from.empty() && filter->to.empty() && filter->pupil.empty() &&
+                         filter->operation.empty();
+  const std::map<std::string, std::string> seen =
+      every_row ? sums.Newest() : store_.LastSeen(info->id);
   json pupils = json::array();
   for (const PupilGlance& line : sums.Lines(ClassPupils(store_.Roster(info->id), seen), seen)) {
     pupils.push_back(GlanceJson(line));

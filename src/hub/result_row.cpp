@@ -163,15 +163,20 @@ json AskedProblem(const json& problem, std::size_t index) {
   }
 }
 
-std::optional<std::string> Asked(const json& row) {
+// The list of problems asked into `out` with its count and seconds; nothing when there is none.
+void Asked(const json& row, ResultRow& out) {
   const auto it = row.find("asked");
-  if (it == row.end()) return std::nullopt;
+  if (it == row.end()) return;
   if (!it->is_array() || it->size() > kMaxAskedProblems) {
     Bad("asked", "must be a list of at most " + std::to_string(kMaxAskedProblems) + " problems");
   }
   json asked = json::array();
-  for (std::size_t i = 0; i < it->size(); ++i) asked.push_back(AskedProblem((*it)[i], i));
-  return asked.dump();
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    asked.push_back(AskedProblem((*it)[i], i));
+    out.asked_seconds += asked.back()["seconds"].get<double>();
+  }
+  out.asked_problems = static_cast<int>(asked.size());
+  out.asked = asked.dump();
 }
 
 ResultRow CheckedRow(const json& row) {
@@ -192,7 +197,7 @@ ResultRow CheckedRow(const json& row) {
   out.score = Score(row);
   out.seconds = Seconds(row, out.quiz_mode);
   out.missed = Missed(row);
-  out.asked = Asked(row);
+  Asked(row, out);
   return out;
 }
 

@@ -29,6 +29,11 @@ struct ResultRow {
   // Every problem of the set in order, as compact JSON ("[{"top":7,...}]"); none in rows
   // imported from an older file.
   std::optional<std::string> asked;
+  // How many problems `asked` lists and the sum of their seconds (0 and 0 without a list),
+  // counted as the list is checked and stored with the row: the class at a glance reads these
+  // rather than every list.
+  int asked_problems = 0;
+  double asked_seconds = 0;
 };
 
 // A row the hub has stored, with whose it is.

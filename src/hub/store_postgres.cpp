@@ -18,7 +18,7 @@ using Kind = StoreError::Kind;
 
 // The schema, one step per version, as in the SQLite store. A step that has landed is never
 // edited: a change is a new step at the end.
-constexpr std::array<const char*, 2> kMigrations{
+constexpr std::array<const char*, 3> kMigrations{
     // 1: teachers, their sessions and classes, rosters, pupil tokens and results.
     "CREATE TABLE teachers (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
     "  name TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL);"
@@ -52,13 +52,23 @@ constexpr std::array<const char*, 2> kMigrations{
     "INSERT INTO results_asked SELECT class_id, row_id, asked FROM results"
     "  WHERE asked IS NOT NULL;"
     "ALTER TABLE results DROP COLUMN asked;",
+    // 3: each row keeps the number of its problems asked and their seconds, as in SQLite, so
+    // that the class at a glance reads no lists.
+    "ALTER TABLE results ADD COLUMN asked_problems INTEGER NOT NULL DEFAULT 0,"
+    "  ADD COLUMN asked_seconds DOUBLE PRECISION NOT NULL DEFAULT 0;"
+    "UPDATE results r SET asked_problems = json_array_length(a.asked::json),"
+    "  asked_seconds = (SELECT coalesce(sum((p->>'seconds')::float8), 0)"
+    "  FROM json_array_elements(a.asked::json) p)"
+    "  FROM results_asked a WHERE a.class_id = r.class_id AND a.row_id = r.row_id;"
+    "ALTER TABLE results ALTER COLUMN asked_problems DROP DEFAULT,"
+    "  ALTER COLUMN asked_seconds DROP DEFAULT;",
 };
 
 // A page of a class's rows, with or without the problems asked, in byte order as in SQLite.
 #define QD_RESULTS_PAGE(ASKED, JOIN_ASKED)                                               \
   "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number, r.problems," \
   " r.right_count, r.score, r.seconds, r.missed, " ASKED                                 \
-  ", r.pupil, c.code"                                                                    \
+  ", r.pupil, c.code, r.asked_problems, r.asked_seconds"                                 \
   " FROM results r JOIN classes c ON c.id = r.class_id " JOIN_ASKED                      \
   " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2) AND ($3 = '' OR r.date <= $3)"   \
   " AND ($4 = '' OR r.pupil = $4) AND ($5 = '' OR r.operation = $5)"                     \
@@ -125,10 +135,11 @@ class ArrayParam {
 // The rows of a commit as one array per column of the results table.
 struct ResultColumns {
   ArrayParam class_id, row_id, pupil, date, time, operation, quiz_mode, set, problems, right, score,
-      seconds, missed;
+      seconds, missed, asked_problems, asked_seconds;
   void Add(const ResultBatch& batch, const ResultRow& row) {
-    char score_text[32];
+    char score_text[32], seconds_text[32];
     std::snprintf(score_text, sizeof score_text, "%.17g", row.score);
+    std::snprintf(seconds_text, sizeof seconds_text, "%.17g", row.asked_seconds);
     class_id.Add(std::to_string(batch.class_id)), row_id.Add(row.id), pupil.Add(batch.pupil);
     date.Add(row.date), time.Add(row.time), operation.Add(row.operation);
     quiz_mode.Add(std::to_string(row.quiz_mode)), set.Add(std::to_string(row.set));
@@ -136,6 +147,8 @@ struct ResultColumns {
     score.Add(std::string(score_text));
     seconds.Add(row.seconds ? std::optional(std::to_string(*row.seconds)) : std::nullopt);
     missed.Add(row.missed);
+    asked_problems.Add(std::to_string(row.asked_problems));
+    asked_seconds.Add(std::string(seconds_text));
   }
 };
 
@@ -262,7 +275,8 @@ class Transaction {
   bool committed_ = false;
 };
 
-void Migrate(Connection& c) {
+// Migrates to the schema `last` (the newest unless a test asks for an older one).
+void Migrate(Connection& c, std::size_t last = kMigrations.size()) {
   Transaction transaction(c);
   Rows(c, "SELECT pg_advisory_xact_lock($1)", {kMigrationLock});
   c.Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
@@ -275,7 +289,7 @@ void Migrate(Connection& c) {
     throw StoreError(Kind::Failed, "the database was made by a newer quizdrill-hub (schema " +
                                        std::to_string(version) + "); update this one");
   }
-  for (auto step = static_cast<std::size_t>(version); step < kMigrations.size(); ++step) {
+  for (auto step = static_cast<std::size_t>(version); step < last; ++step) {
     c.Exec(kMigrations[step]);
     Rows(c, "INSERT INTO schema_version (version) VALUES ($1)", {static_cast<int64_t>(step + 1)});
   }
@@ -459,14 +473,17 @@ class PostgresStore final : public Store {
     const Rows inserted(
         *c,
         "INSERT INTO results (class_id, row_id, pupil, date, time, operation, quiz_mode,"
-        " set_number, problems, right_count, score, seconds, missed)"
+        " set_number, problems, right_count, score, seconds, missed, asked_problems,"
+        " asked_seconds)"
         " SELECT * FROM unnest($1::bigint[], $2::text[], $3::text[], $4::text[], $5::text[],"
         " $6::text[], $7::int[], $8::int[], $9::int[], $10::int[], $11::float8[], $12::int[],"
-        " $13::text[]) ON CONFLICT DO NOTHING RETURNING class_id, row_id",
+        " $13::text[], $14::int[], $15::float8[]) ON CONFLICT DO NOTHING"
+        " RETURNING class_id, row_id",
         {columns.class_id.Text(), columns.row_id.Text(), columns.pupil.Text(), columns.date.Text(),
          columns.time.Text(), columns.operation.Text(), columns.quiz_mode.Text(),
          columns.set.Text(), columns.problems.Text(), columns.right.Text(), columns.score.Text(),
-         columns.seconds.Text(), columns.missed.Text()});
+         columns.seconds.Text(), columns.missed.Text(), columns.asked_problems.Text(),
+         columns.asked_seconds.Text()});
     std::set<std::pair<int64_t, std::string>> fresh;
     for (int i = 0; i < inserted.Count(); ++i)
       fresh.emplace(inserted.Int(i, 0), inserted.Text(i, 1));
@@ -515,6 +532,7 @@ class PostgresStore final : public Store {
       r.missed = rows.Text(i, 10);
       if (!rows.IsNull(i, 11)) r.asked = rows.Text(i, 11);
       stored.pupil = rows.Text(i, 12), stored.class_code = rows.Text(i, 13);
+      r.asked_problems = static_cast<int>(rows.Int(i, 14)), r.asked_seconds = rows.Real(i, 15);
     }
     return out;
   }
@@ -548,6 +566,11 @@ class PostgresStore final : public Store {
 
 std::unique_ptr<Store> OpenPostgresStore(const std::string& url) {
   return std::make_unique<PostgresStore>(url);
+}
+
+void MigratePostgresTo(const std::string& url, int version) {
+  Connection connection(url);
+  Migrate(connection, static_cast<std::size_t>(version));
 }
 
 }  // namespace qd::hub

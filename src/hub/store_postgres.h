@@ -13,4 +13,8 @@ namespace qd::hub {
 // Connects to `url` (postgresql://...) and migrates the schema. Throws StoreError.
 std::unique_ptr<Store> OpenPostgresStore(const std::string& url);
 
+// Makes or migrates the schema at `url` up to the version `version` only: how the tests make a
+// database as an older hub left it.
+void MigratePostgresTo(const std::string& url, int version);
+
 }  // namespace qd::hub

@@ -19,7 +19,7 @@ using Kind = StoreError::Kind;
 
 // The schema, one step per version. A step that has landed is never edited: a change is a new
 // step at the end.
-constexpr std::array<const char*, 2> kMigrations{
+constexpr std::array<const char*, 3> kMigrations{
     // 1: teachers, their sessions and classes, rosters, pupil tokens and results.
     "CREATE TABLE teachers (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE,"
     "  password_hash TEXT NOT NULL);"
@@ -54,20 +54,54 @@ constexpr std::array<const char*, 2> kMigrations{
     "INSERT INTO results_asked SELECT class_id, row_id, asked FROM results"
     "  WHERE asked IS NOT NULL;"
     "ALTER TABLE results DROP COLUMN asked;",
+    // 3: a class's rows kept in the order they are read (date, time, pupil, id), the table
+    // itself and the problems asked, so that a term of them is read in one walk along each;
+    // an id sent again is found by its own index. Each row keeps the number of its problems
+    // asked and their seconds, so that the class at a glance reads no lists. The old tables go
+    // only once their rows are copied, the problems' table first: dropping the rows first would
+    // take the problems with them (ON DELETE CASCADE).
+    "CREATE TABLE results_v3 (class_id INTEGER NOT NULL REFERENCES classes(id) ON DELETE CASCADE,"
+    "  date TEXT NOT NULL, time TEXT NOT NULL, pupil TEXT NOT NULL, row_id TEXT NOT NULL,"
+    "  operation TEXT NOT NULL, quiz_mode INTEGER NOT NULL, set_number INTEGER NOT NULL,"
+    "  problems INTEGER NOT NULL, right_count INTEGER NOT NULL, score REAL NOT NULL,"
+    "  seconds INTEGER, missed TEXT NOT NULL, asked_problems INTEGER NOT NULL,"
+    "  asked_seconds REAL NOT NULL, PRIMARY KEY (class_id, date, time, pupil, row_id))"
+    "  WITHOUT ROWID;"
+    "INSERT INTO results_v3 SELECT r.class_id, r.date, r.time, r.pupil, r.row_id, r.operation,"
+    "  r.quiz_mode, r.set_number, r.problems, r.right_count, r.score, r.seconds, r.missed,"
+    "  coalesce(json_array_length(a.asked), 0),"
+    "  coalesce((SELECT sum(json_extract(p.value, '$.seconds')) FROM json_each(a.asked) p), 0)"
+    "  FROM results r LEFT JOIN results_asked a ON a.class_id = r.class_id"
+    "  AND a.row_id = r.row_id;"
+    "CREATE TABLE results_asked_v3 (class_id INTEGER NOT NULL, date TEXT NOT NULL,"
+    "  time TEXT NOT NULL, pupil TEXT NOT NULL, row_id TEXT NOT NULL, asked TEXT NOT NULL,"
+    "  PRIMARY KEY (class_id, date, time, pupil, row_id),"
+    "  FOREIGN KEY (class_id, date, time, pupil, row_id) REFERENCES results_v3 ON DELETE CASCADE)"
+    "  WITHOUT ROWID;"
+    "INSERT INTO results_asked_v3 SELECT r.class_id, r.date, r.time, r.pupil, r.row_id, a.asked"
+    "  FROM results_asked a JOIN results r ON r.class_id = a.class_id AND r.row_id = a.row_id;"
+    "DROP TABLE results_asked;"
+    "DROP TABLE results;"
+    "ALTER TABLE results_v3 RENAME TO results;"
+    "ALTER TABLE results_asked_v3 RENAME TO results_asked;"
+    "CREATE UNIQUE INDEX results_by_id ON results(class_id, row_id);",
 };
 
-// A page of a class's rows, with or without the problems asked: the columns of RowOf.
-#define QD_RESULTS_PAGE(ASKED, JOIN_ASKED)                                               \
-  "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number, r.problems," \
-  " r.right_count, r.score, r.seconds, r.missed, " ASKED                                 \
-  ", r.pupil, c.code"                                                                    \
-  " FROM results r JOIN classes c ON c.id = r.class_id " JOIN_ASKED                      \
-  " WHERE r.class_id = ?1 AND (?2 = '' OR r.date >= ?2) AND (?3 = '' OR r.date <= ?3)"   \
-  " AND (?4 = '' OR r.pupil = ?4) AND (?5 = '' OR r.operation = ?5)"                     \
-  " AND (r.date, r.time, r.pupil, r.row_id) > (?6, ?7, ?8, ?9)"                          \
+// A page of a class's rows, with or without the problems asked: the columns of RowOf. Both
+// tables are kept in the order of the page, so the page is a walk along each.
+#define QD_RESULTS_PAGE(ASKED, JOIN_ASKED)                                                 \
+  "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number, r.problems,"   \
+  " r.right_count, r.score, r.seconds, r.missed, " ASKED                                   \
+  ", r.pupil, (SELECT code FROM classes WHERE id = ?1), r.asked_problems, r.asked_seconds" \
+  " FROM results r " JOIN_ASKED                                                            \
+  " WHERE r.class_id = ?1 AND (?2 = '' OR r.date >= ?2) AND (?3 = '' OR r.date <= ?3)"     \
+  " AND (?4 = '' OR r.pupil = ?4) AND (?5 = '' OR r.operation = ?5)"                       \
+  " AND (r.date, r.time, r.pupil, r.row_id) > (?6, ?7, ?8, ?9)"                            \
   " ORDER BY r.date, r.time, r.pupil, r.row_id LIMIT ?10"
-constexpr const char* kPageWithAsked = QD_RESULTS_PAGE(
-    "a.asked", "LEFT JOIN results_asked a ON a.class_id = r.class_id AND a.row_id = r.row_id");
+constexpr const char* kPageWithAsked =
+    QD_RESULTS_PAGE("a.asked",
+                    "LEFT JOIN results_asked a ON a.class_id = r.class_id AND a.date = r.date"
+                    " AND a.time = r.time AND a.pupil = r.pupil AND a.row_id = r.row_id");
 constexpr const char* kPage = QD_RESULTS_PAGE("NULL", "");
 #undef QD_RESULTS_PAGE
 
@@ -219,7 +253,8 @@ class Transaction {
   bool committed_ = false;
 };
 
-void Migrate(Connection& connection) {
+// Migrates to the schema `last` (the newest unless a test asks for an older one).
+void Migrate(Connection& connection, std::size_t last = kMigrations.size()) {
   Transaction transaction(connection);
   connection.Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
   int64_t version = 0;
@@ -231,7 +266,7 @@ void Migrate(Connection& connection) {
     throw StoreError(Kind::Failed, "the database was made by a newer quizdrill-hub (schema " +
                                        std::to_string(version) + "); update this one");
   }
-  for (auto step = static_cast<std::size_t>(version); step < kMigrations.size(); ++step) {
+  for (auto step = static_cast<std::size_t>(version); step < last; ++step) {
     connection.Exec(kMigrations[step]);
     Query(connection, "INSERT INTO schema_version (version) VALUES (?)",
           static_cast<int64_t>(step + 1))
@@ -420,17 +455,20 @@ class SqliteStore final : public Store {
       for (const ResultRow& row : batch.rows) {
         Query insert(*c,
                      "INSERT INTO results (class_id, row_id, pupil, date, time, operation,"
-                     " quiz_mode, set_number, problems, right_count, score, seconds, missed)"
-                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+                     " quiz_mode, set_number, problems, right_count, score, seconds, missed,"
+                     " asked_problems, asked_seconds)"
+                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
                      batch.class_id, row.id, batch.pupil, row.date, row.time, row.operation,
                      row.quiz_mode, row.set, row.problems, row.right, row.score, row.seconds,
-                     row.missed);
+                     row.missed, row.asked_problems, row.asked_seconds);
         insert.Run();
         const bool is_new = insert.Changes() == 1;
         (is_new ? outcome.stored : outcome.already) += 1;
         if (is_new && row.asked) {
-          Query(*c, "INSERT INTO results_asked (class_id, row_id, asked) VALUES (?, ?, ?)",
-                batch.class_id, row.id, *row.asked)
+          Query(*c,
+                "INSERT INTO results_asked (class_id, date, time, pupil, row_id, asked)"
+                " VALUES (?, ?, ?, ?, ?, ?)",
+                batch.class_id, row.date, row.time, batch.pupil, row.id, *row.asked)
               .Run();
         }
       }
@@ -458,6 +496,7 @@ class SqliteStore final : public Store {
       r.missed = query.Text(10);
       if (!query.IsNull(11)) r.asked = query.Text(11);
       stored.pupil = query.Text(12), stored.class_code = query.Text(13);
+      r.asked_problems = static_cast<int>(query.Int(14)), r.asked_seconds = query.Real(15);
       rows.push_back(std::move(stored));
     }
     return rows;
@@ -517,6 +556,11 @@ class SqliteStore final : public Store {
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path) {
   return std::make_unique<SqliteStore>(path);
+}
+
+void MigrateSqliteTo(const std::string& path, int version) {
+  Connection connection(path);
+  Migrate(connection, static_cast<std::size_t>(version));
 }
 
 }  // namespace qd::hub

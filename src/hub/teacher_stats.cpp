@@ -130,19 +130,6 @@ std::vector<Asked> AskedOf(const StoredRow& stored) {
   return problems;
 }
 
-// The seconds and the number of one row's problems, read without keeping the problems (none for
-// a list the hub did not write, as AskedOf).
-std::pair<double, int> SecondsOf(const StoredRow& stored) {
-  double seconds = 0;
-  int count = 0;
-  const auto add = [&](const Asked& problem) {
-    seconds += problem.seconds;
-    ++count;
-  };
-  if (!stored.row.asked || !AskedReader(*stored.row.asked).Read(add)) return {0, 0};
-  return {seconds, count};
-}
-
 bool IsMissed(const Asked& problem) { return !problem.right || problem.tries > 1; }
 
 auto SortKey(const FactCount& f) { return std::tuple(kSignOrder.find(f.sign), f.top, f.bottom); }
@@ -152,6 +139,10 @@ auto SortKey(const FactCount& f) { return std::tuple(kSignOrder.find(f.sign), f.
 void GlanceSums::Add(const StoredRow& stored) {
   Pupil& sums = pupils_[stored.pupil];
   const ResultRow& row = stored.row;
+  if (std::tie(row.date, row.time) > std::tie(sums.newest_date, sums.newest_time)) {
+    sums.newest_date = row.date;
+    sums.newest_time = row.time;
+  }
   if (IsDrill(stored)) {
     ++sums.drills;
     sums.drill_scores.push_back(row.score);
@@ -161,9 +152,8 @@ void GlanceSums::Add(const StoredRow& stored) {
     it->second.best = std::max(it->second.best, row.score);
     return;
   }
-  const auto [seconds, count] = SecondsOf(stored);
-  sums.seconds += seconds;
-  sums.problems += count;
+  sums.seconds += row.asked_seconds;
+  sums.problems += row.asked_problems;
 }
 
 std::vector<PupilGlance> GlanceSums::Lines(
@@ -186,6 +176,14 @@ std::vector<PupilGlance> GlanceSums::Lines(
     glance.push_back(std::move(line));
   }
   return glance;
+}
+
+std::map<std::string, std::string> GlanceSums::Newest() const {
+  std::map<std::string, std::string> newest;
+  for (const auto& [pupil, sums] : pupils_) {
+    newest.emplace(pupil, sums.newest_date + " " + sums.newest_time);
+  }
+  return newest;
 }
 
 std::vector<PupilGlance> ClassGlance(const std::vector<std::string>& pupils,

@@ -37,7 +37,8 @@ struct PupilGlance {
 };
 
 // The class at a glance summed a row at a time, so that a term of a class's rows is never held
-// whole: Add each row of a range in their stored order (date, time, pupil, id), then Lines.
+// whole: Add each row of a range in their stored order (date, time, pupil, id), then Lines. Of
+// a row's problems asked only their stored count and seconds are read, not the list.
 class GlanceSums {
  public:
   void Add(const StoredRow& stored);
@@ -45,9 +46,13 @@ class GlanceSums {
   // maps a pupil to the date and time of their newest row of any date.
   std::vector<PupilGlance> Lines(const std::vector<std::string>& pupils,
                                  const std::map<std::string, std::string>& last_seen) const;
+  // The date and time of each pupil's newest row added ("2026-12-21 09:31:05"): when the rows
+  // added are all of the class's, the pupils' last seen.
+  std::map<std::string, std::string> Newest() const;
 
  private:
   struct Pupil {
+    std::string newest_date, newest_time;
     int drills = 0;
     std::map<std::string, OperationScores> scores;
     std::vector<double> drill_scores;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/operation.h"
 
@@ -32,7 +33,7 @@ struct SetupRecord {
   int16_t trys = 0;
   int16_t time = 0;
   QuizMode quiz_mode{};  // Key1
-  int16_t key2 = 0;      // the stored Variety mix (VarietyMix) on the Variety line, 0 elsewhere
+  VarietyMix key2{};     // the Variety mix on the Variety line, 0 elsewhere
   int16_t sond = 0;      // sound switches: the digits 1-4 it holds
   int16_t min_l = 0;
   int16_t max_l = 0;
@@ -48,9 +49,9 @@ struct SetupRecord {
   friend bool operator==(const SetupRecord&, const SetupRecord&) = default;
 };
 
-// The line names in file order: kSetupLineNames[0] is "Add", [5] is "Color".
-inline constexpr std::array<const char*, kSetupLines> kSetupLineNames = {
-    "Add", "Subtract", "Multiply", "Divide", "Variety", "Color"};
+// The name of setup line `line` (1-6) in the file: its operation's line name ("Add" for line 1),
+// "Color" for the colour line.
+std::string_view SetupLineName(int line);
 
 // The default line `line` (1-6) of a new setup file; the colour line has the colour in sets.
 const SetupRecord& DefaultSetupLine(int line);

@@ -85,7 +85,7 @@ void DrawInformationBox(Context& ctx, const Worksheet& w) {
   if (variety) {
     PrintAt(screen, kInfoTop + 6, kInfoLabelColumn, "Mix = ", kBlack, kCyan);
     screen.SetColor(kBlue, kCyan);
-    screen.Print(std::string(WorksheetText(static_cast<VarietyMix>(w.setup.key2))));
+    screen.Print(std::string(WorksheetText(w.setup.key2)));
   }
 }
 

@@ -177,7 +177,7 @@ std::string SetupLineProblem(Disk& disk, int line) {
     return file_name + " cannot be opened (error " + std::to_string(error) + ")";
   }
   const auto line_named = [&](int n) {
-    return file_name + " line " + std::to_string(n) + " (" + kSetupLineNames[n - 1] + ")";
+    return file_name + " line " + std::to_string(n) + " (" + std::string(SetupLineName(n)) + ")";
   };
   SetupRecord record;
   for (int n = 1; n <= line; ++n) {
@@ -238,7 +238,7 @@ SetupRecord NewLine(const SetupRecord& read, int line, std::string_view type,
   if (read.type != type) return read;
   SetupRecord written = read;
   if (line == kColorLine) {
-    written.type = kSetupLineNames[kColorLine - 1];
+    written.type = SetupLineName(kColorLine);
     written.sets = mode == SaveMode::Reset ? DefaultSetupLine(kColorLine).sets : values[0];
     return written;
   }
@@ -247,7 +247,7 @@ SetupRecord NewLine(const SetupRecord& read, int line, std::string_view type,
     return written;
   }
   for (int n = 1; n < kColorLine; ++n) {
-    if (read.type == kSetupLineNames[n - 1]) return DefaultSetupLine(n);
+    if (read.type == SetupLineName(n)) return DefaultSetupLine(n);
   }
   // A name without a default line (a file edited by hand) is kept as it stands: dropping it
   // would move every later line into the wrong place.

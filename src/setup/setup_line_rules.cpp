@@ -36,7 +36,7 @@ const char* const kMinLMaxU = "<MinL> must be less than or equal to <MaxU>  (ple
 
 int LineOfType(std::string_view type) {
   for (int line = kAddLine; line <= kColorLine; ++line) {
-    if (type == kSetupLineNames[static_cast<std::size_t>(line - 1)]) return line;
+    if (type == SetupLineName(line)) return line;
   }
   return 0;
 }

@@ -192,7 +192,7 @@ TEST(ResultReport, TheSetupBlockFollowsTheQuizModeAndTheVarietyMix) {
   facts.setup = SpeedTestSetup();
   facts.setup.type = "Variety";
   facts.setup.quiz_mode = QuizMode::kCountDown;
-  facts.setup.key2 = 3;
+  facts.setup.key2 = VarietyMix::kAddSubtractMultiply;
   facts.setup.trys = 3;
   facts.quiz_mode = QuizMode::kCountDown;
   facts.tally = &tally;

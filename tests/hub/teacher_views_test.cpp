@@ -22,15 +22,27 @@ json Asked(int top, const char* sign, int bottom, int tries = 1, bool right = tr
           {"tries", tries}, {"right", right}, {"seconds", seconds}};
 }
 
+// A set's row as the hub stores it: checked by ParseRow, which counts its problems and seconds.
 StoredRow Set(const std::string& pupil, const std::string& date, json asked,
               const std::string& operation = "Multiply") {
+  static int next_id = 0;
+  char id[40];
+  std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", ++next_id);
+  const json row{{"id", id},
+                 {"date", date},
+                 {"time", "09:00:00"},
+                 {"operation", operation},
+                 {"quiz_mode", 1},
+                 {"set", 1},
+                 {"problems", asked.size()},
+                 {"right", 0},
+                 {"score", 0},
+                 {"seconds", nullptr},
+                 {"missed", ""},
+                 {"asked", asked}};
   StoredRow stored;
   stored.pupil = pupil;
-  stored.row.date = date;
-  stored.row.time = "09:00:00";
-  stored.row.operation = operation;
-  stored.row.set = 1;
-  stored.row.asked = asked.dump();
+  stored.row = std::get<ResultRow>(ParseRow(row));
   return stored;
 }
 
@@ -80,6 +92,19 @@ TEST(TeacherGlance, EachPupilsDrillsScoresSecondsAndTrend) {
   EXPECT_EQ(glance[2].drills, 0);
   EXPECT_TRUE(glance[2].last_seen.empty());
   EXPECT_EQ(ClassPupils({"Cy", "Ann"}, seen), (std::vector<std::string>{"Ann", "Bob", "Cy"}));
+}
+
+TEST(TeacherGlance, TheNewestRowOfEachPupilAddedIsTheirLastSeenOfAllRows) {
+  GlanceSums sums;
+  StoredRow late = Drill("Bob", "2026-12-02", "Add", 40);
+  late.row.time = "17:45:00";
+  for (const StoredRow& row :
+       {Drill("Ann", "2026-12-01", "Add", 50), late, Drill("Bob", "2026-12-02", "Add", 60),
+        Drill("Ann", "2026-12-03", "Add", 70)}) {
+    sums.Add(row);
+  }
+  EXPECT_EQ(sums.Newest(), (std::map<std::string, std::string>{{"Ann", "2026-12-03 09:10:00"},
+                                                               {"Bob", "2026-12-02 17:45:00"}}));
 }
 
 TEST(TeacherFacts, MissedMeansWrongOrMoreThanOneTry) {

@@ -165,7 +165,7 @@ TEST(LoadAllSetup, ReadsTheSixLinesForTheEditor) {
   s.Run([&](Context& ctx) { done = LoadAllSetup(ctx, lines); });
   EXPECT_TRUE(done);
   EXPECT_EQ(lines[1], Record("Subtract", {10, 10, 3, 5, 1, 0, 1234, 0, 9, 0, 9, 55}));
-  EXPECT_EQ(lines[4].key2, 4);
+  EXPECT_EQ(lines[4].key2, VarietyMix::kAll);
   EXPECT_EQ(lines[5].type, "Color");
   EXPECT_EQ(lines[5].sets, 1);
 }

@@ -28,6 +28,11 @@ TEST(SetupLineOfType, NamesGiveTheirLineAndOthersNone) {
   EXPECT_EQ(LineOfType("Divide"), kDivideLine);
   EXPECT_EQ(LineOfType("Color"), kColorLine);
   EXPECT_EQ(LineOfType("divide"), 0) << "names compare exactly";
+  const char* const names[] = {"Add", "Subtract", "Multiply", "Divide", "Variety", "Color"};
+  for (int line = kAddLine; line <= kColorLine; ++line) {
+    EXPECT_EQ(SetupLineName(line), names[line - 1]) << "line " << line;
+    EXPECT_EQ(LineOfType(SetupLineName(line)), line);
+  }
 }
 
 TEST(SetupFieldDigits, EachFieldTakesItsNumberOfDigits) {

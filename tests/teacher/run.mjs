@@ -171,7 +171,7 @@ async function main() {
       if (!page.url().includes(`from=${custom.from}`)) throw new Error(`the address keeps no range: ${page.url()}`);
     });
 
-    await check('the class page asks for its three calls before its modules arrive, each once, for every range', async () => {
+    await check('the class page asks for its three calls before its script arrives, each once, for every range', async () => {
       const month = { from: isoDate(new Date(today.getFullYear(), today.getMonth(), 1)),
                       to: isoDate(new Date(today.getFullYear(), today.getMonth() + 1, 0)) };
       const base = `/api/classes/${made.id}`;
@@ -181,12 +181,12 @@ async function main() {
         const expected = ['/api/classes', `${base}/roster`, `${base}/glance${dates.from ? `?${new URLSearchParams(dates)}` : ''}`];
         const asked = [];
         const onRequest = (r) => { if (r.url().includes('/api/')) asked.push(r.url().slice(hub.origin.length)); };
-        let beforeModule = null;
+        let beforeScript = null;
         page.on('request', onRequest);
-        // The page's module is held back until the calls are asked for (or 5 s have passed).
+        // The page's script is held back until the calls are asked for (or 5 s have passed).
         await page.route('**/teacher/class_page.js', async (route) => {
           for (let waited = 0; asked.length < expected.length && waited < 5000; waited += 20) await page.waitForTimeout(20);
-          beforeModule = [...asked];
+          beforeScript = [...asked];
           await route.continue();
         });
         try {
@@ -196,7 +196,7 @@ async function main() {
           await page.unroute('**/teacher/class_page.js');
           page.off('request', onRequest);
         }
-        expectSame(beforeModule?.sort(), [...expected].sort(), `${query || 'no range'}: the calls before the module`);
+        expectSame(beforeScript?.sort(), [...expected].sort(), `${query || 'no range'}: the calls before the script`);
         expectSame(asked.sort(), [...expected].sort(), `${query || 'no range'}: the calls of the page`);
         if (await page.isVisible('#status')) throw new Error(`${query}: ${await page.textContent('#status')}`);
       }

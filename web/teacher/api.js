@@ -14,7 +14,7 @@ async function answer(response) {
   return body;
 }
 
-// The calls a page's head started before the page's modules loaded (class_head.js, with a copy
+// The calls a page's head started before the page's script loaded (class_head.js, with a copy
 // of this module of its own: hence the global), by path.
 const kStartedCalls = 'quizDrillStartedCalls';
 

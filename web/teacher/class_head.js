@@ -1,5 +1,5 @@
 // The class page's head: its three calls start here, before the stylesheet and the page's
-// modules load, so that the hub works out the glance meanwhile. class_page.js asks for the same
+// script load, so that the hub works out the glance meanwhile. class_page.js asks for the same
 // paths and getJson hands it these calls. build.sh puts this script, bundled with what it
 // imports, into the page itself, so that it waits for no fetch of its own.
 import { classPath, startCalls } from './api.js';
