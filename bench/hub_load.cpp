@@ -6,7 +6,14 @@
 // JSON and as CSV, and the hub's peak memory.
 //
 //   build/release/bench/hub_load [--seconds 20] [--cpus 0,1] [--senders 32]
-//                                [--database postgresql://...] [--keep yes]
+//                                [--database postgresql://...] [--keep yes] [--hub PATH]
+//
+// --senders: the connections the pupils' posts go over, each waiting for its answer before the
+// next post (1 to 1,000; at 1,000 every pupil posts on a connection of their own). The posts
+// of one sender go to its pupils in turn. --hub: another quizdrill-hub to measure (such as
+// the build of an older commit). Run it on cores of its own, for example
+//   taskset -c 2 build/release/bench/hub_load --cpus 0,1
+// and for PostgreSQL under tests/hub/with_postgres.sh with --database "$QD_HUB_TEST_DATABASE".
 #include <fcntl.h>
 #include <httplib.h>
 #include <signal.h>
@@ -20,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -119,10 +127,15 @@ Hub StartHub(const Settings& settings, const fs::path& folder) {
   throw std::runtime_error("the hub did not start: " + ReadAll(log));
 }
 
-json Row(uint64_t n, int set) {
+std::string RowId(uint64_t n) {
   char id[40];
   std::snprintf(id, sizeof id, "%08x-0000-4000-8000-%012llx", static_cast<unsigned>(n >> 48),
                 static_cast<unsigned long long>(n & 0xFFFFFFFFFFFFull));
+  return id;
+}
+
+json Row(uint64_t n, int set) {
+  const std::string id = RowId(n);
   json asked = json::array();
   for (int i = 0; i < 10; ++i) {
     asked.push_back({{"top", 7},
@@ -185,7 +198,24 @@ double Percentile(std::vector<double> values, double p) {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// The pupils post for `seconds`: each sender thread cycles through its share of the pupils.
+// A request of one row whose id is rewritten in place for each post: the senders spend their
+// time on the hub's answers, not on making JSON.
+class PostBody {
+ public:
+  PostBody() : text_(json{{"rows", json::array({Row(0, 1)})}}.dump()), at_(text_.find(RowId(0))) {}
+  const std::string& With(uint64_t n) {
+    text_.replace(at_, kIdLength, RowId(n));
+    return text_;
+  }
+
+ private:
+  static constexpr std::size_t kIdLength = 36;
+  std::string text_;
+  std::size_t at_;
+};
+
+// The pupils post for `seconds`: each sender thread (a connection of its own) cycles through
+// its share of the pupils, while every teacher, logged in before, reads a class once a second.
 struct LoadFigures {
   std::vector<double> post_ms, read_ms;
   long posts = 0, failures = 0;
@@ -198,20 +228,23 @@ LoadFigures RunLoad(int port, const std::vector<std::string>& tokens,
   std::mutex mutex;
   std::atomic<bool> stop{false};
   std::atomic<uint64_t> next_row{1};
+  std::vector<std::unique_ptr<Teacher>> teachers;
+  for (int t = 0; t < kTeachers; ++t)
+    teachers.push_back(std::make_unique<Teacher>(port, "Teacher " + std::to_string(t)));
   std::vector<std::thread> threads;
   for (int s = 0; s < senders; ++s) {
     threads.emplace_back([&, s] {
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);
+      PostBody body;
       std::vector<double> latencies;
       long failures = 0;
-      for (std::size_t p = static_cast<std::size_t>(s); !stop;
+      for (std::size_t p = static_cast<std::size_t>(s) % tokens.size(); !stop;
            p = (p + static_cast<std::size_t>(senders)) % tokens.size()) {
-        const std::string body = json{{"rows", json::array({Row(next_row++, 1)})}}.dump();
         const auto start = Clock::now();
-        auto result = client.Post("/api/results", {{"Authorization", "Bearer " + tokens[p]}}, body,
-                                  "application/json");
+        auto result = client.Post("/api/results", {{"Authorization", "Bearer " + tokens[p]}},
+                                  body.With(next_row++), "application/json");
         latencies.push_back(Ms(Clock::now() - start));
         if (!result || result->status != 200) ++failures;
       }
@@ -222,7 +255,7 @@ LoadFigures RunLoad(int port, const std::vector<std::string>& tokens,
   }
   for (int t = 0; t < kTeachers; ++t) {
     threads.emplace_back([&, t] {
-      Teacher teacher(port, "Teacher " + std::to_string(t));
+      Teacher& teacher = *teachers[static_cast<std::size_t>(t)];
       std::vector<double> latencies;
       while (!stop) {
         const auto start = Clock::now();

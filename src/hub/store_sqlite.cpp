@@ -1,13 +1,17 @@
 #include "hub/store_sqlite.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "hub/connection_pool.h"
@@ -144,6 +148,19 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
+  // Calls `committed(frames)` after each commit of this connection with the frames now in the
+  // WAL, instead of checkpointing in the commit itself (SQLite's automatic checkpoint).
+  template <class Committed>
+  void OnCommit(Committed* committed) {
+    sqlite3_wal_hook(
+        db_,
+        [](void* target, sqlite3*, const char*, int frames) {
+          (*static_cast<Committed*>(target))(frames);
+          return SQLITE_OK;
+        },
+        committed);
+  }
+
   bool Healthy() const { return true; }
   sqlite3* db() { return db_; }
 
@@ -275,6 +292,68 @@ void Migrate(Connection& connection, std::size_t last = kMigrations.size()) {
   transaction.Commit();
 }
 
+// Copies the WAL into the database file on a thread of its own once the WAL has grown past
+// SQLite's usual mark, so that a commit only appends to the WAL and syncs it: it never waits
+// while pages are copied and the database file is synced. The checkpoint syncs as every
+// connection here does (synchronous=FULL), and a writer reuses the WAL only after it is copied
+// and synced.
+class Checkpointer {
+ public:
+  // The thread starts with every signal blocked, whenever the store is opened: a stop signal is
+  // for the thread that stops the hub, and one delivered here would end the process at once.
+  explicit Checkpointer(const std::string& path) : connection_(path) {
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    thread_ = std::thread([this] { CheckpointLoop(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  // Told after every commit how many frames the WAL has.
+  void operator()(int frames) {
+    if (frames < kCheckpointFrames) return;
+    {
+      std::lock_guard lock(mutex_);
+      due_ = true;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  static constexpr int kCheckpointFrames = 1000;
+
+  void CheckpointLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || due_; });
+      if (stopping_) return;
+      due_ = false;
+      lock.unlock();
+      // Passive: copies what no reader still needs and waits for nobody; what is left waits
+      // for the next one. A failure leaves the WAL as it is, for the next one too.
+      sqlite3_wal_checkpoint_v2(connection_.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                nullptr);
+      lock.lock();
+    }
+  }
+
+  Connection connection_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool due_ = false, stopping_ = false;
+  std::thread thread_;
+};
+
 ClassInfo ClassOf(const Query& query) {
   return ClassInfo{query.Int(0), query.Text(1), query.Text(2), query.Int(3) != 0,
                    query.Int(4) != 0};
@@ -283,7 +362,11 @@ ClassInfo ClassOf(const Query& query) {
 class SqliteStore final : public Store {
  public:
   explicit SqliteStore(std::string path)
-      : path_(std::move(path)), pool_([this] { return std::make_unique<Connection>(path_); }) {
+      : path_(std::move(path)), checkpointer_(path_), pool_([this] {
+          auto connection = std::make_unique<Connection>(path_);
+          connection->OnCommit(&checkpointer_);
+          return connection;
+        }) {
     auto connection = pool_.Borrow();
     Migrate(*connection);
   }
@@ -549,6 +632,7 @@ class SqliteStore final : public Store {
   }
 
   std::string path_;
+  Checkpointer checkpointer_;  // before the pool: its connection closes last, checkpointing all
   ConnectionPool<Connection> pool_;
 };
 
