@@ -8,8 +8,11 @@
 //    (median of 40 keys), both builds;
 //  - main-thread CPU over 10 s at a waiting screen (the main screen and the setup table), both
 //    builds, from Chromium's own task accounting.
-// node bench/web_bench.mjs [--first-frames]   (after scripts/web.sh; QD_WEB_DIR, QD_CHROMIUM as
-// for tests/web; --first-frames measures the sizes and first frames only)
+// The floor and the page (and the page to compare with) take turns load by load.
+// node bench/web_bench.mjs [--first-frames] [--compare=DIR]   (after scripts/web.sh; QD_WEB_DIR,
+// QD_CHROMIUM as for tests/web; --first-frames measures the sizes and first frames only;
+// --compare measures the first frames of another build of the page, e.g. a copy of build/web
+// made before a change, in the same run)
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
@@ -34,6 +37,7 @@ function wasmFiles(dir) {
 
 const kLoads = 7;
 const firstFramesOnly = process.argv.includes('--first-frames');
+const compareDir = process.argv.find((a) => a.startsWith('--compare='))?.slice('--compare='.length);
 const firstFrameMs = (page) => page.evaluate(() => performance.getEntriesByName('quizdrill-first-frame')[0]?.startTime ?? NaN);
 
 // The floor page, built once into build/web-floor/ with emscripten and compressed as the page is.
@@ -47,38 +51,53 @@ function buildFloor() {
   return dir;
 }
 
-// First frames of `url` on a first visit: a fresh profile for each load.
-async function firstVisits(browser, url, open) {
-  const times = [];
-  for (let i = 0; i < kLoads; i++) {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await open(page, url);
-    times.push(await firstFrameMs(page));
-    await context.close();
+// The pages whose first frames are measured together, `targets` [{url, open}], take turns load
+// by load (each round in a turned order), so that a change in the machine's load in the middle
+// of a run moves them all alike and their ratios hold.
+function inTurns(targets, round) {
+  return targets.map((_, t) => (t + round) % targets.length);
+}
+
+// First frames on a first visit: a fresh profile for each load. One list of times per target.
+async function firstVisits(browser, targets) {
+  const times = targets.map(() => []);
+  for (let round = 0; round < kLoads; round++) {
+    for (const t of inTurns(targets, round)) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await targets[t].open(page, targets[t].url);
+      times[t].push(await firstFrameMs(page));
+      await context.close();
+    }
   }
   return times;
 }
 
-// First frames of `url` on repeat visits: one profile, the first load (which installs the
+// First frames on repeat visits: one profile per target, its first load (which installs the
 // service worker) not counted, each later load in a new tab.
-async function repeatVisits(browser, url, open) {
-  const context = await browser.newContext();
-  const first = await context.newPage();
-  await open(first, url);
-  await first.evaluate(async () => {
-    if (window.quizdrill) await window.quizdrill.offline;
-    if (navigator.serviceWorker && window.quizdrill) await navigator.serviceWorker.ready;
-  });
-  await first.close();
-  const times = [];
-  for (let i = 0; i < kLoads; i++) {
-    const page = await context.newPage();
-    await open(page, url);
-    times.push(await firstFrameMs(page));
-    await page.close();
+async function repeatVisits(browser, targets) {
+  const contexts = [];
+  for (const { url, open } of targets) {
+    const context = await browser.newContext();
+    const first = await context.newPage();
+    await open(first, url);
+    await first.evaluate(async () => {
+      if (window.quizdrill) await window.quizdrill.offline;
+      if (navigator.serviceWorker && window.quizdrill) await navigator.serviceWorker.ready;
+    });
+    await first.close();
+    contexts.push(context);
   }
-  await context.close();
+  const times = targets.map(() => []);
+  for (let round = 0; round < kLoads; round++) {
+    for (const t of inTurns(targets, round)) {
+      const page = await contexts[t].newPage();
+      await targets[t].open(page, targets[t].url);
+      times[t].push(await firstFrameMs(page));
+      await page.close();
+    }
+  }
+  for (const context of contexts) await context.close();
   return times;
 }
 
@@ -141,14 +160,16 @@ async function mainThreadCpu(page, seconds = 10) {
   return (100 * (b.task - a.task)) / (b.at - a.at);
 }
 
-async function measure(browser, origin, build) {
-  const floorUrl = `${origin}floor.html`;
-  const floorFirst = await firstVisits(browser, floorUrl, openFloor);
-  const floorRepeat = await repeatVisits(browser, floorUrl, openFloor);
-  sayFirstFrames(`floor (${build}'s server), first visit`, floorFirst);
-  sayFirstFrames(`floor (${build}'s server), repeat visit`, floorRepeat);
-  sayFirstFrames(`${build}, first visit`, await firstVisits(browser, origin, bootPage), floorFirst);
-  sayFirstFrames(`${build}, repeat visit with the service worker`, await repeatVisits(browser, origin, bootPage), floorRepeat);
+async function measure(browser, origin, build, compareOrigin) {
+  const targets = [{ what: 'floor', url: `${origin}floor.html`, open: openFloor },
+                   { what: build, url: origin, open: bootPage }];
+  if (compareOrigin) targets.push({ what: `${build} of ${compareDir}`, url: compareOrigin, open: bootPage });
+  const visits = [['first visit', await firstVisits(browser, targets)],
+                  ['repeat visit with the service worker', await repeatVisits(browser, targets)]];
+  for (const [visit, [floor, ...pages]] of visits) {
+    sayFirstFrames(`floor (${build}'s server), ${visit}`, floor);
+    pages.forEach((times, i) => sayFirstFrames(`${targets[i + 1].what}, ${visit}`, times, floor));
+  }
   if (firstFramesOnly) return;
   const context = await browser.newContext();
   const page = await context.newPage();
@@ -172,15 +193,21 @@ async function main() {
   }
   const floorDir = buildFloor();
   const browser = await launchChromium();
-  const isolated = await serve([webDir, floorDir], { isolated: true });
-  const plain = await serve([webDir, floorDir], { isolated: false });
+  const servers = [];
+  const origin = async (roots, isolated) => {
+    const server = await serve(roots, { isolated });
+    servers.push(server);
+    return server.url;
+  };
+  const compareRoots = compareDir && [resolve(compareDir)];
   try {
-    await measure(browser, isolated.url, 'worker');
-    await measure(browser, plain.url, 'asyncify');
+    for (const [build, isolated] of [['worker', true], ['asyncify', false]]) {
+      await measure(browser, await origin([webDir, floorDir], isolated), build,
+                    compareRoots && await origin(compareRoots, isolated));
+    }
   } finally {
     await browser.close();
-    isolated.close();
-    plain.close();
+    for (const server of servers) server.close();
   }
 }
 

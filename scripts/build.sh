@@ -3,7 +3,8 @@
 #   release   the program, its tests and benchmarks, optimised
 #   check     the tests and the fuzz targets, with clang, AddressSanitizer and
 #             UndefinedBehaviorSanitizer and warnings as errors; the program's code optimised
-#             (-O2) so that the long screen sweeps run fast, and instrumented for the fuzzers
+#             (-O2) so that the long screen sweeps run fast, and instrumented for the fuzzers;
+#             each folder's files compiled as one unit (cmake/unity.cmake)
 #   program   the program alone (no tests, no benchmarks): what scripts/run.sh starts
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ config="${1:-release}"
 case "$config" in
   release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;
   check) flags=(-DCMAKE_BUILD_TYPE=Debug -DQD_CORE_OPTIONS=-O2 -DQD_SANITIZE=ON -DQD_WERROR=ON
-    -DQD_FUZZ=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
+    -DQD_FUZZ=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_UNITY_BUILD=ON) ;;
   program) flags=(-DCMAKE_BUILD_TYPE=Release -DQD_TESTS=OFF -DQD_BENCHMARKS=OFF) ;;
   *) echo "usage: scripts/build.sh [release|check|program]" >&2; exit 2 ;;
 esac

@@ -41,42 +41,58 @@ Counts() {
   echo "$p $f"
 }
 
-# Adds a finished phase to the summary: NAME STATUS SECONDS LOG.
+# The processor time (user and system, in whole seconds) of this shell's finished children: a
+# phase's share of the machine, which on a busy one its wall time does not show. `times` writes
+# to a file and the figure goes into a variable, as a command substitution would run it in a child
+# with no children of its own: CpuSeconds VARIABLE.
+CpuSeconds() {
+  local file="$logs/times.$BASHPID"
+  times >"$file"
+  read -r "$1" < <(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, "m"); s += t[1] * 60 + t[2] }
+    printf "%d\n", s }' "$file")
+}
+
+# Adds a finished phase to the summary: NAME STATUS SECONDS CPU-SECONDS LOG.
 Record() {
-  local name=$1 status=$2 took=$3 log=$4 p f result=passed
+  local name=$1 status=$2 took=$3 cpu=$4 log=$5 p f result=passed
   read -r p f < <(Counts "$log" "$status")
   passed=$((passed + p))
   failed=$((failed + f))
   [ "$status" -eq 0 ] || result=FAILED
-  summary+=("$(printf '  %-34s %-7s %5d s   %d passed, %d failed' "$name" "$result" "$took" "$p" "$f")")
-  printf '==== %s: %s in %d s\n' "$name" "$result" "$took"
+  summary+=("$(printf '  %-34s %-7s %5d s  %5d s CPU   %d passed, %d failed' "$name" "$result" \
+    "$took" "$cpu" "$p" "$f")")
+  printf '==== %s: %s in %d s (%d s CPU)\n' "$name" "$result" "$took" "$cpu"
 }
 
 # Runs one phase in the foreground under its heading: phase NAME COMMAND [ARG]...
 phase() {
-  local name=$1 start=$SECONDS log="$logs/phase.log"
+  local name=$1 start=$SECONDS cpu end log="$logs/phase.log"
   shift
+  CpuSeconds cpu
   printf '\n==== %s\n' "$name"
   "$@" 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
-  Record "$name" "$status" $((SECONDS - start)) "$log"
+  CpuSeconds end
+  Record "$name" "$status" $((SECONDS - start)) $((end - cpu)) "$log"
   return "$status"
 }
 
 # A phase that could not run because one before it failed.
 skipped() {
   printf '\n==== %s: skipped (%s)\n' "$1" "$2"
-  summary+=("$(printf '  %-34s %-7s %5s     (%s)' "$1" skipped - "$2")")
+  summary+=("$(printf '  %-34s %-7s %5s    %5s       (%s)' "$1" skipped - - "$2")")
   failed=$((failed + 1))
 }
 
 # The background's phases: each one's log and "status seconds" kept for the foreground to show.
 background_phase() {
-  local name=$1 start=$SECONDS
+  local name=$1 start=$SECONDS cpu end
   shift
+  CpuSeconds cpu
   nice -n 19 "$@" >"$logs/bg-$name.log" 2>&1
   local status=$?
-  echo "$name $status $((SECONDS - start))" >>"$logs/background"
+  CpuSeconds end
+  echo "$name $status $((SECONDS - start)) $((end - cpu))" >>"$logs/background"
   return "$status"
 }
 
@@ -98,23 +114,25 @@ background_builds() {
 
 # Shows the background's phases in order, as if they had run here.
 show_background() {
-  local name status took
+  local name status took cpu
   [ -f "$logs/background" ] || return 0
-  while read -r name status took; do
+  while read -r name status took cpu; do
     printf '\n==== %s (in the background)\n' "$name"
     if [ "$status" -eq 0 ]; then
       tail -n 3 "$logs/bg-$name.log"
     else
       tail -n 80 "$logs/bg-$name.log"
     fi
-    Record "$name" "$status" "$took" "$logs/bg-$name.log"
+    Record "$name" "$status" "$took" "$cpu" "$logs/bg-$name.log"
   done <"$logs/background"
 }
 
 finish() {
+  local cpu
+  CpuSeconds cpu
   printf '\n==== summary\n'
   printf '%s\n' "${summary[@]}"
-  printf '%d passed, %d failed (%d s)\n' "$passed" "$failed" "$SECONDS"
+  printf '%d passed, %d failed (%d s, %d s CPU)\n' "$passed" "$failed" "$SECONDS" "$cpu"
   [ "$failed" -eq 0 ]
   exit
 }

@@ -269,7 +269,9 @@ const mute = document.getElementById('mute');
 mute.addEventListener('change', () => { speaker.muted = mute.checked; });
 speaker.muted = mute.checked;
 
-initPrintouts(document.getElementById('printouts'), document.getElementById('room'));
+// The printouts of earlier visits (up to 50 MB) are read once the program is up, so that the
+// reading does not hold up its start.
+window.quizdrill.firstFrame.then(() => initPrintouts(document.getElementById('printouts'), document.getElementById('room')));
 document.getElementById('clear-printouts').addEventListener('click', () => clearPrintouts());
 const pending = [];  // keys pressed before the program is there
 const sendKey = (kind, code, value) => {

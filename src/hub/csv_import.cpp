@@ -10,6 +10,7 @@
 
 #include "hub/result_row.h"
 #include "hub/text_checks.h"
+#include "model/operation.h"
 
 namespace qd::hub {
 namespace {
@@ -73,7 +74,8 @@ std::optional<long> AnswerOf(long top, char sign, long bottom) {
 // are not known either (0).
 std::optional<json> AskedProblemOf(const std::string& word) {
   const std::size_t colon = word.rfind(':');
-  const std::size_t sign_at = colon == std::string::npos ? colon : word.find_first_of("+-x/", 1);
+  const std::size_t sign_at =
+      colon == std::string::npos ? colon : word.find_first_of(ProblemSigns(), 1);
   if (sign_at == std::string::npos || sign_at > colon) return std::nullopt;
   const auto top = Number(word.substr(0, sign_at));
   const auto bottom = Number(word.substr(sign_at + 1, colon - sign_at - 1));

@@ -8,6 +8,7 @@
 #include "host/printout/escp_interpreter.h"
 #include "host/printout/pdf_renderer.h"
 #include "host/printout/system_paper.h"
+#include "model/operation.h"
 #include "printing/print_worksheet.h"
 #include "program/context.h"
 
@@ -34,12 +35,11 @@ std::vector<WorksheetProblem> ProblemsOf(const std::vector<FactCount>& facts) {
 // The operation whose layout prints `problems`: theirs when they share one sign, else Variety,
 // where each problem is printed in the layout of its own sign.
 Operation OperationOf(const std::vector<WorksheetProblem>& problems) {
-  constexpr std::string_view kSigns = "+-x/";
   for (const WorksheetProblem& p : problems) {
     if (p.sign != problems.front().sign) return Operation::kVariety;
   }
   if (problems.empty()) return Operation::kAdd;
-  return static_cast<Operation>(kSigns.find(problems.front().sign) + 1);
+  return OperationOfSign(std::string_view(&problems.front().sign, 1)).value_or(Operation::kVariety);
 }
 
 // A name as printer text: code page 437, a '?' for each character the PC lacks.
@@ -60,8 +60,7 @@ std::string SheetBytes(const PupilSheet& sheet, int number, bool answers) {
   Context ctx(console);
   const std::vector<WorksheetProblem> problems = ProblemsOf(sheet.facts);
   const Operation operation = OperationOf(problems);
-  const SheetLayout layout{kAcross, kDown,
-                           operation == Operation::kDivide ? kDivisionLineDefault : kLineDash};
+  const SheetLayout layout{kAcross, kDown, DefaultLineType(operation)};
   const std::string name = PrinterText(sheet.pupil);
   bool printed = false;
   try {

@@ -5,11 +5,12 @@
 #include <set>
 #include <tuple>
 
+#include "model/operation.h"
+
 namespace qd::hub {
 namespace {
 
 constexpr int kTotalSet = 0;  // the set number of a drill's total row
-constexpr std::string_view kSignOrder = "+-x/";
 
 bool IsDrill(const StoredRow& stored) { return stored.row.set == kTotalSet; }
 
@@ -132,7 +133,9 @@ std::vector<Asked> AskedOf(const StoredRow& stored) {
 
 bool IsMissed(const Asked& problem) { return !problem.right || problem.tries > 1; }
 
-auto SortKey(const FactCount& f) { return std::tuple(kSignOrder.find(f.sign), f.top, f.bottom); }
+auto SortKey(const FactCount& f) {
+  return std::tuple(ProblemSigns().find(f.sign), f.top, f.bottom);
+}
 
 }  // namespace
 

@@ -13,6 +13,14 @@ constexpr std::array<OperationTexts, 5> kTexts{{
     {"Variety", "Variety", "+", "?", "variety"},
 }};
 
+// Each signed operation's one-character sign, gathered from the table above.
+constexpr int kSignedOperations = NumberOf(Operation::kDivide);
+constexpr std::array<char, kSignedOperations> kProblemSigns = [] {
+  std::array<char, kSignedOperations> signs{};
+  for (int i = 0; i < kSignedOperations; ++i) signs[i] = kTexts[i].sign.front();
+  return signs;
+}();
+
 struct MixTexts {
   VarietyMix mix;
   std::string_view report;
@@ -55,8 +63,10 @@ std::optional<Operation> OperationOfWord(std::string_view word) {
 }
 
 std::optional<Operation> OperationOfSign(std::string_view sign) {
-  return FindOperation(&OperationTexts::sign, sign, NumberOf(Operation::kDivide));
+  return FindOperation(&OperationTexts::sign, sign, kSignedOperations);
 }
+
+std::string_view ProblemSigns() { return {kProblemSigns.data(), kProblemSigns.size()}; }
 
 std::string_view ReportText(VarietyMix mix) {
   const MixTexts* texts = FindMix(mix);

@@ -53,6 +53,10 @@ std::optional<Operation> OperationOfLineName(std::string_view line_name);
 std::optional<Operation> OperationOfWord(std::string_view word);
 std::optional<Operation> OperationOfSign(std::string_view sign);
 
+// The signs of the four operations that have one, in the operations' order, as one string:
+// "+-x/", for finding a sign in a problem's text or ordering problems by operation.
+std::string_view ProblemSigns();
+
 // The quiz mode of a drill (Key1): tries only, tries against a count-down, or a speed test timed
 // from the first problem. A record read from a file may hold any other number, which keeps its
 // value (it counts as neither timed mode).

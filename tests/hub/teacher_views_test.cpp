@@ -237,5 +237,20 @@ TEST(TeacherSheets, APagePerPupilWithTheirNameAndMissedFacts) {
   }
 }
 
+TEST(TeacherSheets, OnlyDivisionsArePrintedInTheDivisionLayout) {
+  // Facts of one sign print as that operation's sheet: divisions with the divisor before the
+  // bracket; a mix prints each problem as Variety does, a division stacked over its divisor.
+  const std::vector<PupilSheet> sheets{{"Di", {{'/', 56, 7, 4, 1}, {'/', 12, 3, 4, 1}}},
+                                       {"Mo", {{'/', 56, 7, 4, 1}, {'+', 47, 38, 3, 3}}}};
+  std::string error;
+  const std::string pdf = MissedFactsPdf(sheets, false, error);
+  ASSERT_FALSE(pdf.empty()) << error;
+  const std::vector<std::string> pages = Pages(PdfText(pdf));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[0].find("7 )56"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[0].find("3 )12"), std::string::npos) << pages[0];
+  EXPECT_EQ(pages[1].find(")56"), std::string::npos) << pages[1];
+}
+
 }  // namespace
 }  // namespace qd::hub
