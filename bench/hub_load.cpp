@@ -10,8 +10,11 @@
 //
 // --senders: the connections the pupils' posts go over, each waiting for its answer before the
 // next post (1 to 1,000; at 1,000 every pupil posts on a connection of their own). The posts
-// of one sender go to its pupils in turn. --hub: another quizdrill-hub to measure (such as
-// the build of an older commit). Run it on cores of its own, for example
+// of one sender go to its pupils in turn. The hub serves 64 connections at once and a kept-alive
+// connection keeps its thread between posts, so past about 50 senders the others wait their
+// turn: seconds at 200, and at 1,000 some posts time out (counted as failed). --hub: another
+// quizdrill-hub to measure (such as the build of an older commit). Run it on cores of its own, for
+// example
 //   taskset -c 2 build/release/bench/hub_load --cpus 0,1
 // and for PostgreSQL under tests/hub/with_postgres.sh with --database "$QD_HUB_TEST_DATABASE".
 #include <fcntl.h>
@@ -25,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -198,20 +202,33 @@ double Percentile(std::vector<double> values, double p) {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// A request of one row whose id is rewritten in place for each post: the senders spend their
-// time on the hub's answers, not on making JSON.
+// A request of one row whose id, date and time are rewritten in place for each post: the
+// senders spend their time on the hub's answers, not on making JSON. A row is dated when it is
+// posted, as a pupil's program sends a set just finished.
 class PostBody {
  public:
-  PostBody() : text_(json{{"rows", json::array({Row(0, 1)})}}.dump()), at_(text_.find(RowId(0))) {}
+  PostBody()
+      : text_(json{{"rows", json::array({Row(0, 1)})}}.dump()),
+        id_at_(text_.find(RowId(0))),
+        date_at_(text_.find("2026-11-01")),
+        time_at_(text_.find("09:31:05")) {}
   const std::string& With(uint64_t n) {
-    text_.replace(at_, kIdLength, RowId(n));
+    text_.replace(id_at_, kIdLength, RowId(n));
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[16];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d", &local);
+    text_.replace(date_at_, 10, stamp);
+    std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
+    text_.replace(time_at_, 8, stamp);
     return text_;
   }
 
  private:
   static constexpr std::size_t kIdLength = 36;
   std::string text_;
-  std::size_t at_;
+  std::size_t id_at_, date_at_, time_at_;
 };
 
 // The pupils post for `seconds`: each sender thread (a connection of its own) cycles through

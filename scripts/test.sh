@@ -8,8 +8,9 @@
 #
 # The log has a heading per phase with its time, and ends with one line per phase and a closing
 # "N passed, N failed" for the whole run (each CTest test and browser check counts, any other
-# phase counts as one). The browser and package builds run in the background at the lowest
-# priority, so they take only the time the tests leave idle; their logs follow in turn.
+# phase counts as one), each phase with its wall and processor time. The browser and package
+# builds run in the background at the lowest priority from the start, so they take only the time
+# the check build and the tests leave idle; their logs follow in turn.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -96,27 +97,34 @@ background_phase() {
   return "$status"
 }
 
-# The browser's and the package's tools are downloaded while the check build compiles.
-background_installs() {
-  background_phase install-web-tools scripts/install-deps.sh web &&
-    background_phase install-package-tools scripts/install-deps.sh package
-}
-
-background_builds() {
-  grep -q "^install-web-tools 0 " "$logs/background" || return
+# The background: the browser's and the package's tools, then the browser build, then the
+# package built twice, started at once, so that they use what the check build and the tests
+# leave idle of the machine.
+background_work() {
+  background_phase install-web-tools scripts/install-deps.sh web || return
   background_phase browser-build scripts/web.sh
-  grep -q "^install-package-tools 0 " "$logs/background" || return
+  background_phase install-package-tools scripts/install-deps.sh package || return
   export QD_WERROR=ON
   background_phase package-build scripts/package.sh &&
     background_phase package-built-twice tests/package/reproducible_test.sh \
       build/package/quizdrill_*.deb
 }
 
-# Shows the background's phases in order, as if they had run here.
+# Waits until the background has finished the phase NAME (or stopped before it).
+wait_for_background() {
+  while kill -0 "$background" 2>/dev/null && ! grep -q "^$1 " "$logs/background" 2>/dev/null; do
+    sleep 1
+  done
+}
+
+# Shows the background's phases finished since the last call, as if they had run here.
+shown=0
 show_background() {
-  local name status took cpu
+  local name status took cpu n=0
   [ -f "$logs/background" ] || return 0
   while read -r name status took cpu; do
+    n=$((n + 1))
+    [ "$n" -gt "$shown" ] || continue
     printf '\n==== %s (in the background)\n' "$name"
     if [ "$status" -eq 0 ]; then
       tail -n 3 "$logs/bg-$name.log"
@@ -125,6 +133,7 @@ show_background() {
     fi
     Record "$name" "$status" "$took" "$cpu" "$logs/bg-$name.log"
   done <"$logs/background"
+  shown=$n
 }
 
 finish() {
@@ -138,15 +147,15 @@ finish() {
 }
 
 phase install scripts/install-deps.sh || finish
-background_installs &
+background_work &
 background=$!
 
 phase format scripts/format.sh --check
 phase folder-cycles scripts/check-folder-cycles.sh
 if ! phase check-build scripts/build.sh check; then
-  skipped window-tests "the check build failed"
   skipped ctest "the check build failed"
   skipped hub-tests-postgres "the check build failed"
+  skipped window-tests "the check build failed"
   wait "$background"
   show_background
   finish
@@ -159,12 +168,6 @@ if [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 10
 fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The real-window tests measure real time (key repeat, the timer's rhythm, note lengths): they
-# run first, while nothing else does; then the builds go to the background beside the rest.
-wait "$background"
-phase window-tests env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -L window
-background_builds &
-background=$!
 phase ctest env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -j "$(nproc)" \
   -LE window
 
@@ -172,12 +175,11 @@ phase ctest env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failu
 phase hub-tests-postgres env TMPDIR="$scratch" tests/hub/with_postgres.sh \
   ctest --test-dir build/check --output-on-failure -j "$(nproc)" -L hub
 
-wait "$background"
-show_background
-
 # The browser front end (both builds in build/web/), driven in Chromium against the headless
-# shots and the desktop's PDFs of build/check.
+# shots and the desktop's PDFs of build/check, while the package builds in the background.
 # Then the class hub's teacher pages in Chromium, against a real hub filled with a term of drills.
+wait_for_background browser-build
+show_background
 if [ -f build/web/index.html ] && grep -q "^browser-build 0 " "$logs/background"; then
   phase browser-tests tests/web/run.sh
   phase teacher-pages tests/teacher/run.sh
@@ -185,6 +187,12 @@ else
   skipped browser-tests "the browser build failed"
   skipped teacher-pages "the browser build failed"
 fi
+
+# The real-window tests measure real time (key repeat, the timer's rhythm, note lengths): they
+# run last, when nothing else does.
+wait "$background"
+show_background
+phase window-tests env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -L window
 
 # The Debian package (its build is the one with GCC, so GCC's warnings are errors there as
 # clang's are in the check build), unpacked into a scratch root and run from there.
