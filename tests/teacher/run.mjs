@@ -14,6 +14,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { launchChromium, repo } from '../web/browser.mjs';
+import { checkRunner } from '../web/check_runner.mjs';
 import { Hub } from './hub.mjs';
 import {
   cellText, classTerm, expectedDrills, expectedFacts, expectedGlance, inRange, inWords, isoDate,
@@ -25,18 +26,7 @@ const buildDir = resolve(repo, process.env.QD_BUILD_DIR ?? 'build/check');
 const shots = resolve(repo, process.env.QD_SHOTS ?? 'build/teacher-shots');
 const kPassword = 'correct horse';
 
-const results = { passed: 0, failed: 0 };
-async function check(name, body) {
-  const started = Date.now();
-  try {
-    await body();
-    results.passed++;
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (e) {
-    results.failed++;
-    console.log(`FAIL ${name}\n     ${String(e?.stack ?? e).split('\n').slice(0, 8).join('\n     ')}`);
-  }
-}
+const { results, check } = checkRunner({ stackLines: 8 });
 
 function expectSame(actual, expected, what) {
   const [a, e] = [JSON.stringify(actual), JSON.stringify(expected)];

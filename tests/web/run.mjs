@@ -14,6 +14,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { launchChromium, repo } from './browser.mjs';
+import { checkRunner } from './check_runner.mjs';
 import { Desktop, pdfFonts, pdfInfo, pdfText, pdfWords } from './desktop.mjs';
 import { serve } from './static_server.mjs';
 import { expectCanvasEqualsShot } from './screen_compare.mjs';
@@ -30,23 +31,9 @@ const webDir = resolve(repo, process.env.QD_WEB_DIR ?? 'build/web');
 const buildDir = resolve(repo, process.env.QD_BUILD_DIR ?? 'build/check');
 const desktop = new Desktop({ buildDir, dataDir: join(repo, 'data') });
 
-// --- A tiny test runner: named cases, each failing on a throw.
-
-const results = { passed: 0, failed: 0 };
+// --- Named cases, each failing on a throw.
 // QD_WEB_ONLY=REGEX runs only the cases whose names match, while working on them.
-const only = process.env.QD_WEB_ONLY ? new RegExp(process.env.QD_WEB_ONLY) : null;
-async function check(name, body) {
-  if (only && !only.test(name)) return;
-  const started = Date.now();
-  try {
-    await body();
-    results.passed++;
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (e) {
-    results.failed++;
-    console.log(`FAIL ${name}\n     ${String(e?.stack ?? e).split('\n').slice(0, 6).join('\n     ')}`);
-  }
-}
+const { results, check } = checkRunner({ onlyVariable: 'QD_WEB_ONLY', stackLines: 6 });
 
 function expectEqual(actual, expected, what) {
   if (actual === expected) return;
