@@ -1,21 +1,25 @@
-# Unity builds, by folder. With CMAKE_UNITY_BUILD=ON (the check build and the package build turn
-# it on) the files of one folder of a library or test binary compile as one translation unit: the
-# headers they share (the standard library, nlohmann-json, cpp-httplib, GoogleTest) are parsed,
-# instantiated and optimised once a folder instead of once a file, which halves those builds'
-# compile time. The program and release builds keep compiling file by file, so each file still
-# shows that it includes what it uses.
+# Unity builds, by folder. With CMAKE_UNITY_BUILD=ON (the check build, the package build and the
+# browser build turn it on) the files of one folder of a library or test binary compile as one
+# translation unit: the headers they share (the standard library, nlohmann-json, cpp-httplib,
+# GoogleTest) are parsed, instantiated and optimised once a folder instead of once a file, which
+# halves those builds' compile time. The program and release builds keep compiling file by file,
+# so each file still shows that it includes what it uses.
 #
 # In one translation unit a file also sees the file-local names of the files before it. The files
 # below define such a name (an anonymous namespace's constant or helper) that another file of
 # their folder defines too, and compile on their own. A name added later that meets another one
-# stops the unity build with "redefinition of ..." or "reference to ... is ambiguous": rename it
-# or add its file here.
+# mostly stops the unity build with "redefinition of ..." or "reference to ... is ambiguous":
+# rename it or add its file here. A function of the same name but other parameters does not: it
+# becomes an overload, and a later file's call may silently take the earlier file's function
+# (results_log.cpp's OneDecimal(float), which makes text, and outbox.cpp's OneDecimal(double), a
+# number). Before a file-local helper takes a name, look for it in its folder.
 set(QD_UNITY_ALONE
   src/drill/message_line.cpp
   src/drill/result_printout.cpp
   src/drill/set_results.cpp
   src/drill/timer_panel.cpp
   src/errors/status_line_error.cpp
+  src/host/results_log.cpp
   src/hub/api_teacher.cpp
   src/hub/store_postgres.cpp
   src/hub/teacher_stats.cpp
@@ -35,13 +39,16 @@ set(QD_UNITY_ALONE
   tests/window/real_window_program_test.cpp)
 
 # Puts each C++ source of the targets into the unity group of its folder: qd_unity_by_folder(TARGET...).
+# Paths are taken from the top of the repository, so that the browser build (a project of its own
+# in src/host/web/) groups and lists its files as the others do.
 function(qd_unity_by_folder)
+  cmake_path(GET CMAKE_CURRENT_FUNCTION_LIST_DIR PARENT_PATH root)
   foreach(target ${ARGN})
     get_target_property(sources ${target} SOURCES)
     get_target_property(dir ${target} SOURCE_DIR)
     foreach(source ${sources})
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
-      cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+      cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${root} OUTPUT_VARIABLE relative)
       if(path MATCHES "\\.cpp$" AND NOT relative IN_LIST QD_UNITY_ALONE)
         cmake_path(GET relative PARENT_PATH folder)
         set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${folder})

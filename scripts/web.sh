@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # QUIZ DRILL in a browser tab. Installs what is missing (emscripten, Node.js, Chromium for the
 # browser tests, the npm packages of web/package-lock.json), compiles the program once with
-# emscripten, links it twice (the Worker build and the Asyncify build) and puts the page into
-# build/web/, a folder of static files that any static web server can serve; the class hub's
-# teacher pages go into build/web/teacher/.
+# emscripten (each folder's files as one unit, cmake/unity.cmake), links it twice (the Worker
+# build and the Asyncify build) and puts the page into build/web/, a folder of static files that
+# any static web server can serve; the class hub's teacher pages go into build/web/teacher/.
 #
 #   scripts/web.sh              install and build build/web/
 #   scripts/web.sh serve [PORT] the same, then serve it on http://127.0.0.1:PORT/ (default 8080)
@@ -39,7 +39,7 @@ build_tools() {
 build_wasm() {
   # Debian's emcc runs its optimiser on Node.js and needs Debian's acorn from there.
   export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-  emcmake cmake -S src/host/web -B build/web-wasm -G Ninja \
+  emcmake cmake -S src/host/web -B build/web-wasm -G Ninja -DCMAKE_UNITY_BUILD=ON \
     -DQD_FONT_SOURCE="$PWD/build/web-tools/font_8x14.cpp" >/dev/null
   cmake --build build/web-wasm -j "$jobs"
 }
