@@ -5,8 +5,16 @@
 # (lintian, which fails on any error). Install it with
 #   sudo apt install ./build/package/quizdrill_*.deb
 # QD_PACKAGE_DIR chooses another folder for the package; QD_WERROR=ON makes GCC's warnings errors.
+# `scripts/package.sh --no-checks` builds without the checks, for a build whose packages are
+# compared byte for byte with ones already checked (tests/package/reproducible_test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+checks=yes
+case "${1:-}" in
+  '') ;;
+  --no-checks) checks=no ;;
+  *) echo "usage: scripts/package.sh [--no-checks]" >&2; exit 2 ;;
+esac
 
 scripts/install-deps.sh package
 
@@ -41,6 +49,10 @@ export DEB_BUILD_OPTIONS="parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} ${DEB
 mv "$out"/src/*.deb "$out"/src/*.buildinfo "$out"/src/*.changes "$out"/
 rm -rf "$out/src"
 deb=$(ls "$out"/quizdrill_*.deb)
+if [ "$checks" = no ]; then
+  echo "package: $deb (not checked)"
+  exit 0
+fi
 
 desktop-file-validate data/package/org.example.quizdrill.desktop
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/metainfo/org.example.quizdrill.metainfo.xml \

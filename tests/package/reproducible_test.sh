@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the package a second time, from a clean copy of the source in another folder, and
-# checks that the .deb has the same bytes as the one given: dpkg-buildpackage dates every file
-# by the changelog (SOURCE_DATE_EPOCH) and the build keeps no path or time of its own.
+# Builds the packages a second time, from a clean copy of the source in another folder, and
+# checks that every .deb (the program's, the hub's and their debug symbols) has the same bytes as
+# the one of the first build beside the given one: dpkg-buildpackage dates every file by the
+# changelog (SOURCE_DATE_EPOCH) and the build keeps no path or time of its own. The first build's
+# packages were checked (lintian and the rest): the same bytes need no second check.
 #   tests/package/reproducible_test.sh build/package/quizdrill_VERSION_ARCH.deb
 set -euo pipefail
 first=$(realpath "$1")
@@ -9,17 +11,23 @@ cd "$(dirname "$0")/../.."
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-QD_PACKAGE_DIR="$scratch/again" scripts/package.sh >/dev/null
-second="$scratch/again/$(basename "$first")"
-if cmp -s "$first" "$second"; then
-  echo "reproducible package: two builds made the same $(basename "$first")"
-  exit 0
-fi
-echo "FAIL: two builds of the package differ"
-n=0
-for deb in "$first" "$second"; do
-  mkdir -p "$scratch/x$((++n))"
-  dpkg-deb -R "$deb" "$scratch/x$n"
+QD_PACKAGE_DIR="$scratch/again" scripts/package.sh --no-checks >/dev/null
+status=0
+for deb in "$(dirname "$first")"/*.deb; do
+  name=$(basename "$deb")
+  second="$scratch/again/$name"
+  if [ ! -f "$second" ]; then
+    echo "FAIL: the second build made no $name"
+    status=1
+  elif cmp -s "$deb" "$second"; then
+    echo "reproducible package: two builds made the same $name"
+  else
+    echo "FAIL: two builds of $name differ"
+    mkdir -p "$scratch/x1-$name" "$scratch/x2-$name"
+    dpkg-deb -R "$deb" "$scratch/x1-$name"
+    dpkg-deb -R "$second" "$scratch/x2-$name"
+    diff -r "$scratch/x1-$name" "$scratch/x2-$name" | head -n 20
+    status=1
+  fi
 done
-diff -r "$scratch/x1" "$scratch/x2" | head -n 20
-exit 1
+exit "$status"
