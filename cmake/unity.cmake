@@ -30,10 +30,6 @@ set(QD_UNITY_ALONE
   tests/drill/problem_display_test.cpp
   tests/drill/set_results_test.cpp
   tests/host/screen_dumps_test.cpp
-  tests/hub/hub_api_test.cpp
-  tests/hub/hub_faults_test.cpp
-  tests/hub/hub_process.cpp
-  tests/hub/teacher_api_test.cpp
   tests/setup/setup_editor_test.cpp
   tests/setup/setup_line_rules_test.cpp
   tests/window/real_window_program_test.cpp)

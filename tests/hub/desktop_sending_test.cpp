@@ -24,7 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr const char* kPassword = "correct horse";
 // One set of one problem, 7+5, answered right; back on the main screen after it.
 constexpr const char* kDrill = "<Enter> x 1 2 <Space> ";
 constexpr const char* kSetup =
@@ -34,13 +33,6 @@ constexpr const char* kSetup =
     "\"Divide\",10,10,3,5,1,0,1234,1,9,1,99,277\r\n"
     "\"Variety\",10,10,3,5,1,4,1234,0,9,0,9,100\r\n"
     "\"Color\",1\r\n";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // quizdrill --headless ARGS... in `folder`, started; its stderr to folder/stderr.txt.
 pid_t StartProgram(const fs::path& folder, std::vector<std::string> args) {

@@ -12,8 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kPassword = "correct horse";
-
 class HubApiTest : public ::testing::Test {
  protected:
   void SetUp() override {

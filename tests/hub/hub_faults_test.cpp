@@ -19,8 +19,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kPassword = "correct horse";
-
 json RowsFrom(int first, int count) {
   json rows = json::array();
   for (int i = 0; i < count; ++i) rows.push_back(SampleRow(first + i));

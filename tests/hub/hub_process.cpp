@@ -19,16 +19,17 @@
 extern char** environ;
 
 namespace qd::hub::test {
-namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
+std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+namespace {
+
+namespace fs = std::filesystem;
 
 fs::path FreshFolder() {
   const fs::path base = fs::temp_directory_path();

@@ -34,6 +34,12 @@ class HubPlace {
   std::string database_name_;
 };
 
+// The password of every teacher the tests add.
+inline constexpr const char* kPassword = "correct horse";
+
+// The whole of a file (empty when it cannot be read).
+std::string ReadAll(const std::filesystem::path& path);
+
 struct CommandResult {
   int status = -1;
   std::string out, err;

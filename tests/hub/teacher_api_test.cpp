@@ -11,7 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kPassword = "correct horse";
 const std::vector<std::string> kViews{"/glance", "/facts", "/missed.pdf"};
 
 class TeacherApiTest : public ::testing::Test {
