@@ -8,9 +8,11 @@
 #
 # The log has a heading per phase with its time, and ends with one line per phase and a closing
 # "N passed, N failed" for the whole run (each CTest test and browser check counts, any other
-# phase counts as one), each phase with its wall and processor time. The browser and package
-# builds run in the background at the lowest priority from the start, so they take only the time
-# the check build and the tests leave idle; their logs follow in turn.
+# phase counts as one), each phase with its wall and processor time. The browser build runs
+# beside the check build from the start; the browser tests and teacher pages run beside CTest and
+# the hub's PostgreSQL tests (which yield to them: niceness 10), as they mostly wait on the
+# browser; the package is built twice at once at the lowest priority, in what the rest leaves
+# idle. The logs of the phases run beside the foreground follow in turn.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -85,55 +87,77 @@ skipped() {
   failed=$((failed + 1))
 }
 
-# The background's phases: each one's log and "status seconds" kept for the foreground to show.
-background_phase() {
-  local name=$1 start=$SECONDS cpu end
-  shift
+# A phase run beside the foreground, its log and "name status seconds cpu-seconds" kept for the
+# foreground to show: side_phase RECORDS NICENESS NAME COMMAND [ARG]... (RECORDS names the file
+# of the records, one for each line of work beside the foreground).
+side_phase() {
+  local records=$1 niceness=$2 name=$3 start=$SECONDS cpu end
+  shift 3
   CpuSeconds cpu
-  nice -n 19 "$@" >"$logs/bg-$name.log" 2>&1
+  nice -n "$niceness" "$@" >"$logs/bg-$name.log" 2>&1
   local status=$?
   CpuSeconds end
-  echo "$name $status $((SECONDS - start)) $((end - cpu))" >>"$logs/background"
+  echo "$name $status $((SECONDS - start)) $((end - cpu))" >>"$logs/$records"
   return "$status"
 }
 
-# The background: the browser's and the package's tools, then the browser build, then the
-# package built twice, started at once, so that they use what the check build and the tests
-# leave idle of the machine.
+# The background: the browser's tools and build, at once beside the check build, as the browser
+# tests wait for it; then the package's tools and the package built twice, at the lowest
+# priority, in what the check build and the tests leave idle. The two package builds are
+# independent clean builds, run at once on one job each, so that one's single-threaded steps
+# (configuring, debhelper, compressing) run while the other compiles.
 background_work() {
-  background_phase install-web-tools scripts/install-deps.sh web || return
-  background_phase browser-build scripts/web.sh
-  background_phase install-package-tools scripts/install-deps.sh package || return
-  export QD_WERROR=ON
-  background_phase package-build scripts/package.sh &&
-    background_phase package-built-twice tests/package/reproducible_test.sh \
-      build/package/quizdrill_*.deb
+  side_phase background 0 install-web-tools scripts/install-deps.sh web || return
+  # The hub's package serves the browser build: without it there is no package to build.
+  CMAKE_BUILD_PARALLEL_LEVEL=1 side_phase background 0 browser-build scripts/web.sh || return
+  side_phase background 19 install-package-tools scripts/install-deps.sh package || return
+  export QD_WERROR=ON CMAKE_BUILD_PARALLEL_LEVEL=1
+  local again="$logs/package-again" first
+  (side_phase background 19 package-build scripts/package.sh) &
+  first=$!
+  (QD_PACKAGE_DIR="$again" side_phase background 19 package-build-again scripts/package.sh --no-checks)
+  local again_status=$?
+  wait "$first" && [ "$again_status" -eq 0 ] &&
+    side_phase background 19 package-reproducible tests/package/reproducible_test.sh \
+      build/package/quizdrill_*.deb "$again"
 }
 
-# Waits until the background has finished the phase NAME (or stopped before it).
-wait_for_background() {
-  while kill -0 "$background" 2>/dev/null && ! grep -q "^$1 " "$logs/background" 2>/dev/null; do
+# The browser tests and the teacher pages, once the browser build is there.
+browser_work() {
+  wait_for background browser-build
+  grep -q "^browser-build 0 " "$logs/background" && [ -f build/web/index.html ] || return 0
+  side_phase browser 0 browser-tests tests/web/run.sh
+  side_phase browser 0 teacher-pages tests/teacher/run.sh
+}
+
+# Waits until the work beside the foreground whose records are RECORDS has finished the phase
+# NAME (or stopped before it): wait_for RECORDS NAME.
+wait_for() {
+  while kill -0 "$background" 2>/dev/null && ! grep -q "^$2 " "$logs/$1" 2>/dev/null; do
     sleep 1
   done
 }
 
-# Shows the background's phases finished since the last call, as if they had run here.
-shown=0
-show_background() {
-  local name status took cpu n=0
-  [ -f "$logs/background" ] || return 0
+# Shows the phases of RECORDS finished since the last call, as if they had run here: a build's
+# last lines (all of its end when it failed), a test phase's whole log.
+declare -A shown
+show() {
+  local records=$1 name status took cpu n=0
+  [ -f "$logs/$records" ] || return 0
   while read -r name status took cpu; do
     n=$((n + 1))
-    [ "$n" -gt "$shown" ] || continue
-    printf '\n==== %s (in the background)\n' "$name"
-    if [ "$status" -eq 0 ]; then
+    [ "$n" -gt "${shown[$records]:-0}" ] || continue
+    printf '\n==== %s (beside the foreground)\n' "$name"
+    if [ "$records" = browser ]; then
+      cat "$logs/bg-$name.log"
+    elif [ "$status" -eq 0 ]; then
       tail -n 3 "$logs/bg-$name.log"
     else
       tail -n 80 "$logs/bg-$name.log"
     fi
     Record "$name" "$status" "$took" "$cpu" "$logs/bg-$name.log"
-  done <"$logs/background"
-  shown=$n
+  done <"$logs/$records"
+  shown[$records]=$n
 }
 
 finish() {
@@ -155,9 +179,11 @@ phase folder-cycles scripts/check-folder-cycles.sh
 if ! phase check-build scripts/build.sh check; then
   skipped ctest "the check build failed"
   skipped hub-tests-postgres "the check build failed"
+  skipped browser-tests "the check build failed"
+  skipped teacher-pages "the check build failed"
   skipped window-tests "the check build failed"
   wait "$background"
-  show_background
+  show background
   finish
 fi
 
@@ -168,22 +194,25 @@ if [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 10
 fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-phase ctest env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -j "$(nproc)" \
-  -LE window
-
-# The class hub's tests once more, against a PostgreSQL server of their own.
-phase hub-tests-postgres env TMPDIR="$scratch" tests/hub/with_postgres.sh \
-  ctest --test-dir build/check --output-on-failure -j "$(nproc)" -L hub
 
 # The browser front end (both builds in build/web/), driven in Chromium against the headless
-# shots and the desktop's PDFs of build/check, while the package builds in the background.
-# Then the class hub's teacher pages in Chromium, against a real hub filled with a term of drills.
-wait_for_background browser-build
-show_background
-if [ -f build/web/index.html ] && grep -q "^browser-build 0 " "$logs/background"; then
-  phase browser-tests tests/web/run.sh
-  phase teacher-pages tests/teacher/run.sh
-else
+# shots and the desktop's PDFs of build/check; then the class hub's teacher pages in Chromium,
+# against a real hub filled with a term of drills. They mostly wait on the browser, so they run
+# beside CTest, which yields to them.
+browser_work &
+browser=$!
+
+phase ctest nice -n 10 env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure \
+  -j "$(nproc)" -LE window
+
+# The class hub's tests once more, against a PostgreSQL server of their own.
+phase hub-tests-postgres nice -n 10 env TMPDIR="$scratch" tests/hub/with_postgres.sh \
+  ctest --test-dir build/check --output-on-failure -j "$(nproc)" -L hub
+
+wait "$browser"
+show background
+show browser
+if ! grep -q "^teacher-pages " "$logs/browser" 2>/dev/null; then
   skipped browser-tests "the browser build failed"
   skipped teacher-pages "the browser build failed"
 fi
@@ -191,7 +220,12 @@ fi
 # The real-window tests measure real time (key repeat, the timer's rhythm, note lengths): they
 # run last, when nothing else does.
 wait "$background"
-show_background
+show background
+if ! grep -q "^package-reproducible " "$logs/background" 2>/dev/null; then
+  grep -q "^package-build " "$logs/background" 2>/dev/null ||
+    skipped package-build "a background phase before it failed"
+  skipped package-reproducible "a package build failed or did not run"
+fi
 phase window-tests env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -L window
 
 # The Debian package (its build is the one with GCC, so GCC's warnings are errors there as
