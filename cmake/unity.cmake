@@ -6,14 +6,16 @@
 # so each file still shows that it includes what it uses.
 #
 # In one translation unit a file also sees the file-local names of the files before it. The files
-# below define such a name (an anonymous namespace's constant or helper) that another file of
-# their folder defines too, and compile on their own. A name added later that meets another one
-# mostly stops the unity build with "redefinition of ..." or "reference to ... is ambiguous":
-# rename it or add its file here. A function of the same name but other parameters does not: it
-# becomes an overload, and a later file's call may silently take the earlier file's function
-# (results_log.cpp's OneDecimal(float), which makes text, and outbox.cpp's OneDecimal(double), a
-# number). Before a file-local helper takes a name, look for it in its folder.
-set(QD_UNITY_ALONE
+# of QD_UNITY_APART define such a name (an anonymous namespace's constant or helper) that another
+# file of their folder defines too: they compile as a second unit of their folder, and those of
+# QD_UNITY_ALONE, which clash with that second unit too, each on its own. A name added later that
+# meets another one mostly stops the unity build with "redefinition of ..." or "reference to ...
+# is ambiguous": rename it or move its file to a list here. A function of the same name but other
+# parameters does not: it becomes an overload, and a later file's call may silently take the
+# earlier file's function (results_log.cpp's OneDecimal(float), which makes text, and outbox.cpp's
+# OneDecimal(double), a number). Before a file-local helper takes a name, look for it in its
+# folder.
+set(QD_UNITY_APART
   src/drill/message_line.cpp
   src/drill/result_printout.cpp
   src/drill/set_results.cpp
@@ -25,7 +27,6 @@ set(QD_UNITY_ALONE
   src/hub/teacher_stats.cpp
   src/menus/notice_pages.cpp
   src/printing/printer_codes.cpp
-  src/printing/replace_file.cpp
   tests/drill/main_screen_test.cpp
   tests/drill/problem_display_test.cpp
   tests/drill/set_results_test.cpp
@@ -33,6 +34,8 @@ set(QD_UNITY_ALONE
   tests/setup/setup_editor_test.cpp
   tests/setup/setup_line_rules_test.cpp
   tests/window/real_window_program_test.cpp)
+set(QD_UNITY_ALONE
+  src/printing/replace_file.cpp)
 
 # Puts each C++ source of the targets into the unity group of its folder: qd_unity_by_folder(TARGET...).
 # Paths are taken from the top of the repository, so that the browser build (a project of its own
@@ -46,8 +49,11 @@ function(qd_unity_by_folder)
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
       cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${root} OUTPUT_VARIABLE relative)
       if(path MATCHES "\\.cpp$" AND NOT relative IN_LIST QD_UNITY_ALONE)
-        cmake_path(GET relative PARENT_PATH folder)
-        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${folder})
+        cmake_path(GET relative PARENT_PATH group)
+        if(relative IN_LIST QD_UNITY_APART)
+          string(APPEND group "/apart")
+        endif()
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
       endif()
     endforeach()
     set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
