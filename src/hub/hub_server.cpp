@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -150,12 +152,19 @@ int Serve(Store& store, const ServeSettings& settings, std::ostream& out, std::o
   }
   widen_listen_queue();
   SayWhere(settings, !settings.tls_cert.empty(), port, out);
+  std::atomic<bool> listening_ended = false;
   std::thread stopper([&] {
     int signal = 0;
     sigwait(&stop_signals, &signal);
+    // stop() stops only a server already in its loop: a signal that came as soon as the start-up
+    // lines were out, before listen_after_bind() began, would be lost, and the hub never end.
+    while (!server->is_running() && !listening_ended) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     server->stop();
   });
   const bool served = server->listen_after_bind();
+  listening_ended = true;
   ::kill(::getpid(), SIGTERM);  // ends the stopper's wait when the server ended by itself
   stopper.join();
   return served ? 0 : 1;
