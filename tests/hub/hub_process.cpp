@@ -178,6 +178,17 @@ HubProcess::~HubProcess() {
 int HubProcess::Stop() {
   if (pid_ <= 0) return -1;
   ::kill(pid_, SIGTERM);
+  // A hub that lost its stop signal would hang the suite: it fails the test instead.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  siginfo_t ended{};
+  while (waitid(P_PID, pid_, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the hub did not end within a minute of SIGTERM";
+      Kill();
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   const int status = WaitFor(pid_);
   pid_ = -1;
   return status;
