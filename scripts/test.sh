@@ -67,16 +67,22 @@ Record() {
   printf '==== %s: %s in %d s (%d s CPU)\n' "$name" "$result" "$took" "$cpu"
 }
 
-# Runs one phase in the foreground under its heading: phase NAME COMMAND [ARG]...
+# Runs one phase in the foreground under its heading: phase NAME COMMAND [ARG]... Its processor
+# time is taken in the subshell that runs it, which has no other children: this shell's own also
+# has those of the work beside it that ended meanwhile.
 phase() {
-  local name=$1 start=$SECONDS cpu end log="$logs/phase.log"
+  local name=$1 start=$SECONDS log="$logs/phase.log"
   shift
-  CpuSeconds cpu
   printf '\n==== %s\n' "$name"
-  "$@" 2>&1 | tee "$log"
+  {
+    "$@"
+    local status=$? cpu
+    CpuSeconds cpu
+    echo "$cpu" >"$logs/phase.cpu"
+    exit "$status"
+  } 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
-  CpuSeconds end
-  Record "$name" "$status" $((SECONDS - start)) $((end - cpu)) "$log"
+  Record "$name" "$status" $((SECONDS - start)) "$(cat "$logs/phase.cpu")" "$log"
   return "$status"
 }
 
