@@ -9,10 +9,10 @@
 //  - main-thread CPU over 10 s at a waiting screen (the main screen and the setup table), both
 //    builds, from Chromium's own task accounting.
 // The floor and the page (and the page to compare with) take turns load by load.
-// node bench/web_bench.mjs [--first-frames] [--compare=DIR]   (after scripts/web.sh; QD_WEB_DIR,
+// node bench/web_bench.mjs [--first-frames] [--compare=DIR] [--loads=N]   (after scripts/web.sh; QD_WEB_DIR,
 // QD_CHROMIUM as for tests/web; --first-frames measures the sizes and first frames only;
 // --compare measures the first frames of another build of the page, e.g. a copy of build/web
-// made before a change, in the same run)
+// made before a change, in the same run; --loads the loads of each median, 7 unless given)
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
@@ -35,7 +35,7 @@ function wasmFiles(dir) {
   });
 }
 
-const kLoads = 7;
+const kLoads = Number(process.argv.find((a) => a.startsWith('--loads='))?.slice('--loads='.length) ?? 7);
 const firstFramesOnly = process.argv.includes('--first-frames');
 const compareDir = process.argv.find((a) => a.startsWith('--compare='))?.slice('--compare='.length);
 const firstFrameMs = (page) => page.evaluate(() => performance.getEntriesByName('quizdrill-first-frame')[0]?.startTime ?? NaN);
