@@ -237,8 +237,8 @@ int KeptConnections::CloseIdle() {
       Slot& slot = slots_[static_cast<size_t>(first.fd)];
       const bool current = slot.connection && slot.keeping == first.keeping;
       if (current && first.at > now) {
-        next_ms = static_cast<int>(
-            std::chrono::ceil<std::chrono::milliseconds>(first.at - now).count());
+        next_ms =
+            static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(first.at - now).count());
         break;
       }
       if (current) idle.push_back(std::move(slot.connection));

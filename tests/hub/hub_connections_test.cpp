@@ -79,8 +79,7 @@ TEST_P(HubConnectionsTest, AnswersAPostAndATeachersReadWhileManyConnectionsAreKe
   ASSERT_TRUE(posted) << "the post was not answered";
   EXPECT_EQ(posted->status, 200) << posted->body;
   HubClient page(hub.port(), GetParam());
-  auto read =
-      page.Get("/api/classes/" + std::to_string(class_id) + "/results", teacher.Teacher());
+  auto read = page.Get("/api/classes/" + std::to_string(class_id) + "/results", teacher.Teacher());
   ASSERT_TRUE(read) << "the teacher's read was not answered";
   EXPECT_EQ(read->status, 200);
   EXPECT_EQ(BodyOf(read)["rows"].size(), 1u) << read->body;
@@ -88,8 +87,7 @@ TEST_P(HubConnectionsTest, AnswersAPostAndATeachersReadWhileManyConnectionsAreKe
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, HubConnectionsTest,
-                         ::testing::Values(Scheme::kHttp, Scheme::kHttps),
-                         [](const auto& test) {
+                         ::testing::Values(Scheme::kHttp, Scheme::kHttps), [](const auto& test) {
                            return test.param == Scheme::kHttps ? "Https" : "Http";
                          });
 
