@@ -48,8 +48,18 @@ function programIdle(taken, keysHanded) {
   if (idleWaiters.length) program?.wantIdle();
 }
 
-// --- Files.
 const storagePromise = openStorage(self.qdBoot.storage);
+
+// The Asyncify build's program shares this thread with the page: its first screen comes first,
+// and the rest of the page is set up once it is up, or once the program can go no further
+// without the page (on a hub's page it waits for who is drilling), or after at most 2 s.
+if (!self.crossOriginIsolated && self.qdBoot.program) {
+  await Promise.race([self.qdBoot.program.then((inPage) => inPage.aloneDone, () => {}),
+                      new Promise((resolve) => { setTimeout(resolve, 2000); })]);
+  document.documentElement.classList.remove('screen-first');
+}
+
+// --- Files.
 const notStarted = { ok: false, reason: 'QUIZ DRILL is not running' };
 const panel = new FilesPanel(document.getElementById('files'), {
   upload: async (name, bytes) => (program && !over ? program.upload(name, bytes) : notStarted),
