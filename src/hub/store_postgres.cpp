@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "hub/connection_pool.h"
@@ -64,22 +65,24 @@ constexpr std::array<const char*, 3> kMigrations{
     "  ALTER COLUMN asked_seconds DROP DEFAULT;",
 };
 
-// A page of a class's rows, with or without the problems asked, in byte order as in SQLite.
-#define QD_RESULTS_PAGE(ASKED, JOIN_ASKED)                                               \
-  "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number, r.problems," \
-  " r.right_count, r.score, r.seconds, r.missed, " ASKED                                 \
-  ", r.pupil, c.code, r.asked_problems, r.asked_seconds"                                 \
-  " FROM results r JOIN classes c ON c.id = r.class_id " JOIN_ASKED                      \
-  " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2) AND ($3 = '' OR r.date <= $3)"   \
-  " AND ($4 = '' OR r.pupil = $4) AND ($5 = '' OR r.operation = $5)"                     \
-  " AND (r.date COLLATE \"C\", r.time COLLATE \"C\", r.pupil COLLATE \"C\","             \
-  " r.row_id COLLATE \"C\") > ($6, $7, $8, $9)"                                          \
-  " ORDER BY r.date COLLATE \"C\", r.time COLLATE \"C\", r.pupil COLLATE \"C\","         \
-  " r.row_id COLLATE \"C\" LIMIT $10"
-constexpr const char* kPageWithAsked = QD_RESULTS_PAGE(
+// A class's rows, with or without the problems asked, in byte order as in SQLite: one cursor
+// for the whole read, planned once and fetched a page at a time. The fetch's count is
+// kResultPageRows.
+#define QD_CLASS_ROWS(ASKED, JOIN_ASKED)                                                        \
+  "DECLARE class_rows NO SCROLL CURSOR FOR SELECT r.row_id, r.date, r.time, r.operation,"       \
+  " r.quiz_mode, r.set_number, r.problems, r.right_count, r.score, r.seconds, r.missed, " ASKED \
+  ", r.pupil, c.code, r.asked_problems, r.asked_seconds"                                        \
+  " FROM results r JOIN classes c ON c.id = r.class_id " JOIN_ASKED                             \
+  " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2) AND ($3 = '' OR r.date <= $3)"          \
+  " AND ($4 = '' OR r.pupil = $4) AND ($5 = '' OR r.operation = $5)"                            \
+  " ORDER BY r.date COLLATE \"C\", r.time COLLATE \"C\", r.pupil COLLATE \"C\","                \
+  " r.row_id COLLATE \"C\""
+constexpr const char* kClassRowsWithAsked = QD_CLASS_ROWS(
     "a.asked", "LEFT JOIN results_asked a ON a.class_id = r.class_id AND a.row_id = r.row_id");
-constexpr const char* kPage = QD_RESULTS_PAGE("NULL", "");
-#undef QD_RESULTS_PAGE
+constexpr const char* kClassRows = QD_CLASS_ROWS("NULL", "");
+#undef QD_CLASS_ROWS
+constexpr const char* kFetchClassRows = "FETCH FORWARD 1000 FROM class_rows";
+static_assert(kResultPageRows == 1000, "kFetchClassRows fetches a page");
 
 // Any number that only this program takes as an advisory lock: hubs starting together migrate
 // one after the other.
@@ -238,9 +241,11 @@ class Rows {
   int Count() const { return PQntuples(result_); }
   int Changes() const { return std::atoi(PQcmdTuples(result_)); }
   bool IsNull(int row, int column) const { return PQgetisnull(result_, row, column) != 0; }
-  std::string Text(int row, int column) const {
-    return std::string(PQgetvalue(result_, row, column),
-                       static_cast<std::size_t>(PQgetlength(result_, row, column)));
+  std::string Text(int row, int column) const { return std::string(View(row, column)); }
+  // The text of a field in the result's own buffer, good while the result is.
+  std::string_view View(int row, int column) const {
+    return std::string_view(PQgetvalue(result_, row, column),
+                            static_cast<std::size_t>(PQgetlength(result_, row, column)));
   }
   int64_t Int(int row, int column) const { return std::atoll(PQgetvalue(result_, row, column)); }
   double Real(int row, int column) const { return std::atof(PQgetvalue(result_, row, column)); }
@@ -295,6 +300,51 @@ void Migrate(Connection& c, std::size_t last = kMigrations.size()) {
   }
   transaction.Commit();
 }
+
+// A row of a fetch of class_rows.
+RowView RowOf(const Rows& rows, int i) {
+  RowView r;
+  r.id = rows.View(i, 0), r.date = rows.View(i, 1), r.time = rows.View(i, 2);
+  r.operation = rows.View(i, 3);
+  r.quiz_mode = static_cast<int>(rows.Int(i, 4)), r.set = static_cast<int>(rows.Int(i, 5));
+  r.problems = static_cast<int>(rows.Int(i, 6)), r.right = static_cast<int>(rows.Int(i, 7));
+  r.score = rows.Real(i, 8);
+  if (!rows.IsNull(i, 9)) r.seconds = static_cast<int>(rows.Int(i, 9));
+  r.missed = rows.View(i, 10);
+  if (!rows.IsNull(i, 11)) r.asked = rows.View(i, 11);
+  r.pupil = rows.View(i, 12), r.class_code = rows.View(i, 13);
+  r.asked_problems = static_cast<int>(rows.Int(i, 14)), r.asked_seconds = rows.Real(i, 15);
+  return r;
+}
+
+// A class's rows through one cursor in a transaction of their own, which keeps a connection
+// until the last page is read or the reader ends (rolled back then). The whole read sees one
+// snapshot of the rows.
+class PostgresResultReader final : public ResultReader {
+ public:
+  PostgresResultReader(ConnectionPool<Connection>& pool, int64_t class_id, const ResultFilter& f,
+                       bool with_asked)
+      : connection_(pool.Borrow()), transaction_(*connection_) {
+    Rows(*connection_, with_asked ? kClassRowsWithAsked : kClassRows,
+         {class_id, f.from, f.to, f.pupil, f.operation});
+  }
+
+  bool NextPage(const Each& each) override {
+    if (done_) return false;
+    {
+      const Rows rows(*connection_, kFetchClassRows, {});
+      for (int i = 0; i < rows.Count(); ++i) each(RowOf(rows, i));
+      done_ = rows.Count() < kResultPageRows;
+    }
+    if (done_) transaction_.Commit();
+    return !done_;
+  }
+
+ private:
+  ConnectionPool<Connection>::Lease connection_;
+  Transaction transaction_;
+  bool done_ = false;
+};
 
 ClassInfo ClassOf(const Rows& rows, int row) {
   return ClassInfo{rows.Int(row, 0), rows.Text(row, 1), rows.Text(row, 2), rows.Flag(row, 3),
@@ -513,28 +563,9 @@ class PostgresStore final : public Store {
     return outcomes;
   }
 
-  std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& f,
-                                      const ResultKey& after, int limit, bool with_asked) override {
-    auto c = pool_.Borrow();
-    Rows rows(*c, with_asked ? kPageWithAsked : kPage,
-              {class_id, f.from, f.to, f.pupil, f.operation, after.date, after.time, after.pupil,
-               after.id, limit});
-    std::vector<StoredRow> out(static_cast<std::size_t>(rows.Count()));
-    for (int i = 0; i < rows.Count(); ++i) {
-      StoredRow& stored = out[static_cast<std::size_t>(i)];
-      ResultRow& r = stored.row;
-      r.id = rows.Text(i, 0), r.date = rows.Text(i, 1), r.time = rows.Text(i, 2);
-      r.operation = rows.Text(i, 3);
-      r.quiz_mode = static_cast<int>(rows.Int(i, 4)), r.set = static_cast<int>(rows.Int(i, 5));
-      r.problems = static_cast<int>(rows.Int(i, 6)), r.right = static_cast<int>(rows.Int(i, 7));
-      r.score = rows.Real(i, 8);
-      if (!rows.IsNull(i, 9)) r.seconds = static_cast<int>(rows.Int(i, 9));
-      r.missed = rows.Text(i, 10);
-      if (!rows.IsNull(i, 11)) r.asked = rows.Text(i, 11);
-      stored.pupil = rows.Text(i, 12), stored.class_code = rows.Text(i, 13);
-      r.asked_problems = static_cast<int>(rows.Int(i, 14)), r.asked_seconds = rows.Real(i, 15);
-    }
-    return out;
+  std::unique_ptr<ResultReader> ReadClassResults(int64_t class_id, const ResultFilter& filter,
+                                                 bool with_asked) override {
+    return std::make_unique<PostgresResultReader>(pool_, class_id, filter, with_asked);
   }
 
   std::map<std::string, std::string> LastSeen(int64_t class_id) override {
