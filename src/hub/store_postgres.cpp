@@ -71,8 +71,7 @@ constexpr std::array<const char*, 3> kMigrations{
 #define QD_CLASS_ROWS(ASKED, JOIN_ASKED)                                                        \
   "DECLARE class_rows NO SCROLL CURSOR FOR SELECT r.row_id, r.date, r.time, r.operation,"       \
   " r.quiz_mode, r.set_number, r.problems, r.right_count, r.score, r.seconds, r.missed, " ASKED \
-  ", r.pupil, c.code, r.asked_problems, r.asked_seconds"                                        \
-  " FROM results r JOIN classes c ON c.id = r.class_id " JOIN_ASKED                             \
+  ", r.pupil, r.asked_problems, r.asked_seconds FROM results r " JOIN_ASKED                     \
   " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2) AND ($3 = '' OR r.date <= $3)"          \
   " AND ($4 = '' OR r.pupil = $4) AND ($5 = '' OR r.operation = $5)"                            \
   " ORDER BY r.date COLLATE \"C\", r.time COLLATE \"C\", r.pupil COLLATE \"C\","                \
@@ -195,8 +194,32 @@ class Connection {
     const std::string& name = PreparedName(sql, static_cast<int>(params.size()));
     std::vector<const char*> values;
     for (const Param& param : params) values.push_back(param.c_str());
-    PGresult* result = PQexecPrepared(connection_, name.c_str(), static_cast<int>(values.size()),
-                                      values.data(), nullptr, nullptr, 0);
+    return Checked(PQexecPrepared(connection_, name.c_str(), static_cast<int>(values.size()),
+                                  values.data(), nullptr, nullptr, 0));
+  }
+
+  // Sends the statement `sql` without waiting for its answer, which Receive then takes: the
+  // database works on it while the caller does something else. Nothing else may be run on the
+  // connection in between.
+  void Send(const char* sql, std::initializer_list<Param> params) {
+    const std::string& name = PreparedName(sql, static_cast<int>(params.size()));
+    std::vector<const char*> values;
+    for (const Param& param : params) values.push_back(param.c_str());
+    if (PQsendQueryPrepared(connection_, name.c_str(), static_cast<int>(values.size()),
+                            values.data(), nullptr, nullptr, 0) == 0) {
+      throw StoreError(KindOf(connection_, nullptr),
+                       std::string("PostgreSQL: ") + PQerrorMessage(connection_));
+    }
+  }
+  // The answer to what Send sent, as Run's.
+  PGresult* Receive() {
+    PGresult* result = PQgetResult(connection_);
+    while (PGresult* more = PQgetResult(connection_)) PQclear(more);  // the end of the answer
+    return Checked(result);
+  }
+
+ private:
+  PGresult* Checked(PGresult* result) {
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       CheckAndClear(result, PGRES_COMMAND_OK);
@@ -204,7 +227,6 @@ class Connection {
     return result;
   }
 
- private:
   void CheckAndClear(PGresult* result, ExecStatusType expected) {
     if (PQresultStatus(result) == expected) {
       PQclear(result);
@@ -234,6 +256,8 @@ class Rows {
  public:
   Rows(Connection& connection, const char* sql, std::initializer_list<Param> params)
       : result_(connection.Run(sql, params)) {}
+  // Takes `result` over.
+  explicit Rows(PGresult* result) : result_(result) {}
   ~Rows() { PQclear(result_); }
   Rows(const Rows&) = delete;
   Rows& operator=(const Rows&) = delete;
@@ -301,8 +325,8 @@ void Migrate(Connection& c, std::size_t last = kMigrations.size()) {
   transaction.Commit();
 }
 
-// A row of a fetch of class_rows.
-RowView RowOf(const Rows& rows, int i) {
+// A row of a fetch of class_rows, of the class `code`.
+RowView RowOf(const Rows& rows, int i, std::string_view code) {
   RowView r;
   r.id = rows.View(i, 0), r.date = rows.View(i, 1), r.time = rows.View(i, 2);
   r.operation = rows.View(i, 3);
@@ -312,38 +336,58 @@ RowView RowOf(const Rows& rows, int i) {
   if (!rows.IsNull(i, 9)) r.seconds = static_cast<int>(rows.Int(i, 9));
   r.missed = rows.View(i, 10);
   if (!rows.IsNull(i, 11)) r.asked = rows.View(i, 11);
-  r.pupil = rows.View(i, 12), r.class_code = rows.View(i, 13);
-  r.asked_problems = static_cast<int>(rows.Int(i, 14)), r.asked_seconds = rows.Real(i, 15);
+  r.pupil = rows.View(i, 12), r.class_code = code;
+  r.asked_problems = static_cast<int>(rows.Int(i, 13)), r.asked_seconds = rows.Real(i, 14);
   return r;
 }
 
 // A class's rows through one cursor in a transaction of their own, which keeps a connection
 // until the last page is read or the reader ends (rolled back then). The whole read sees one
-// snapshot of the rows.
+// snapshot of the rows. The next page is asked for before a page is handed on, so that the
+// database reads it while the hub writes the last one out.
 class PostgresResultReader final : public ResultReader {
  public:
   PostgresResultReader(ConnectionPool<Connection>& pool, int64_t class_id, const ResultFilter& f,
                        bool with_asked)
       : connection_(pool.Borrow()), transaction_(*connection_) {
+    const Rows code(*connection_, "SELECT code FROM classes WHERE id = $1", {class_id});
+    if (code.Count() > 0) code_ = code.Text(0, 0);
     Rows(*connection_, with_asked ? kClassRowsWithAsked : kClassRows,
          {class_id, f.from, f.to, f.pupil, f.operation});
+    connection_->Send(kFetchClassRows, {});
+    fetching_ = true;
   }
+  ~PostgresResultReader() override {
+    if (!fetching_) return;
+    try {
+      PQclear(connection_->Receive());  // before the rollback: one statement at a time
+    } catch (const StoreError&) {
+      // A broken connection has rolled back already; the pool drops it.
+    }
+  }
+  PostgresResultReader(const PostgresResultReader&) = delete;
+  PostgresResultReader& operator=(const PostgresResultReader&) = delete;
 
   bool NextPage(const Each& each) override {
-    if (done_) return false;
-    {
-      const Rows rows(*connection_, kFetchClassRows, {});
-      for (int i = 0; i < rows.Count(); ++i) each(RowOf(rows, i));
-      done_ = rows.Count() < kResultPageRows;
+    if (!fetching_) return false;
+    fetching_ = false;
+    const Rows rows(connection_->Receive());
+    const bool last = rows.Count() < kResultPageRows;
+    if (last) {
+      transaction_.Commit();
+    } else {
+      connection_->Send(kFetchClassRows, {});
+      fetching_ = true;
     }
-    if (done_) transaction_.Commit();
-    return !done_;
+    for (int i = 0; i < rows.Count(); ++i) each(RowOf(rows, i, code_));
+    return !last;
   }
 
  private:
   ConnectionPool<Connection>::Lease connection_;
   Transaction transaction_;
-  bool done_ = false;
+  std::string code_;
+  bool fetching_ = false;
 };
 
 ClassInfo ClassOf(const Rows& rows, int row) {
