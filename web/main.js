@@ -13,26 +13,23 @@ import {
 import { Keypad } from './keypad.js';
 import { initPaper } from './paper.js';
 import { keepOffline } from './offline.js';
-import { keepToken, rememberedClass, whoIsDrilling } from './pupil_form.js';
+import { keepToken, programArgs, rememberedClass, whoIsDrilling } from './pupil_form.js';
 import { startSending } from './outbox.js';
+import { firstFrameShown, showFrame } from './screen.js';
 
-const kWidth = 640;
-const kHeight = 350;
 const build = self.crossOriginIsolated ? 'worker' : 'asyncify';
 
 const canvas = document.getElementById('screen');
-const context = canvas.getContext('2d', { alpha: false });
 const cursor = document.getElementById('cursor');
 const speaker = new Speaker();
 const note = document.getElementById('note');
 
 // --- Test and benchmark hooks.
-let firstFrameShown;
 const idleWaiters = [];  // {needed, resolve}: the events the program must have taken first
 let program = null;
 window.quizdrill = {
   build,
-  firstFrame: new Promise((resolve) => { firstFrameShown = resolve; }),
+  firstFrame: firstFrameShown(),
   idle() {
     return new Promise((resolve) => {
       idleWaiters.push({ needed: program ? program.written() : 0, resolve });
@@ -49,32 +46,6 @@ function programIdle(taken, keysHanded) {
     if (idleWaiters[i].needed <= taken) idleWaiters.splice(i, 1)[0].resolve();
   }
   if (idleWaiters.length) program?.wantIdle();
-}
-
-// --- The screen.
-function show(rgba, cursorState) {
-  const pixels = new Uint8ClampedArray(rgba.buffer ?? rgba, rgba.byteOffset ?? 0, kWidth * kHeight * 4);
-  context.putImageData(new ImageData(pixels, kWidth, kHeight), 0, 0);
-  placeCursor(cursorState);
-  if (firstFrameShown) {
-    performance.mark('quizdrill-first-frame');
-    firstFrameShown();
-    firstFrameShown = null;
-  }
-  canvas.dispatchEvent(new Event('quizdrill-frame'));
-}
-
-// The text cursor: a block over the top 8 of the cell's 14 scan lines, blinking (style.css).
-function placeCursor({ visible, row, col, rgb }) {
-  cursor.hidden = !visible;
-  if (!visible) return;
-  cursor.style.left = `${((col - 1) * 8 * 100) / kWidth}%`;
-  cursor.style.top = `${((row - 1) * 14 * 100) / kHeight}%`;
-  cursor.style.background = `#${rgb.toString(16).padStart(6, '0')}`;
-  // Restart the blink, so that a moved cursor is seen at once, as in the window.
-  cursor.style.animation = 'none';
-  void cursor.offsetWidth;
-  cursor.style.animation = '';
 }
 
 // --- Files.
@@ -133,16 +104,9 @@ function ended() {
   document.getElementById('start-again').focus();
 }
 
-// What the program is started with: the pupil; on a hub's page, the outbox. (The paper is asked
-// by the program's printer at each job, paper.js.)
+// Who is drilling, which the program is started with (pupil_form.js).
 let who = { pupil: '', hub: null };
 let sender = null;
-function programArgs() {
-  const args = [];
-  if (who.pupil) args.push(`--pupil=${who.pupil}`);
-  if (who.hub) args.push('--outbox');
-  return args;
-}
 
 function failed(text) {
   if (over) return;
@@ -213,7 +177,7 @@ function startWorker(worker, early, started) {
         document.getElementById('paper').addEventListener('change', () => Atomics.store(ring.words, PAPER, paperNow()));
         started(handle);
         break;
-      case 'frame': show(new Uint8Array(data.pixels), data.cursor); break;
+      case 'frame': showFrame(new Uint8Array(data.pixels), data.cursor); break;
       case 'tone': speaker.tone(data.frequencyHz, data.seconds); break;
       case 'idle': programIdle(data.taken, data.keysHanded); break;
       case 'printjob': printJob(data.layout, data.bytes); break;
@@ -233,17 +197,16 @@ function startWorker(worker, early, started) {
   for (const event of early) onMessage(event);
 }
 
-// The program on this page: loaded at once, started with `args` (a Promise) once they are known.
+// The program on this page, begun by the page's head (page_program.js): this page's side handed to
+// it, with the files and `args` (a Promise, for a hub's page).
 async function startHere(boot, started, args) {
   const files = startingFiles(keptAtStart, boot.shipped);
-  const { startInPage } = await (boot.program ?? import('./page_program.js'));
-  const inPage = await startInPage({
-    compiled: boot.compiled,
+  const program = await (boot.program ?? import('./page_program.js').then((code) => code.startInPage(boot)));
+  started(program.connect({
     files,
     args,
     paper: paperNow,
     failed,
-    show,
     tone: (frequencyHz, seconds) => speaker.tone(frequencyHz, seconds),
     // As in the worker: an answer once the program settled (five empty polls in a row).
     idle: (taken, emptyPolls, keysHanded) => {
@@ -256,13 +219,7 @@ async function startHere(boot, started, args) {
     removeFile,
     printJob,
     exited: ended,
-  });
-  started({
-    send: inPage.send,
-    written: inPage.written,
-    wantIdle: inPage.nudge,
-    upload: inPage.upload,
-  });
+  }));
 }
 
 // --- Controls.
@@ -332,7 +289,8 @@ if (typeof WebAssembly !== 'object') {
 } else if (build === 'worker') {
   startWorker(boot.worker, boot.early, started);
 } else {
-  startHere(boot, started, whoKnown.then(programArgs));
+  startHere(boot, started, whoKnown.then(() => programArgs(who)))
+    .catch((e) => failed(`its code did not load (${e?.message ?? e})`));
 }
 await whoKnown;
 if (who.hub) {
@@ -343,5 +301,5 @@ canvas.focus();
 // The worker starts the program with the pupil and the files the browser kept (read here, where
 // they are stored).
 if (build === 'worker' && typeof WebAssembly === 'object') {
-  boot.worker.postMessage({ type: 'start', args: programArgs(), kept: await keptAtStart });
+  boot.worker.postMessage({ type: 'start', args: programArgs(who), kept: await keptAtStart });
 }

@@ -74,10 +74,17 @@ class HubProcess {
   std::filesystem::path log_;
 };
 
-// An HTTP client of the hub at `port` that says which origin it is (as a browser does).
+// A self-signed certificate NAME.pem and its key NAME.key in `folder`, made by the openssl
+// command; false when there is none to make them with.
+bool MakeCertificate(const std::filesystem::path& folder, const std::string& name);
+
+enum class Scheme { kHttp, kHttps };
+
+// An HTTP client of the hub at `port` that says which origin it is (as a browser does), and
+// keeps its connection open between requests (as a browser does).
 class HubClient {
  public:
-  explicit HubClient(int port);
+  explicit HubClient(int port, Scheme scheme = Scheme::kHttp);
 
   httplib::Result Get(const std::string& path, const httplib::Headers& headers = {});
   // The body as JSON text; a browser's Origin header of the hub itself unless `headers` gives one.
