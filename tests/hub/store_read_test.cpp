@@ -68,7 +68,8 @@ class StoreReadTest : public ::testing::Test {
   std::vector<Key> Expected(const ResultFilter& filter) const {
     std::vector<Key> keys;
     for (const Sent& sent : sent_) {
-      if (Matches(sent, filter)) keys.emplace_back(sent.row.date, sent.row.time, sent.pupil, sent.row.id);
+      if (Matches(sent, filter))
+        keys.emplace_back(sent.row.date, sent.row.time, sent.pupil, sent.row.id);
     }
     std::sort(keys.begin(), keys.end());
     return keys;
