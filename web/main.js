@@ -48,8 +48,21 @@ function programIdle(taken, keysHanded) {
   if (idleWaiters.length) program?.wantIdle();
 }
 
-// --- Files.
 const storagePromise = openStorage(self.qdBoot.storage);
+
+// The Asyncify build's program shares this thread with the page: its first screen comes first,
+// and the rest of the page is set up once it is up, or once the program can go no further
+// without the page (on a hub's page it waits for who is drilling), or after at most 2 s.
+const atMost2s = new Promise((resolve) => { setTimeout(resolve, 2000); });
+if (!self.crossOriginIsolated && self.qdBoot.program) {
+  await Promise.race([self.qdBoot.program.then((inPage) => inPage.aloneDone, () => {}), atMost2s]);
+}
+// The notes beside the screen are laid out once the first screen is up (or the start failed).
+let startFailed;
+Promise.race([window.quizdrill.firstFrame, new Promise((resolve) => { startFailed = resolve; }), atMost2s])
+  .then(() => document.documentElement.classList.remove('screen-first'));
+
+// --- Files.
 const notStarted = { ok: false, reason: 'QUIZ DRILL is not running' };
 const panel = new FilesPanel(document.getElementById('files'), {
   upload: async (name, bytes) => (program && !over ? program.upload(name, bytes) : notStarted),
@@ -112,6 +125,7 @@ function failed(text) {
   if (over) return;
   over = true;
   console.warn(`QUIZ DRILL did not start: ${text}`);
+  startFailed();
   cursor.hidden = true;
   document.getElementById('load-failed-text').textContent = `QUIZ DRILL could not start: ${text}`;
   document.getElementById('load-failed').hidden = false;
@@ -262,7 +276,7 @@ aside.addEventListener('click', (event) => {
 aside.addEventListener('change', (event) => {
   if (event.target.matches('select, input[type=checkbox]')) canvas.focus();
 });
-canvas.focus();
+// The screen has the keys from the start (its autofocus, taken when the page is first drawn).
 // A browser under pressure for room may evict a site's storage unless the site asked to keep it.
 navigator.storage?.persist?.().catch(() => {});
 // The printer's code and fonts, fetched once the program is up, so that a first print works
@@ -296,8 +310,8 @@ await whoKnown;
 if (who.hub) {
   sender = startSending({ storagePromise, line: document.getElementById('outbox-line'),
                           classHub: { remembered: rememberedClass, keepToken } });
+  canvas.focus();  // from the pupil form, once it is gone
 }
-canvas.focus();
 // The worker starts the program with the pupil and the files the browser kept (read here, where
 // they are stored).
 if (build === 'worker' && typeof WebAssembly === 'object') {

@@ -7,7 +7,7 @@
 // are put in place at its first wait for a key, which lasts until they are.
 import { forgetFile, kDiskFullError, kDiskMediaError, setUpFolder, takeFile } from './program_files.js';
 import { drillingOnPlainPage, programArgs } from './pupil_form.js';
-import { showFrame } from './screen.js';
+import { firstFrameShown, showFrame } from './screen.js';
 import createQuizDrill from './quizdrill-asyncify.js';
 
 // `boot` is what the page's head began (index.html): `compiled`, the program's code compiling,
@@ -23,7 +23,15 @@ export function startInPage(boot) {
   let connected;       // main.js's side: {files, args, paper, failed, tone, idle, storeFile, ...}
   const connection = new Promise((resolve) => { connected = resolve; });
   let page = null;
-  const failed = (text) => connection.then((side) => side.failed(text));
+  // Resolves once the program can go no further without main.js: its first screen is up, or it
+  // waits for who is drilling (a hub's page), or it could not start.
+  let alone;
+  const aloneDone = new Promise((resolve) => { alone = resolve; });
+  screenThere().then(firstFrameShown).then(alone);
+  const failed = (text) => {
+    alone();
+    return connection.then((side) => side.failed(text));
+  };
   // Files brought in or taken away, done when the program next looks for input (inside one of
   // its steps, where the module may be called).
   const fileRequests = [];
@@ -120,10 +128,16 @@ export function startInPage(boot) {
     }, (e) => failed(`its files could not be read (${e?.message ?? e})`));
   });
   // Its arguments: known here on a page no hub serves, else from main.js once the pupil is known.
-  const args = drillingOnPlainPage(boot.hub).then((who) => (who ? programArgs(who) : connection.then((side) => side.args)));
-  Promise.all([made, args, screenThere()]).then(([module, startArgs]) => module.callMain(startArgs));
+  const args = drillingOnPlainPage(boot.hub).then((who) => {
+    if (who) return programArgs(who);
+    alone();
+    return connection.then((side) => side.args);
+  });
+  Promise.all([made, args, screenThere()]).then(([module, startArgs]) => module.callMain(startArgs))
+    .catch((e) => failed(e?.message ?? String(e)));
 
   return {
+    aloneDone,
     // main.js's side of the page; returns the program's handle for the keys and uploads.
     connect(side) {
       page = side;

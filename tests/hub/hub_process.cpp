@@ -263,6 +263,14 @@ std::string HubClient::Join(const std::string& code, const std::string& pupil) {
   return BodyOf(result)["token"].get<std::string>();
 }
 
+std::vector<StoredRow> ClassRows(Store& store, int64_t class_id, const ResultFilter& filter,
+                                 bool with_asked) {
+  std::vector<StoredRow> rows;
+  ForEachClassResult(
+      store, class_id, filter, [&rows](const StoredRow& row) { rows.push_back(row); }, with_asked);
+  return rows;
+}
+
 nlohmann::json SampleRow(int n) {
   char id[64];
   std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", n);

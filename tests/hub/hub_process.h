@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "hub/store.h"
+
 namespace qd::hub::test {
 
 // A folder of its own, removed at the end, and the database the hubs of a test share: hub.db in
@@ -112,6 +114,10 @@ class HubClient {
 // A valid row of results: a set of Add in quiz mode 1 with its asked problems; `id` is made from
 // `n` ("00000000-0000-4000-8000-" and n in 12 digits).
 nlohmann::json SampleRow(int n);
+
+// Every row of a class the store reads for `filter`, in the order it hands them on.
+std::vector<StoredRow> ClassRows(Store& store, int64_t class_id, const ResultFilter& filter = {},
+                                 bool with_asked = false);
 
 // The body of a JSON answer, or a null when it is not JSON.
 nlohmann::json BodyOf(const httplib::Result& result);
