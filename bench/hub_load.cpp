@@ -3,16 +3,18 @@
 // pupils post a set's result each, over and over, while every teacher reads a class once a
 // second. Prints the sustained results per second, the p50 and p99 of a post and of a
 // teacher's read, the time to read a class of 30 pupils with a term of results (60,000 rows) as
-// JSON and as CSV, and the hub's peak memory.
+// JSON and as CSV, the hub's CPU time a post, and the hub's peak memory.
 //
-//   build/release/bench/hub_load [--seconds 20] [--cpus 0,1] [--senders 32]
+//   build/release/bench/hub_load [--seconds 20] [--cpus 0,1] [--senders 32] [--every MS]
 //                                [--database postgresql://...] [--keep yes] [--hub PATH]
 //
 // --senders: the connections the pupils' posts go over, each waiting for its answer before the
 // next post (1 to 1,000; at 1,000 every pupil posts on a connection of their own). The posts
-// of one sender go to its pupils in turn. The hub serves 64 connections at once and a kept-alive
-// connection keeps its thread between posts, so past about 50 senders the others wait their
-// turn: seconds at 200, and at 1,000 some posts time out (counted as failed). --hub: another
+// of one sender go to its pupils in turn. A sender waits for its answer, so with many senders
+// the wait of a post is the senders over the results per second. --every: each sender posts
+// once every MS milliseconds (as a pupil who finishes a set now and then; at once after its
+// answer when that took longer), so that the waits are those of a load the hub can carry:
+// --senders 1000 --every 200 offers 5,000 posts a second. --hub: another
 // quizdrill-hub to measure (such as the build of an older commit). Run it on cores of its own, for
 // example
 //   taskset -c 2 build/release/bench/hub_load --cpus 0,1
@@ -31,6 +33,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -66,6 +69,7 @@ struct Settings {
   std::string hub = QD_HUB_BINARY;
   bool keep = false;  // --keep yes: leave the hub's folder for a look afterwards
   int senders = kDefaultSenders;
+  int every_ms = 0;  // 0: each sender posts again as soon as it has its answer
 };
 
 std::string ReadAll(const fs::path& path) {
@@ -240,7 +244,9 @@ struct LoadFigures {
 };
 
 LoadFigures RunLoad(int port, const std::vector<std::string>& tokens,
-                    const std::vector<int64_t>& class_ids, int seconds, int senders) {
+                    const std::vector<int64_t>& class_ids, const Settings& settings) {
+  const int senders = settings.senders;
+  const auto every = std::chrono::milliseconds(settings.every_ms);
   LoadFigures figures;
   std::mutex mutex;
   std::atomic<bool> stop{false};
@@ -257,8 +263,14 @@ LoadFigures RunLoad(int port, const std::vector<std::string>& tokens,
       PostBody body;
       std::vector<double> latencies;
       long failures = 0;
+      // The senders' posts spread evenly over each period.
+      auto next = Clock::now() + every * s / senders;
       for (std::size_t p = static_cast<std::size_t>(s) % tokens.size(); !stop;
            p = (p + static_cast<std::size_t>(senders)) % tokens.size()) {
+        if (every.count() > 0) {
+          std::this_thread::sleep_until(next);
+          next = std::max(next + every, Clock::now());
+        }
         const auto start = Clock::now();
         auto result = client.Post("/api/results", {{"Authorization", "Bearer " + tokens[p]}},
                                   body.With(next_row++), "application/json");
@@ -285,7 +297,7 @@ LoadFigures RunLoad(int port, const std::vector<std::string>& tokens,
     });
   }
   const auto start = Clock::now();
-  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  std::this_thread::sleep_for(std::chrono::seconds(settings.seconds));
   stop = true;
   for (std::thread& thread : threads) thread.join();
   figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -327,6 +339,19 @@ void MeasureTerm(int port, Teacher& teacher) {
   }
 }
 
+// The CPU time the process has used so far (user and system), in seconds.
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // After the command's name in parentheses: state, then ten fields, then utime and stime.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  for (int i = 0; i < 11; ++i) fields >> field;
+  double user = 0, system = 0;
+  fields >> user >> system;
+  return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 long PeakMemoryKiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
@@ -345,6 +370,7 @@ Settings Parse(int argc, char** argv) {
     if (name == "--hub") settings.hub = value;
     if (name == "--keep") settings.keep = value == "yes";
     if (name == "--senders") settings.senders = std::stoi(value);
+    if (name == "--every") settings.every_ms = std::stoi(value);
   }
   return settings;
 }
@@ -376,14 +402,21 @@ int main(int argc, char** argv) {
         }
       }
     }
-    std::printf("hub on cpus %s, %s; %d pupils in %zu classes, %d senders, %d teachers reading\n",
+    std::printf("hub on cpus %s, %s; %d pupils in %zu classes, %d senders%s, %d teachers reading\n",
                 settings.cpus.c_str(), settings.database.empty() ? "SQLite" : "PostgreSQL", kPupils,
-                class_ids.size(), settings.senders, kTeachers);
-    const LoadFigures load =
-        RunLoad(hub.port, tokens, class_ids, settings.seconds, settings.senders);
+                class_ids.size(), settings.senders,
+                settings.every_ms > 0
+                    ? (" each posting every " + std::to_string(settings.every_ms) + " ms").c_str()
+                    : "",
+                kTeachers);
+    const double cpu_before = CpuSeconds(hub.pid);
+    const LoadFigures load = RunLoad(hub.port, tokens, class_ids, settings);
+    const double cpu = CpuSeconds(hub.pid) - cpu_before;
     std::printf("results stored: %.0f per second over %.1f s (%ld posts, %ld failed)\n",
-                static_cast<double>(load.posts) / load.seconds, load.seconds, load.posts,
-                load.failures);
+                static_cast<double>(load.posts - load.failures) / load.seconds, load.seconds,
+                load.posts, load.failures);
+    std::printf("hub's CPU: %.2f cores, %.0f us a post (the teachers' reads included)\n",
+                cpu / load.seconds, cpu * 1e6 / static_cast<double>(std::max(load.posts, 1L)));
     std::printf("post latency: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
                 Percentile(load.post_ms, 0.5), Percentile(load.post_ms, 0.99),
                 Percentile(load.post_ms, 1.0));

@@ -9,10 +9,10 @@
 //  - main-thread CPU over 10 s at a waiting screen (the main screen and the setup table), both
 //    builds, from Chromium's own task accounting.
 // The floor and the page (and the page to compare with) take turns load by load.
-// node bench/web_bench.mjs [--first-frames] [--compare=DIR]   (after scripts/web.sh; QD_WEB_DIR,
+// node bench/web_bench.mjs [--first-frames] [--compare=DIR] [--loads=N]   (after scripts/web.sh; QD_WEB_DIR,
 // QD_CHROMIUM as for tests/web; --first-frames measures the sizes and first frames only;
 // --compare measures the first frames of another build of the page, e.g. a copy of build/web
-// made before a change, in the same run)
+// made before a change, in the same run; --loads the loads of each median, 7 unless given)
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
@@ -35,7 +35,7 @@ function wasmFiles(dir) {
   });
 }
 
-const kLoads = 7;
+const kLoads = Number(process.argv.find((a) => a.startsWith('--loads='))?.slice('--loads='.length) ?? 7);
 const firstFramesOnly = process.argv.includes('--first-frames');
 const compareDir = process.argv.find((a) => a.startsWith('--compare='))?.slice('--compare='.length);
 const firstFrameMs = (page) => page.evaluate(() => performance.getEntriesByName('quizdrill-first-frame')[0]?.startTime ?? NaN);
@@ -101,9 +101,25 @@ async function repeatVisits(browser, targets) {
   return times;
 }
 
+// Each load is waited for with one plain evaluation once the page has loaded, rather than with
+// playwright's polling (waitForFunction injects its own script into the page, whose compile and
+// run on the page's thread would hold up the very frame being measured).
 async function openFloor(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => window.floorFrame === true);
+  await page.goto(url, { waitUntil: 'load' });
+  await page.evaluate(() => new Promise((resolve) => {
+    const seen = () => (window.floorFrame ? resolve() : setTimeout(seen, 5));
+    seen();
+  }));
+}
+
+async function openPage(page, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const timeout = setTimeout(() => reject(new Error('no first frame within 20 s')), 20_000);
+    const seen = () => (window.quizdrill ? window.quizdrill.firstFrame.then(resolve).finally(() => clearTimeout(timeout))
+      : setTimeout(seen, 5));
+    seen();
+  }));
 }
 
 function sayFirstFrames(what, times, floor) {
@@ -162,8 +178,8 @@ async function mainThreadCpu(page, seconds = 10) {
 
 async function measure(browser, { floorOrigin, origin, compareOrigin }, build) {
   const targets = [{ what: 'floor', url: `${floorOrigin}floor.html`, open: openFloor },
-                   { what: build, url: origin, open: bootPage }];
-  if (compareOrigin) targets.push({ what: `${build} of ${compareDir}`, url: compareOrigin, open: bootPage });
+                   { what: build, url: origin, open: openPage }];
+  if (compareOrigin) targets.push({ what: `${build} of ${compareDir}`, url: compareOrigin, open: openPage });
   const visits = [['first visit', await firstVisits(browser, targets)],
                   ['repeat visit with the service worker', await repeatVisits(browser, targets)]];
   for (const [visit, [floor, ...pages]] of visits) {

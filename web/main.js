@@ -13,26 +13,23 @@ import {
 import { Keypad } from './keypad.js';
 import { initPaper } from './paper.js';
 import { keepOffline } from './offline.js';
-import { keepToken, rememberedClass, whoIsDrilling } from './pupil_form.js';
+import { keepToken, programArgs, rememberedClass, whoIsDrilling } from './pupil_form.js';
 import { startSending } from './outbox.js';
+import { firstFrameShown, showFrame } from './screen.js';
 
-const kWidth = 640;
-const kHeight = 350;
 const build = self.crossOriginIsolated ? 'worker' : 'asyncify';
 
 const canvas = document.getElementById('screen');
-const context = canvas.getContext('2d', { alpha: false });
 const cursor = document.getElementById('cursor');
 const speaker = new Speaker();
 const note = document.getElementById('note');
 
 // --- Test and benchmark hooks.
-let firstFrameShown;
 const idleWaiters = [];  // {needed, resolve}: the events the program must have taken first
 let program = null;
 window.quizdrill = {
   build,
-  firstFrame: new Promise((resolve) => { firstFrameShown = resolve; }),
+  firstFrame: firstFrameShown(),
   idle() {
     return new Promise((resolve) => {
       idleWaiters.push({ needed: program ? program.written() : 0, resolve });
@@ -51,34 +48,21 @@ function programIdle(taken, keysHanded) {
   if (idleWaiters.length) program?.wantIdle();
 }
 
-// --- The screen.
-function show(rgba, cursorState) {
-  const pixels = new Uint8ClampedArray(rgba.buffer ?? rgba, rgba.byteOffset ?? 0, kWidth * kHeight * 4);
-  context.putImageData(new ImageData(pixels, kWidth, kHeight), 0, 0);
-  placeCursor(cursorState);
-  if (firstFrameShown) {
-    performance.mark('quizdrill-first-frame');
-    firstFrameShown();
-    firstFrameShown = null;
-  }
-  canvas.dispatchEvent(new Event('quizdrill-frame'));
-}
+const storagePromise = openStorage(self.qdBoot.storage);
 
-// The text cursor: a block over the top 8 of the cell's 14 scan lines, blinking (style.css).
-function placeCursor({ visible, row, col, rgb }) {
-  cursor.hidden = !visible;
-  if (!visible) return;
-  cursor.style.left = `${((col - 1) * 8 * 100) / kWidth}%`;
-  cursor.style.top = `${((row - 1) * 14 * 100) / kHeight}%`;
-  cursor.style.background = `#${rgb.toString(16).padStart(6, '0')}`;
-  // Restart the blink, so that a moved cursor is seen at once, as in the window.
-  cursor.style.animation = 'none';
-  void cursor.offsetWidth;
-  cursor.style.animation = '';
+// The Asyncify build's program shares this thread with the page: its first screen comes first,
+// and the rest of the page is set up once it is up, or once the program can go no further
+// without the page (on a hub's page it waits for who is drilling), or after at most 2 s.
+const atMost2s = new Promise((resolve) => { setTimeout(resolve, 2000); });
+if (!self.crossOriginIsolated && self.qdBoot.program) {
+  await Promise.race([self.qdBoot.program.then((inPage) => inPage.aloneDone, () => {}), atMost2s]);
 }
+// The notes beside the screen are laid out once the first screen is up (or the start failed).
+let startFailed;
+Promise.race([window.quizdrill.firstFrame, new Promise((resolve) => { startFailed = resolve; }), atMost2s])
+  .then(() => document.documentElement.classList.remove('screen-first'));
 
 // --- Files.
-const storagePromise = openStorage(self.qdBoot.storage);
 const notStarted = { ok: false, reason: 'QUIZ DRILL is not running' };
 const panel = new FilesPanel(document.getElementById('files'), {
   upload: async (name, bytes) => (program && !over ? program.upload(name, bytes) : notStarted),
@@ -133,21 +117,15 @@ function ended() {
   document.getElementById('start-again').focus();
 }
 
-// What the program is started with: the pupil; on a hub's page, the outbox. (The paper is asked
-// by the program's printer at each job, paper.js.)
+// Who is drilling, which the program is started with (pupil_form.js).
 let who = { pupil: '', hub: null };
 let sender = null;
-function programArgs() {
-  const args = [];
-  if (who.pupil) args.push(`--pupil=${who.pupil}`);
-  if (who.hub) args.push('--outbox');
-  return args;
-}
 
 function failed(text) {
   if (over) return;
   over = true;
   console.warn(`QUIZ DRILL did not start: ${text}`);
+  startFailed();
   cursor.hidden = true;
   document.getElementById('load-failed-text').textContent = `QUIZ DRILL could not start: ${text}`;
   document.getElementById('load-failed').hidden = false;
@@ -213,7 +191,7 @@ function startWorker(worker, early, started) {
         document.getElementById('paper').addEventListener('change', () => Atomics.store(ring.words, PAPER, paperNow()));
         started(handle);
         break;
-      case 'frame': show(new Uint8Array(data.pixels), data.cursor); break;
+      case 'frame': showFrame(new Uint8Array(data.pixels), data.cursor); break;
       case 'tone': speaker.tone(data.frequencyHz, data.seconds); break;
       case 'idle': programIdle(data.taken, data.keysHanded); break;
       case 'printjob': printJob(data.layout, data.bytes); break;
@@ -233,17 +211,16 @@ function startWorker(worker, early, started) {
   for (const event of early) onMessage(event);
 }
 
-// The program on this page: loaded at once, started with `args` (a Promise) once they are known.
+// The program on this page, begun by the page's head (page_program.js): this page's side handed to
+// it, with the files and `args` (a Promise, for a hub's page).
 async function startHere(boot, started, args) {
   const files = startingFiles(keptAtStart, boot.shipped);
-  const { startInPage } = await (boot.program ?? import('./page_program.js'));
-  const inPage = await startInPage({
-    compiled: boot.compiled,
+  const program = await (boot.program ?? import('./page_program.js').then((code) => code.startInPage(boot)));
+  started(program.connect({
     files,
     args,
     paper: paperNow,
     failed,
-    show,
     tone: (frequencyHz, seconds) => speaker.tone(frequencyHz, seconds),
     // As in the worker: an answer once the program settled (five empty polls in a row).
     idle: (taken, emptyPolls, keysHanded) => {
@@ -256,13 +233,7 @@ async function startHere(boot, started, args) {
     removeFile,
     printJob,
     exited: ended,
-  });
-  started({
-    send: inPage.send,
-    written: inPage.written,
-    wantIdle: inPage.nudge,
-    upload: inPage.upload,
-  });
+  }));
 }
 
 // --- Controls.
@@ -305,7 +276,7 @@ aside.addEventListener('click', (event) => {
 aside.addEventListener('change', (event) => {
   if (event.target.matches('select, input[type=checkbox]')) canvas.focus();
 });
-canvas.focus();
+// The screen has the keys from the start (its autofocus, taken when the page is first drawn).
 // A browser under pressure for room may evict a site's storage unless the site asked to keep it.
 navigator.storage?.persist?.().catch(() => {});
 // The printer's code and fonts, fetched once the program is up, so that a first print works
@@ -332,16 +303,17 @@ if (typeof WebAssembly !== 'object') {
 } else if (build === 'worker') {
   startWorker(boot.worker, boot.early, started);
 } else {
-  startHere(boot, started, whoKnown.then(programArgs));
+  startHere(boot, started, whoKnown.then(() => programArgs(who)))
+    .catch((e) => failed(`its code did not load (${e?.message ?? e})`));
 }
 await whoKnown;
 if (who.hub) {
   sender = startSending({ storagePromise, line: document.getElementById('outbox-line'),
                           classHub: { remembered: rememberedClass, keepToken } });
+  canvas.focus();  // from the pupil form, once it is gone
 }
-canvas.focus();
 // The worker starts the program with the pupil and the files the browser kept (read here, where
 // they are stored).
 if (build === 'worker' && typeof WebAssembly === 'object') {
-  boot.worker.postMessage({ type: 'start', args: programArgs(), kept: await keptAtStart });
+  boot.worker.postMessage({ type: 'start', args: programArgs(who), kept: await keptAtStart });
 }

@@ -215,15 +215,31 @@ function showNameField(aside, name) {
     element('label', { htmlFor: 'pupil-name' }, 'Your name (if you like): '), input, said);
 }
 
+// Who is drilling on a page no class hub serves: the name remembered, known without asking (so
+// the program can start before the page has drawn anything of its own). Null on a hub's page.
+export async function drillingOnPlainPage(hubAnswer) {
+  if (await servedByHub(hubAnswer)) return null;
+  return { pupil: remembered(kNameKey) || '', hub: null };
+}
+
 // Who is drilling: {pupil, hub} where hub is the joined class or null. Resolves once the
 // program may start.
 export async function whoIsDrilling({ display, aside, hubAnswer }) {
-  if (await servedByHub(hubAnswer)) {
-    const joined = await hubPupil(display);
-    showPupilLine(aside, joined.pupil);
-    return { pupil: joined.pupil, hub: joined };
+  const plain = await drillingOnPlainPage(hubAnswer);
+  if (plain) {
+    showNameField(aside, plain.pupil);
+    return plain;
   }
-  const name = remembered(kNameKey);
-  showNameField(aside, name);
-  return { pupil: name || '', hub: null };
+  const joined = await hubPupil(display);
+  showPupilLine(aside, joined.pupil);
+  return { pupil: joined.pupil, hub: joined };
+}
+
+// The program's arguments for who is drilling: the pupil; on a hub's page, the outbox. (The
+// paper is asked by the program's printer at each job, paper.js.)
+export function programArgs({ pupil, hub }) {
+  const args = [];
+  if (pupil) args.push(`--pupil=${pupil}`);
+  if (hub) args.push('--outbox');
+  return args;
 }

@@ -95,40 +95,42 @@ std::optional<bool> FlagField(const json& body, const char* name, bool absent,
 struct RowsForm {
   const char* type;
   std::string head, tail;
-  std::function<void(std::string& out, const StoredRow& row, bool first)> row;
+  std::function<void(std::string& out, const RowView& row, bool first)> row;
 };
 
-// Answers a class's rows a page at a time as the client takes them (chunked), so that a term of
-// results is never whole in memory. The first page is read before the answer starts, so that a
-// database that fails answers 503; a failure later cuts the answer off, which the client sees.
-void StreamRows(httplib::Response& response, Store& store, int64_t class_id, ResultFilter filter,
-                bool with_asked, RowsForm form) {
-  struct Cursor {
-    std::vector<StoredRow> page;
-    ResultKey after;
-    bool started = false, first_row = true;
-  };
-  auto cursor = std::make_shared<Cursor>();
-  cursor->page = store.ClassResults(class_id, filter, {}, kResultPageRows, with_asked);
-  response.set_chunked_content_provider(form.type, [&store, class_id, filter, with_asked, form,
-                                                    cursor](std::size_t, httplib::DataSink& sink) {
-    std::string out = cursor->started ? std::string() : form.head;
-    cursor->started = true;
-    for (const StoredRow& row : cursor->page) {
-      form.row(out, row, cursor->first_row);
-      cursor->first_row = false;
+// Answers a class's rows a page at a time as the client takes them (chunked), each row written
+// straight from the store's read into one buffer that is reused: a term of results is never
+// whole in memory. The first page is read before the answer starts, so that a database that
+// fails answers 503; a failure later cuts the answer off, which the client sees.
+void StreamRows(httplib::Response& response, std::unique_ptr<ResultReader> reader, RowsForm form) {
+  struct Answer {
+    std::unique_ptr<ResultReader> reader;
+    RowsForm form;
+    std::string out{};  // the page to send
+    bool more = true, first_row = true;
+    void ReadPage() {
+      more = reader->NextPage([this](const RowView& row) {
+        form.row(out, row, first_row);
+        first_row = false;
+      });
+      if (more) return;
+      out += form.tail;
+      reader.reset();  // what it holds goes back to the store at once
     }
-    const bool last = cursor->page.size() < static_cast<std::size_t>(kResultPageRows);
-    if (last) out += form.tail;
-    if (!sink.write(out.data(), out.size())) return false;
-    if (last) {
+  };
+  const char* type = form.type;
+  auto answer = std::make_shared<Answer>(Answer{std::move(reader), std::move(form)});
+  answer->out = answer->form.head;
+  answer->ReadPage();
+  response.set_chunked_content_provider(type, [answer](std::size_t, httplib::DataSink& sink) {
+    if (!sink.write(answer->out.data(), answer->out.size())) return false;
+    if (!answer->more) {
       sink.done();
       return true;
     }
+    answer->out.clear();
     try {
-      cursor->after = KeyOf(cursor->page.back());
-      cursor->page =
-          store.ClassResults(class_id, filter, cursor->after, kResultPageRows, with_asked);
+      answer->ReadPage();
     } catch (const StoreError&) {
       return false;
     }
@@ -236,9 +238,9 @@ void Api::ClassResults(const Request& request, Response& response) {
   const std::optional<ResultFilter> filter = Filter(request, response);
   if (!filter) return;
   const bool with_asked = request.get_param_value("asked") == "true";
-  StreamRows(response, store_, info->id, *filter, with_asked,
+  StreamRows(response, store_.ReadClassResults(info->id, *filter, with_asked),
              {"application/json", "{\"rows\":[", "]}",
-              [with_asked](std::string& out, const StoredRow& row, bool first) {
+              [with_asked](std::string& out, const RowView& row, bool first) {
                 if (!first) out += ',';
                 AppendRowJson(out, row, with_asked);
               }});
@@ -251,9 +253,9 @@ void Api::ClassResultsCsv(const Request& request, Response& response) {
   if (!filter) return;
   response.set_header("Content-Disposition",
                       "attachment; filename=\"" + info->code + " results.csv\"");
-  StreamRows(response, store_, info->id, *filter, false,
+  StreamRows(response, store_.ReadClassResults(info->id, *filter, false),
              {"text/csv; charset=utf-8", CsvHeader(), "",
-              [](std::string& out, const StoredRow& row, bool) { out += CsvLine(row); }});
+              [](std::string& out, const RowView& row, bool) { AppendCsvLine(out, row); }});
 }
 
 }  // namespace qd::hub

@@ -171,7 +171,10 @@ int Backup(Store& store, const HubCommandLine& line, HubStreams streams) {
 
 std::string ExportCsv(Store& store, const ClassInfo& info) {
   std::string csv = CsvHeader();
-  ForEachClassResult(store, info.id, {}, [&](const StoredRow& row) { csv += CsvLine(row); });
+  const std::unique_ptr<ResultReader> reader = store.ReadClassResults(info.id, {}, false);
+  const ResultReader::Each write = [&csv](const RowView& row) { AppendCsvLine(csv, row); };
+  while (reader->NextPage(write)) {
+  }
   return csv;
 }
 

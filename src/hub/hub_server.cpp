@@ -2,9 +2,11 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,18 +15,22 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "hub/api.h"
+#include "hub/kept_connections.h"
 
 namespace qd::hub {
 namespace {
 
-// Enough threads for a class's bursts and the teachers' pages; a request holds one only while
-// it is read, handled and answered, or while its connection is kept open between requests.
+// The workers that serve requests. A connection holds one only while a request of it is read,
+// handled and answered; between requests it waits among the kept connections, however many.
 constexpr int kServerThreads = 64;
-constexpr time_t kKeepAliveSeconds = 2;
-constexpr std::size_t kRequestsPerConnection = 100;
+// How long a connection is kept open for its next request: longer than a pupil's program
+// usually takes to finish its next set, so that most posts find their connection open.
+constexpr std::chrono::seconds kKeepAlive{15};
+constexpr int kMallocArenas = 4;
 
 // The headers of every answer: cross-origin isolation for the browser build (its worker blocks
 // on shared memory), no guessing of types, and the mark by which the browser build's page knows
@@ -42,12 +48,58 @@ const httplib::Headers kEveryAnswer{
 // retry: the hub widens the queue once the port is bound.
 constexpr int kListenBacklog = 1024;
 
-// A server of the library (HTTP or HTTPS) that lets the hub reach its listening socket.
+// A server of the library (HTTP or HTTPS) whose workers serve a request at a time: it takes
+// each accepted connection, and a connection between requests, away from the library's
+// keep-alive wait (which holds a worker) to the kept connections.
 template <class Base>
-class HubHttpServer : public Base {
+class HubHttpServer final : public Base {
  public:
   using Base::Base;
+  HubHttpServer(const HubHttpServer&) = delete;
+  HubHttpServer& operator=(const HubHttpServer&) = delete;
+
   void WidenListenQueue() { ::listen(this->svr_sock_, kListenBacklog); }
+  void UseKeptConnections() {
+    this->new_task_queue = [this] {
+      workers_ = new HubWorkers(kServerThreads, kept_);
+      kept_.Start();
+      return workers_;
+    };
+  }
+
+ private:
+  static constexpr bool kTls = std::is_same_v<Base, httplib::SSLServer>;
+
+  bool process_and_close_socket(socket_t sock) override {
+    auto connection = std::make_shared<ClientConnection>(sock);
+    if constexpr (kTls) {
+      if (!connection->AcceptTls(this->ssl_context())) return false;
+    }
+    if (!connection->HasDataWaiting()) {
+      kept_.Keep(std::move(connection));
+      return true;
+    }
+    return ServeRequest(std::move(connection));
+  }
+
+  // Serves the request that has arrived on `connection`, then keeps it for the next one unless
+  // it was closed, failed or asked to be closed.
+  bool ServeRequest(std::shared_ptr<ClientConnection> connection) {
+    ConnectionStream stream(*connection);
+    bool closed = false;
+    const bool served =
+        this->process_request(stream, false, closed, [&](httplib::Request& request) {
+          if constexpr (kTls) request.ssl = connection->ssl();
+        });
+    if (!stream.Flush() || !served || closed) return false;
+    kept_.Keep(std::move(connection));
+    return true;
+  }
+
+  HubWorkers* workers_ = nullptr;  // the library owns them, from listening to its stop
+  KeptConnections kept_{kKeepAlive, [this](std::shared_ptr<ClientConnection> connection) {
+                          workers_->enqueue([this, connection] { ServeRequest(connection); });
+                        }};
 };
 
 // The server of the settings (HTTPS with a certificate), and in `widen` how to widen its listen
@@ -60,6 +112,7 @@ std::unique_ptr<httplib::Server> MakeServer(const ServeSettings& settings, std::
   }
   if (settings.tls_cert.empty()) {
     auto server = std::make_unique<HubHttpServer<httplib::Server>>();
+    server->UseKeptConnections();
     widen = [raw = server.get()] { raw->WidenListenQueue(); };
     return server;
   }
@@ -70,15 +123,15 @@ std::unique_ptr<httplib::Server> MakeServer(const ServeSettings& settings, std::
         << settings.tls_key << "; check that both are readable PEM files that belong together\n";
     return nullptr;
   }
+  // An idle connection gives back its TLS buffers (some 30 KiB each) until its next request.
+  SSL_CTX_set_mode(server->ssl_context(), SSL_MODE_RELEASE_BUFFERS);
+  server->UseKeptConnections();
   widen = [raw = server.get()] { raw->WidenListenQueue(); };
   return server;
 }
 
 void SetUp(httplib::Server& server, const ServeSettings& settings, std::ostream& out) {
-  server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server.set_payload_max_length(kMaxRequestBytes);
-  server.set_keep_alive_timeout(kKeepAliveSeconds);
-  server.set_keep_alive_max_count(kRequestsPerConnection);
   // An answer goes out at once, not when the client acknowledges the one before (Nagle).
   server.set_tcp_nodelay(true);
   server.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
@@ -125,6 +178,15 @@ void SayWhere(const ServeSettings& settings, bool tls, int port, std::ostream& o
   out << std::flush;
 }
 
+// Every kept connection is an open file: a school's thousand pupils need more than the usual
+// soft limit of 1,024, so the hub takes what the system allows it.
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 }  // namespace
 
 int Serve(Store& store, const ServeSettings& settings, std::ostream& out, std::ostream& err) {
@@ -135,6 +197,13 @@ int Serve(Store& store, const ServeSettings& settings, std::ostream& out, std::o
   sigaddset(&stop_signals, SIGINT);
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  // A client gone before its answer is written is that write's error, not the end of the hub.
+  ::signal(SIGPIPE, SIG_IGN);
+  RaiseOpenFileLimit();
+  // A request is served by whichever worker is free, and glibc gives each thread that meets
+  // another in malloc an arena of its own, which keeps the peak of the largest answer it wrote
+  // (a term of results): a few arenas shared by all keep the hub's memory to one such peak.
+  ::mallopt(M_ARENA_MAX, kMallocArenas);
 
   std::function<void()> widen_listen_queue;
   std::unique_ptr<httplib::Server> server = MakeServer(settings, err, widen_listen_queue);

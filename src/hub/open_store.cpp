@@ -28,21 +28,15 @@ void MakeFolder(const std::string& folder) {
 
 }  // namespace
 
-ResultKey KeyOf(const StoredRow& row) {
-  return {row.row.date, row.row.time, row.pupil, row.row.id};
-}
-
 void ForEachClassResult(Store& store, int64_t class_id, const ResultFilter& filter,
                         const std::function<void(const StoredRow&)>& each, bool with_asked) {
-  // The first page starts at the filter's first date, where the index of the rows' order
-  // seeks to (no row has an empty time), rather than at the class's first row.
-  ResultKey after{filter.from, "", "", ""};
-  for (;;) {
-    const std::vector<StoredRow> page =
-        store.ClassResults(class_id, filter, after, kResultPageRows, with_asked);
-    for (const StoredRow& row : page) each(row);
-    if (page.size() < static_cast<std::size_t>(kResultPageRows)) return;
-    after = KeyOf(page.back());
+  const std::unique_ptr<ResultReader> reader = store.ReadClassResults(class_id, filter, with_asked);
+  StoredRow row;
+  const ResultReader::Each copy = [&](const RowView& view) {
+    CopyRow(view, row);
+    each(row);
+  };
+  while (reader->NextPage(copy)) {
   }
 }
 

@@ -1,8 +1,8 @@
 #include "hub/result_row.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <span>
 
@@ -13,6 +13,7 @@ namespace qd::hub {
 namespace {
 
 using nlohmann::json;
+using namespace std::string_view_literals;
 
 constexpr int kMaxProblems = 10000;
 constexpr int kMaxSeconds = 86400;
@@ -130,13 +131,16 @@ std::string Missed(const json& row) {
   return missed;
 }
 
-// One problem of "asked", rebuilt from its checked fields so that nothing else is kept.
-json AskedProblem(const json& problem, std::size_t index) {
+// One problem of "asked", appended to `out` as compact JSON rebuilt from its checked fields, so
+// that nothing else is kept: the keys in the order of a JSON object's dump (sorted), written
+// straight out rather than through an object built and dumped for each problem of each post.
+// Its seconds are added to `seconds_sum`.
+void AppendAskedProblem(std::string& out, const json& problem, std::size_t index,
+                        double& seconds_sum) {
   const std::string where = "asked[" + std::to_string(index) + "].";
   if (!problem.is_object()) Bad(where.substr(0, where.size() - 1), "must be an object");
   try {
-    json out;
-    out["top"] = Integer(problem, "top", -kMaxNumber, kMaxNumber);
+    const int top = Integer(problem, "top", -kMaxNumber, kMaxNumber);
     const std::string sign = String(problem, "sign");
     if (!OperationOfSign(sign)) {
       // Variety's problems carry the signs of the four others.
@@ -144,20 +148,31 @@ json AskedProblem(const json& problem, std::size_t index) {
       Bad("sign",
           "must be one of " + QuotedList(signed_operations, &OperationTexts::sign, " and "));
     }
-    out["sign"] = sign;
-    out["bottom"] = Integer(problem, "bottom", -kMaxNumber, kMaxNumber);
-    out["answer"] = Integer(problem, "answer", -kMaxNumber, kMaxNumber);
-    out["tries"] = Integer(problem, "tries", 0, kMaxTries);
+    const int bottom = Integer(problem, "bottom", -kMaxNumber, kMaxNumber);
+    const int answer = Integer(problem, "answer", -kMaxNumber, kMaxNumber);
+    const int tries = Integer(problem, "tries", 0, kMaxTries);
     const json& right = Field(problem, "right");
     if (!right.is_boolean()) Bad("right", "must be true or false");
-    out["right"] = right;
     const json& seconds = Field(problem, "seconds");
     if (!seconds.is_number() ||
         !(seconds.get<double>() >= 0 && seconds.get<double>() <= kMaxProblemSeconds)) {
       Bad("seconds", "must be a number of seconds from 0 to " + std::to_string(kMaxSeconds));
     }
-    out["seconds"] = seconds;
-    return out;
+    seconds_sum += seconds.get<double>();
+    // The sign is one of four plain characters: nothing in it to escape.
+    out += "{\"answer\":";
+    out += std::to_string(answer);
+    out += ",\"bottom\":";
+    out += std::to_string(bottom);
+    out += right.get<bool>() ? ",\"right\":true,\"seconds\":" : ",\"right\":false,\"seconds\":";
+    out += seconds.dump();
+    out += ",\"sign\":\"";
+    out += sign;
+    out += "\",\"top\":";
+    out += std::to_string(top);
+    out += ",\"tries\":";
+    out += std::to_string(tries);
+    out += '}';
   } catch (const BadField& bad) {
     throw BadField{where + bad.message};
   }
@@ -170,13 +185,14 @@ void Asked(const json& row, ResultRow& out) {
   if (!it->is_array() || it->size() > kMaxAskedProblems) {
     Bad("asked", "must be a list of at most " + std::to_string(kMaxAskedProblems) + " problems");
   }
-  json asked = json::array();
+  std::string asked = "[";
   for (std::size_t i = 0; i < it->size(); ++i) {
-    asked.push_back(AskedProblem((*it)[i], i));
-    out.asked_seconds += asked.back()["seconds"].get<double>();
+    if (i > 0) asked += ',';
+    AppendAskedProblem(asked, (*it)[i], i, out.asked_seconds);
   }
-  out.asked_problems = static_cast<int>(asked.size());
-  out.asked = asked.dump();
+  asked += ']';
+  out.asked_problems = static_cast<int>(it->size());
+  out.asked = std::move(asked);
 }
 
 ResultRow CheckedRow(const json& row) {
@@ -201,39 +217,59 @@ ResultRow CheckedRow(const json& row) {
   return out;
 }
 
-std::string OneDecimal(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
+void AppendNumber(std::string& out, int value) {
+  char text[16];
+  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-// A JSON string of well-formed UTF-8 text (as every stored text is).
-void AppendJsonString(std::string& out, const std::string& text) {
+// As printf's "%.1f" writes it: room for the longest double written this way.
+void AppendOneDecimal(std::string& out, double value) {
+  char text[340];
+  out.append(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr);
+}
+
+// A JSON string of well-formed UTF-8 text (as every stored text is): the runs of characters
+// that need no escape are copied whole.
+void AppendJsonString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte != 0x7F && byte != '"' && byte != '\\') continue;
+    out.append(text.substr(run, i - run));
+    if (byte == '"' || byte == '\\') {
       out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
+      out += text[i];
     } else {
-      out += c;
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
     }
+    run = i + 1;
   }
+  out.append(text.substr(run));
   out += '"';
 }
 
-std::string CsvField(const std::string& field) {
-  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-  std::string quoted = "\"";
-  for (char c : field) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+bool NeedsCsvQuotes(std::string_view field) {
+  for (const char c : field) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
   }
-  return quoted + '"';
+  return false;
+}
+
+void AppendCsvField(std::string& out, std::string_view field) {
+  if (!NeedsCsvQuotes(field)) {
+    out.append(field);
+    return;
+  }
+  out += '"';
+  for (const char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
 }
 
 }  // namespace
@@ -246,27 +282,81 @@ std::variant<ResultRow, std::string> ParseRow(const json& row) {
   }
 }
 
-void AppendRowJson(std::string& out, const StoredRow& stored, bool with_asked) {
+RowView ViewOf(const StoredRow& stored) {
   const ResultRow& r = stored.row;
-  out += "{\"id\":";
+  RowView view{r.id,
+               r.date,
+               r.time,
+               r.operation,
+               r.quiz_mode,
+               r.set,
+               r.problems,
+               r.right,
+               r.score,
+               r.seconds,
+               r.missed,
+               std::nullopt,
+               r.asked_problems,
+               r.asked_seconds,
+               stored.pupil,
+               stored.class_code};
+  if (r.asked) view.asked = *r.asked;
+  return view;
+}
+
+void CopyRow(const RowView& view, StoredRow& stored) {
+  ResultRow& r = stored.row;
+  r.id.assign(view.id), r.date.assign(view.date), r.time.assign(view.time);
+  r.operation.assign(view.operation);
+  r.quiz_mode = view.quiz_mode, r.set = view.set, r.problems = view.problems;
+  r.right = view.right, r.score = view.score, r.seconds = view.seconds;
+  r.missed.assign(view.missed);
+  if (view.asked) {
+    r.asked.emplace().assign(*view.asked);
+  } else {
+    r.asked.reset();
+  }
+  r.asked_problems = view.asked_problems, r.asked_seconds = view.asked_seconds;
+  stored.pupil.assign(view.pupil), stored.class_code.assign(view.class_code);
+}
+
+void AppendRowJson(std::string& out, const RowView& r, bool with_asked) {
+  out += "{\"id\":"sv;
   AppendJsonString(out, r.id);
-  out += ",\"pupil\":";
-  AppendJsonString(out, stored.pupil);
-  out += ",\"date\":";
+  out += ",\"pupil\":"sv;
+  AppendJsonString(out, r.pupil);
+  out += ",\"date\":"sv;
   AppendJsonString(out, r.date);
-  out += ",\"time\":";
+  out += ",\"time\":"sv;
   AppendJsonString(out, r.time);
-  out += ",\"operation\":";
+  out += ",\"operation\":"sv;
   AppendJsonString(out, r.operation);
-  out += ",\"quiz_mode\":" + std::to_string(r.quiz_mode);
-  out += ",\"set\":" + (r.set == 0 ? std::string("\"total\"") : std::to_string(r.set));
-  out += ",\"problems\":" + std::to_string(r.problems);
-  out += ",\"right\":" + std::to_string(r.right);
-  out += ",\"score\":" + OneDecimal(r.score);
-  out += ",\"seconds\":" + (r.seconds ? std::to_string(*r.seconds) : std::string("null"));
-  out += ",\"missed\":";
+  out += ",\"quiz_mode\":"sv;
+  AppendNumber(out, r.quiz_mode);
+  out += ",\"set\":"sv;
+  if (r.set == 0) {
+    out += "\"total\""sv;
+  } else {
+    AppendNumber(out, r.set);
+  }
+  out += ",\"problems\":"sv;
+  AppendNumber(out, r.problems);
+  out += ",\"right\":"sv;
+  AppendNumber(out, r.right);
+  out += ",\"score\":"sv;
+  AppendOneDecimal(out, r.score);
+  out += ",\"seconds\":"sv;
+  if (r.seconds) {
+    AppendNumber(out, *r.seconds);
+  } else {
+    out += "null"sv;
+  }
+  out += ",\"missed\":"sv;
   AppendJsonString(out, r.missed);
-  if (with_asked && r.asked) out += ",\"asked\":" + *r.asked;  // compact JSON made by ParseRow
+  if (with_asked && r.asked) {
+    out += ",\"asked\":"sv;
+    out += *r.asked;  // compact JSON made by ParseRow
+  }
   out += '}';
 }
 
@@ -274,23 +364,35 @@ std::string CsvHeader() {
   return "date,time,pupil,operation,quiz_mode,set,problems,right,score,seconds,missed,class\r\n";
 }
 
-std::string CsvLine(const StoredRow& stored) {
-  const ResultRow& r = stored.row;
-  const std::array<std::string, 12> fields{r.date,
-                                           r.time,
-                                           stored.pupil,
-                                           r.operation,
-                                           std::to_string(r.quiz_mode),
-                                           r.set == 0 ? "total" : std::to_string(r.set),
-                                           std::to_string(r.problems),
-                                           std::to_string(r.right),
-                                           OneDecimal(r.score),
-                                           r.seconds ? std::to_string(*r.seconds) : "",
-                                           r.missed,
-                                           stored.class_code};
-  std::string line;
-  for (std::size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + CsvField(fields[i]);
-  return line + "\r\n";
+void AppendCsvLine(std::string& out, const RowView& r) {
+  AppendCsvField(out, r.date);
+  out += ',';
+  AppendCsvField(out, r.time);
+  out += ',';
+  AppendCsvField(out, r.pupil);
+  out += ',';
+  AppendCsvField(out, r.operation);
+  out += ',';
+  AppendNumber(out, r.quiz_mode);
+  out += ',';
+  if (r.set == 0) {
+    out += "total"sv;
+  } else {
+    AppendNumber(out, r.set);
+  }
+  out += ',';
+  AppendNumber(out, r.problems);
+  out += ',';
+  AppendNumber(out, r.right);
+  out += ',';
+  AppendOneDecimal(out, r.score);
+  out += ',';
+  if (r.seconds) AppendNumber(out, *r.seconds);
+  out += ',';
+  AppendCsvField(out, r.missed);
+  out += ',';
+  AppendCsvField(out, r.class_code);
+  out += "\r\n"sv;
 }
 
 bool IsIsoDate(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace qd::hub {
@@ -43,17 +44,36 @@ struct StoredRow {
   std::string class_code;
 };
 
+// A stored row as a store reads it, its texts borrowed from the store's own buffers (the
+// statement's columns): good only during the call it is handed to. A class's rows are written
+// into an answer from these, so that a term of them is never copied row by row.
+struct RowView {
+  std::string_view id, date, time, operation;
+  int quiz_mode = 1, set = 0, problems = 0, right = 0;
+  double score = 0;
+  std::optional<int> seconds;
+  std::string_view missed;
+  std::optional<std::string_view> asked;
+  int asked_problems = 0;
+  double asked_seconds = 0;
+  std::string_view pupil, class_code;
+};
+
+RowView ViewOf(const StoredRow& stored);
+// Copies the row into `stored`, reusing its strings' room.
+void CopyRow(const RowView& row, StoredRow& stored);
+
 // `row` checked field by field: the row, or the message naming the first field that is wrong
 // ("score must be a number from 0 to 100").
 std::variant<ResultRow, std::string> ParseRow(const nlohmann::json& row);
 
 // Appends the row as the API answers it, a JSON object: the sent fields plus "pupil", and
 // "asked" only when `with_asked` (it is most of a row's bytes).
-void AppendRowJson(std::string& out, const StoredRow& stored, bool with_asked);
+void AppendRowJson(std::string& out, const RowView& row, bool with_asked);
 
 // The CSV of rows: RESULTS.CSV's header and columns, then "class"; RFC 4180, CR LF.
 std::string CsvHeader();
-std::string CsvLine(const StoredRow& stored);
+void AppendCsvLine(std::string& out, const RowView& row);
 
 // Whether `text` is a date "YYYY-MM-DD" of the calendar.
 bool IsIsoDate(const std::string& text);

@@ -72,11 +72,18 @@ struct ResultFilter {
   std::string from, to, pupil, operation;
 };
 
-// Where a page of a class's rows ends; the first page starts after the empty key.
-struct ResultKey {
-  std::string date, time, pupil, id;
+inline constexpr int kResultPageRows = 1000;
+
+// A class's rows in the order of date, time, pupil and id, read a page at a time, so that a
+// term of results is never whole in memory: each row is handed on as the store reads it.
+class ResultReader {
+ public:
+  using Each = std::function<void(const RowView&)>;
+  virtual ~ResultReader() = default;
+  // Hands `each` the next page of rows (at most kResultPageRows); false once the last one was
+  // handed. Throws StoreError.
+  virtual bool NextPage(const Each& each) = 0;
 };
-ResultKey KeyOf(const StoredRow& row);
 
 class Store {
  public:
@@ -120,12 +127,11 @@ class Store {
   // Stores every batch in one commit (group commit: what arrives together is synced once), a
   // row whose class already has its id counted as `already`. One outcome per batch, in order.
   virtual std::vector<BatchOutcome> AddResults(std::span<const ResultBatch> batches) = 0;
-  // Up to `limit` of a class's rows after `after`, in the order of date, time, pupil and id:
-  // a page of them, so that a term of results is never read whole into memory. The problems
-  // asked (most of a row's bytes) are read only `with_asked`.
-  virtual std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& filter,
-                                              const ResultKey& after, int limit,
-                                              bool with_asked) = 0;
+  // The reader of a class's rows of `filter`. The problems asked (most of a row's bytes) are
+  // read only `with_asked`. A reader may keep a connection of the store until it ends.
+  virtual std::unique_ptr<ResultReader> ReadClassResults(int64_t class_id,
+                                                         const ResultFilter& filter,
+                                                         bool with_asked) = 0;
   // Each pupil with a row in the class, and the date and time of their newest row
   // ("2026-12-21 09:31:05").
   virtual std::map<std::string, std::string> LastSeen(int64_t class_id) = 0;
@@ -138,10 +144,9 @@ class Store {
 };
 
 // Calls `each` with every row of a class in order (the problems asked only `with_asked`),
-// reading them a page at a time.
+// reading them a page at a time; the row handed on is good during the call.
 void ForEachClassResult(Store& store, int64_t class_id, const ResultFilter& filter,
                         const std::function<void(const StoredRow&)>& each, bool with_asked = false);
-inline constexpr int kResultPageRows = 1000;
 
 // The store of `database_url` (postgresql://... or postgres://...), or when it is empty the
 // SQLite database hub.db in `folder` (made when missing); migrated to the newest schema.

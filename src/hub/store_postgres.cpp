@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "hub/connection_pool.h"
@@ -64,22 +65,23 @@ constexpr std::array<const char*, 3> kMigrations{
     "  ALTER COLUMN asked_seconds DROP DEFAULT;",
 };
 
-// A page of a class's rows, with or without the problems asked, in byte order as in SQLite.
-#define QD_RESULTS_PAGE(ASKED, JOIN_ASKED)                                               \
-  "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number, r.problems," \
-  " r.right_count, r.score, r.seconds, r.missed, " ASKED                                 \
-  ", r.pupil, c.code, r.asked_problems, r.asked_seconds"                                 \
-  " FROM results r JOIN classes c ON c.id = r.class_id " JOIN_ASKED                      \
-  " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2) AND ($3 = '' OR r.date <= $3)"   \
-  " AND ($4 = '' OR r.pupil = $4) AND ($5 = '' OR r.operation = $5)"                     \
-  " AND (r.date COLLATE \"C\", r.time COLLATE \"C\", r.pupil COLLATE \"C\","             \
-  " r.row_id COLLATE \"C\") > ($6, $7, $8, $9)"                                          \
-  " ORDER BY r.date COLLATE \"C\", r.time COLLATE \"C\", r.pupil COLLATE \"C\","         \
-  " r.row_id COLLATE \"C\" LIMIT $10"
-constexpr const char* kPageWithAsked = QD_RESULTS_PAGE(
+// A class's rows, with or without the problems asked, in byte order as in SQLite: one cursor
+// for the whole read, planned once and fetched a page at a time. The fetch's count is
+// kResultPageRows.
+#define QD_CLASS_ROWS(ASKED, JOIN_ASKED)                                                        \
+  "DECLARE class_rows NO SCROLL CURSOR FOR SELECT r.row_id, r.date, r.time, r.operation,"       \
+  " r.quiz_mode, r.set_number, r.problems, r.right_count, r.score, r.seconds, r.missed, " ASKED \
+  ", r.pupil, r.asked_problems, r.asked_seconds FROM results r " JOIN_ASKED                     \
+  " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2) AND ($3 = '' OR r.date <= $3)"          \
+  " AND ($4 = '' OR r.pupil = $4) AND ($5 = '' OR r.operation = $5)"                            \
+  " ORDER BY r.date COLLATE \"C\", r.time COLLATE \"C\", r.pupil COLLATE \"C\","                \
+  " r.row_id COLLATE \"C\""
+constexpr const char* kClassRowsWithAsked = QD_CLASS_ROWS(
     "a.asked", "LEFT JOIN results_asked a ON a.class_id = r.class_id AND a.row_id = r.row_id");
-constexpr const char* kPage = QD_RESULTS_PAGE("NULL", "");
-#undef QD_RESULTS_PAGE
+constexpr const char* kClassRows = QD_CLASS_ROWS("NULL", "");
+#undef QD_CLASS_ROWS
+constexpr const char* kFetchClassRows = "FETCH FORWARD 1000 FROM class_rows";
+static_assert(kResultPageRows == 1000, "kFetchClassRows fetches a page");
 
 // Any number that only this program takes as an advisory lock: hubs starting together migrate
 // one after the other.
@@ -192,8 +194,32 @@ class Connection {
     const std::string& name = PreparedName(sql, static_cast<int>(params.size()));
     std::vector<const char*> values;
     for (const Param& param : params) values.push_back(param.c_str());
-    PGresult* result = PQexecPrepared(connection_, name.c_str(), static_cast<int>(values.size()),
-                                      values.data(), nullptr, nullptr, 0);
+    return Checked(PQexecPrepared(connection_, name.c_str(), static_cast<int>(values.size()),
+                                  values.data(), nullptr, nullptr, 0));
+  }
+
+  // Sends the statement `sql` without waiting for its answer, which Receive then takes: the
+  // database works on it while the caller does something else. Nothing else may be run on the
+  // connection in between.
+  void Send(const char* sql, std::initializer_list<Param> params) {
+    const std::string& name = PreparedName(sql, static_cast<int>(params.size()));
+    std::vector<const char*> values;
+    for (const Param& param : params) values.push_back(param.c_str());
+    if (PQsendQueryPrepared(connection_, name.c_str(), static_cast<int>(values.size()),
+                            values.data(), nullptr, nullptr, 0) == 0) {
+      throw StoreError(KindOf(connection_, nullptr),
+                       std::string("PostgreSQL: ") + PQerrorMessage(connection_));
+    }
+  }
+  // The answer to what Send sent, as Run's.
+  PGresult* Receive() {
+    PGresult* result = PQgetResult(connection_);
+    while (PGresult* more = PQgetResult(connection_)) PQclear(more);  // the end of the answer
+    return Checked(result);
+  }
+
+ private:
+  PGresult* Checked(PGresult* result) {
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       CheckAndClear(result, PGRES_COMMAND_OK);
@@ -201,7 +227,6 @@ class Connection {
     return result;
   }
 
- private:
   void CheckAndClear(PGresult* result, ExecStatusType expected) {
     if (PQresultStatus(result) == expected) {
       PQclear(result);
@@ -231,6 +256,8 @@ class Rows {
  public:
   Rows(Connection& connection, const char* sql, std::initializer_list<Param> params)
       : result_(connection.Run(sql, params)) {}
+  // Takes `result` over.
+  explicit Rows(PGresult* result) : result_(result) {}
   ~Rows() { PQclear(result_); }
   Rows(const Rows&) = delete;
   Rows& operator=(const Rows&) = delete;
@@ -238,9 +265,11 @@ class Rows {
   int Count() const { return PQntuples(result_); }
   int Changes() const { return std::atoi(PQcmdTuples(result_)); }
   bool IsNull(int row, int column) const { return PQgetisnull(result_, row, column) != 0; }
-  std::string Text(int row, int column) const {
-    return std::string(PQgetvalue(result_, row, column),
-                       static_cast<std::size_t>(PQgetlength(result_, row, column)));
+  std::string Text(int row, int column) const { return std::string(View(row, column)); }
+  // The text of a field in the result's own buffer, good while the result is.
+  std::string_view View(int row, int column) const {
+    return std::string_view(PQgetvalue(result_, row, column),
+                            static_cast<std::size_t>(PQgetlength(result_, row, column)));
   }
   int64_t Int(int row, int column) const { return std::atoll(PQgetvalue(result_, row, column)); }
   double Real(int row, int column) const { return std::atof(PQgetvalue(result_, row, column)); }
@@ -295,6 +324,71 @@ void Migrate(Connection& c, std::size_t last = kMigrations.size()) {
   }
   transaction.Commit();
 }
+
+// A row of a fetch of class_rows, of the class `code`.
+RowView RowOf(const Rows& rows, int i, std::string_view code) {
+  RowView r;
+  r.id = rows.View(i, 0), r.date = rows.View(i, 1), r.time = rows.View(i, 2);
+  r.operation = rows.View(i, 3);
+  r.quiz_mode = static_cast<int>(rows.Int(i, 4)), r.set = static_cast<int>(rows.Int(i, 5));
+  r.problems = static_cast<int>(rows.Int(i, 6)), r.right = static_cast<int>(rows.Int(i, 7));
+  r.score = rows.Real(i, 8);
+  if (!rows.IsNull(i, 9)) r.seconds = static_cast<int>(rows.Int(i, 9));
+  r.missed = rows.View(i, 10);
+  if (!rows.IsNull(i, 11)) r.asked = rows.View(i, 11);
+  r.pupil = rows.View(i, 12), r.class_code = code;
+  r.asked_problems = static_cast<int>(rows.Int(i, 13)), r.asked_seconds = rows.Real(i, 14);
+  return r;
+}
+
+// A class's rows through one cursor in a transaction of their own, which keeps a connection
+// until the last page is read or the reader ends (rolled back then). The whole read sees one
+// snapshot of the rows. The next page is asked for before a page is handed on, so that the
+// database reads it while the hub writes the last one out.
+class PostgresResultReader final : public ResultReader {
+ public:
+  PostgresResultReader(ConnectionPool<Connection>& pool, int64_t class_id, const ResultFilter& f,
+                       bool with_asked)
+      : connection_(pool.Borrow()), transaction_(*connection_) {
+    const Rows code(*connection_, "SELECT code FROM classes WHERE id = $1", {class_id});
+    if (code.Count() > 0) code_ = code.Text(0, 0);
+    Rows(*connection_, with_asked ? kClassRowsWithAsked : kClassRows,
+         {class_id, f.from, f.to, f.pupil, f.operation});
+    connection_->Send(kFetchClassRows, {});
+    fetching_ = true;
+  }
+  ~PostgresResultReader() override {
+    if (!fetching_) return;
+    try {
+      PQclear(connection_->Receive());  // before the rollback: one statement at a time
+    } catch (const StoreError&) {
+      // A broken connection has rolled back already; the pool drops it.
+    }
+  }
+  PostgresResultReader(const PostgresResultReader&) = delete;
+  PostgresResultReader& operator=(const PostgresResultReader&) = delete;
+
+  bool NextPage(const Each& each) override {
+    if (!fetching_) return false;
+    fetching_ = false;
+    const Rows rows(connection_->Receive());
+    const bool last = rows.Count() < kResultPageRows;
+    if (last) {
+      transaction_.Commit();
+    } else {
+      connection_->Send(kFetchClassRows, {});
+      fetching_ = true;
+    }
+    for (int i = 0; i < rows.Count(); ++i) each(RowOf(rows, i, code_));
+    return !last;
+  }
+
+ private:
+  ConnectionPool<Connection>::Lease connection_;
+  Transaction transaction_;
+  std::string code_;
+  bool fetching_ = false;
+};
 
 ClassInfo ClassOf(const Rows& rows, int row) {
   return ClassInfo{rows.Int(row, 0), rows.Text(row, 1), rows.Text(row, 2), rows.Flag(row, 3),
@@ -513,28 +607,9 @@ class PostgresStore final : public Store {
     return outcomes;
   }
 
-  std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& f,
-                                      const ResultKey& after, int limit, bool with_asked) override {
-    auto c = pool_.Borrow();
-    Rows rows(*c, with_asked ? kPageWithAsked : kPage,
-              {class_id, f.from, f.to, f.pupil, f.operation, after.date, after.time, after.pupil,
-               after.id, limit});
-    std::vector<StoredRow> out(static_cast<std::size_t>(rows.Count()));
-    for (int i = 0; i < rows.Count(); ++i) {
-      StoredRow& stored = out[static_cast<std::size_t>(i)];
-      ResultRow& r = stored.row;
-      r.id = rows.Text(i, 0), r.date = rows.Text(i, 1), r.time = rows.Text(i, 2);
-      r.operation = rows.Text(i, 3);
-      r.quiz_mode = static_cast<int>(rows.Int(i, 4)), r.set = static_cast<int>(rows.Int(i, 5));
-      r.problems = static_cast<int>(rows.Int(i, 6)), r.right = static_cast<int>(rows.Int(i, 7));
-      r.score = rows.Real(i, 8);
-      if (!rows.IsNull(i, 9)) r.seconds = static_cast<int>(rows.Int(i, 9));
-      r.missed = rows.Text(i, 10);
-      if (!rows.IsNull(i, 11)) r.asked = rows.Text(i, 11);
-      stored.pupil = rows.Text(i, 12), stored.class_code = rows.Text(i, 13);
-      r.asked_problems = static_cast<int>(rows.Int(i, 14)), r.asked_seconds = rows.Real(i, 15);
-    }
-    return out;
+  std::unique_ptr<ResultReader> ReadClassResults(int64_t class_id, const ResultFilter& filter,
+                                                 bool with_asked) override {
+    return std::make_unique<PostgresResultReader>(pool_, class_id, filter, with_asked);
   }
 
   std::map<std::string, std::string> LastSeen(int64_t class_id) override {

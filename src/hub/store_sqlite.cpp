@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "hub/connection_pool.h"
@@ -93,14 +94,13 @@ constexpr std::array<const char*, 3> kMigrations{
 
 // A page of a class's rows, with or without the problems asked: the columns of RowOf. Both
 // tables are kept in the order of the page, so the page is a walk along each.
-#define QD_RESULTS_PAGE(ASKED, JOIN_ASKED)                                                 \
-  "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number, r.problems,"   \
-  " r.right_count, r.score, r.seconds, r.missed, " ASKED                                   \
-  ", r.pupil, (SELECT code FROM classes WHERE id = ?1), r.asked_problems, r.asked_seconds" \
-  " FROM results r " JOIN_ASKED                                                            \
-  " WHERE r.class_id = ?1 AND (?2 = '' OR r.date >= ?2) AND (?3 = '' OR r.date <= ?3)"     \
-  " AND (?4 = '' OR r.pupil = ?4) AND (?5 = '' OR r.operation = ?5)"                       \
-  " AND (r.date, r.time, r.pupil, r.row_id) > (?6, ?7, ?8, ?9)"                            \
+#define QD_RESULTS_PAGE(ASKED, JOIN_ASKED)                                               \
+  "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number, r.problems," \
+  " r.right_count, r.score, r.seconds, r.missed, " ASKED                                 \
+  ", r.pupil, r.asked_problems, r.asked_seconds FROM results r " JOIN_ASKED              \
+  " WHERE r.class_id = ?1 AND (?2 = '' OR r.date >= ?2) AND (?3 = '' OR r.date <= ?3)"   \
+  " AND (?4 = '' OR r.pupil = ?4) AND (?5 = '' OR r.operation = ?5)"                     \
+  " AND (r.date, r.time, r.pupil, r.row_id) > (?6, ?7, ?8, ?9)"                          \
   " ORDER BY r.date, r.time, r.pupil, r.row_id LIMIT ?10"
 constexpr const char* kPageWithAsked =
     QD_RESULTS_PAGE("a.asked",
@@ -217,11 +217,14 @@ class Query {
   int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
   double Real(int column) const { return sqlite3_column_double(statement_, column); }
   bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
-  std::string Text(int column) const {
+  std::string Text(int column) const { return std::string(View(column)); }
+  // The text of `column` in the statement's own buffer, good until the next step.
+  std::string_view View(int column) const {
     const auto* text = sqlite3_column_text(statement_, column);
-    return text ? std::string(reinterpret_cast<const char*>(text),
-                              static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
-                : std::string();
+    return text ? std::string_view(
+                      reinterpret_cast<const char*>(text),
+                      static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                : std::string_view();
   }
 
  private:
@@ -352,6 +355,70 @@ class Checkpointer {
   std::condition_variable wake_;
   bool due_ = false, stopping_ = false;
   std::thread thread_;
+};
+
+// The row of a page's statement (kPage, kPageWithAsked) where it stands, of the class `code`.
+RowView RowOf(const Query& query, std::string_view code) {
+  RowView r;
+  r.id = query.View(0), r.date = query.View(1), r.time = query.View(2);
+  r.operation = query.View(3);
+  r.quiz_mode = static_cast<int>(query.Int(4)), r.set = static_cast<int>(query.Int(5));
+  r.problems = static_cast<int>(query.Int(6)), r.right = static_cast<int>(query.Int(7));
+  r.score = query.Real(8);
+  if (!query.IsNull(9)) r.seconds = static_cast<int>(query.Int(9));
+  r.missed = query.View(10);
+  if (!query.IsNull(11)) r.asked = query.View(11);
+  r.pupil = query.View(12), r.class_code = code;
+  r.asked_problems = static_cast<int>(query.Int(13)), r.asked_seconds = query.Real(14);
+  return r;
+}
+
+// A class's rows, each page a statement of its own that starts after the row where the last
+// one ended: no read stays open while the answer of a page is on its way (a checkpoint would
+// wait for it), and a page is one walk along the table, which is kept in this order.
+class SqliteResultReader final : public ResultReader {
+ public:
+  SqliteResultReader(ConnectionPool<Connection>& pool, int64_t class_id, ResultFilter filter,
+                     bool with_asked)
+      : pool_(pool), class_id_(class_id), filter_(std::move(filter)), with_asked_(with_asked) {
+    // The first page starts at the filter's first date, where the table's order seeks to (no
+    // row has an empty time), rather than at the class's first row.
+    after_.date = filter_.from;
+  }
+
+  bool NextPage(const Each& each) override {
+    if (done_) return false;
+    auto c = pool_.Borrow();
+    if (!code_) {
+      Query code(*c, "SELECT code FROM classes WHERE id = ?", class_id_);
+      code_ = code.Next() ? code.Text(0) : std::string();
+    }
+    Query query(*c, with_asked_ ? kPageWithAsked : kPage, class_id_, filter_.from, filter_.to,
+                filter_.pupil, filter_.operation, after_.date, after_.time, after_.pupil, after_.id,
+                kResultPageRows);
+    int rows = 0;
+    while (query.Next()) {
+      const RowView row = RowOf(query, *code_);
+      each(row);
+      after_.date.assign(row.date), after_.time.assign(row.time);
+      after_.pupil.assign(row.pupil), after_.id.assign(row.id);
+      ++rows;
+    }
+    done_ = rows < kResultPageRows;
+    return !done_;
+  }
+
+ private:
+  struct Key {
+    std::string date, time, pupil, id;
+  };
+  ConnectionPool<Connection>& pool_;
+  int64_t class_id_;
+  ResultFilter filter_;
+  bool with_asked_;
+  Key after_;
+  std::optional<std::string> code_;  // the class's, read with the first page
+  bool done_ = false;
 };
 
 ClassInfo ClassOf(const Query& query) {
@@ -561,28 +628,9 @@ class SqliteStore final : public Store {
     return outcomes;
   }
 
-  std::vector<StoredRow> ClassResults(int64_t class_id, const ResultFilter& f,
-                                      const ResultKey& after, int limit, bool with_asked) override {
-    auto c = pool_.Borrow();
-    std::vector<StoredRow> rows;
-    Query query(*c, with_asked ? kPageWithAsked : kPage, class_id, f.from, f.to, f.pupil,
-                f.operation, after.date, after.time, after.pupil, after.id, limit);
-    while (query.Next()) {
-      StoredRow stored;
-      ResultRow& r = stored.row;
-      r.id = query.Text(0), r.date = query.Text(1), r.time = query.Text(2);
-      r.operation = query.Text(3);
-      r.quiz_mode = static_cast<int>(query.Int(4)), r.set = static_cast<int>(query.Int(5));
-      r.problems = static_cast<int>(query.Int(6)), r.right = static_cast<int>(query.Int(7));
-      r.score = query.Real(8);
-      if (!query.IsNull(9)) r.seconds = static_cast<int>(query.Int(9));
-      r.missed = query.Text(10);
-      if (!query.IsNull(11)) r.asked = query.Text(11);
-      stored.pupil = query.Text(12), stored.class_code = query.Text(13);
-      r.asked_problems = static_cast<int>(query.Int(14)), r.asked_seconds = query.Real(15);
-      rows.push_back(std::move(stored));
-    }
-    return rows;
+  std::unique_ptr<ResultReader> ReadClassResults(int64_t class_id, const ResultFilter& filter,
+                                                 bool with_asked) override {
+    return std::make_unique<SqliteResultReader>(pool_, class_id, filter, with_asked);
   }
 
   std::map<std::string, std::string> LastSeen(int64_t class_id) override {

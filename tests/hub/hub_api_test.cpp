@@ -509,16 +509,6 @@ TEST_F(HubBehindProxyTest, TheCookieIsSecureWhenTheProxySpeaksHttps) {
 namespace qd::hub::test {
 namespace {
 
-// A self-signed certificate and its key in `folder`, made by the openssl command.
-bool MakeCertificate(const std::filesystem::path& folder, const std::string& name) {
-  const std::string command =
-      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-      " -keyout '" +
-      (folder / (name + ".key")).string() + "' -out '" + (folder / (name + ".pem")).string() +
-      "' >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
 TEST(HubTls, ServesHttpsWithASecureCookieAndRefusesAKeyThatIsNotTheCertificates) {
   HubPlace place;
   if (!MakeCertificate(place.folder(), "hub") || !MakeCertificate(place.folder(), "other")) {

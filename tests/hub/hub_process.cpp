@@ -203,10 +203,25 @@ void HubProcess::Kill() {
 
 std::string HubProcess::Output() const { return ReadAll(log_); }
 
-HubClient::HubClient(int port)
-    : client_("127.0.0.1", port), origin_("http://127.0.0.1:" + std::to_string(port)) {
+HubClient::HubClient(int port, Scheme scheme)
+    : client_((scheme == Scheme::kHttps ? "https://127.0.0.1:" : "http://127.0.0.1:") +
+              std::to_string(port)),
+      origin_((scheme == Scheme::kHttps ? "https://127.0.0.1:" : "http://127.0.0.1:") +
+              std::to_string(port)) {
   client_.set_connection_timeout(10);
   client_.set_read_timeout(30);
+  client_.set_keep_alive(true);
+  // The test's own certificate, made for the hub of one test.
+  client_.enable_server_certificate_verification(false);
+}
+
+bool MakeCertificate(const std::filesystem::path& folder, const std::string& name) {
+  const std::string command =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+      " -keyout '" +
+      (folder / (name + ".key")).string() + "' -out '" + (folder / (name + ".pem")).string() +
+      "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
 }
 
 httplib::Result HubClient::Get(const std::string& path, const httplib::Headers& headers) {
@@ -258,6 +273,14 @@ std::string HubClient::Join(const std::string& code, const std::string& pupil) {
     return {};
   }
   return BodyOf(result)["token"].get<std::string>();
+}
+
+std::vector<StoredRow> ClassRows(Store& store, int64_t class_id, const ResultFilter& filter,
+                                 bool with_asked) {
+  std::vector<StoredRow> rows;
+  ForEachClassResult(
+      store, class_id, filter, [&rows](const StoredRow& row) { rows.push_back(row); }, with_asked);
+  return rows;
 }
 
 nlohmann::json SampleRow(int n) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "hub/store.h"
+
 namespace qd::hub::test {
 
 // A folder of its own, removed at the end, and the database the hubs of a test share: hub.db in
@@ -78,10 +80,17 @@ class HubProcess {
   std::filesystem::path log_;
 };
 
-// An HTTP client of the hub at `port` that says which origin it is (as a browser does).
+// A self-signed certificate NAME.pem and its key NAME.key in `folder`, made by the openssl
+// command; false when there is none to make them with.
+bool MakeCertificate(const std::filesystem::path& folder, const std::string& name);
+
+enum class Scheme { kHttp, kHttps };
+
+// An HTTP client of the hub at `port` that says which origin it is (as a browser does), and
+// keeps its connection open between requests (as a browser does).
 class HubClient {
  public:
-  explicit HubClient(int port);
+  explicit HubClient(int port, Scheme scheme = Scheme::kHttp);
 
   httplib::Result Get(const std::string& path, const httplib::Headers& headers = {});
   // The body as JSON text; a browser's Origin header of the hub itself unless `headers` gives one.
@@ -111,6 +120,10 @@ class HubClient {
 // A valid row of results: a set of Add in quiz mode 1 with its asked problems; `id` is made from
 // `n` ("00000000-0000-4000-8000-" and n in 12 digits).
 nlohmann::json SampleRow(int n);
+
+// Every row of a class the store reads for `filter`, in the order it hands them on.
+std::vector<StoredRow> ClassRows(Store& store, int64_t class_id, const ResultFilter& filter = {},
+                                 bool with_asked = false);
 
 // The body of a JSON answer, or a null when it is not JSON.
 nlohmann::json BodyOf(const httplib::Result& result);

@@ -34,7 +34,7 @@ TEST(SqliteStore, CommitsReachTheDatabaseFileWhileTheStoreIsOpen) {
   EXPECT_GE(fs::file_size(file), before + 100 * 1024)
       << "the rows are still only in the WAL (" << fs::file_size(place.folder() / "hub.db-wal")
       << " bytes)";
-  EXPECT_EQ(store->ClassResults(info.id, {}, {}, 1000, false).size(), 800u);
+  EXPECT_EQ(ClassRows(*store, info.id).size(), 800u);
 }
 
 }  // namespace

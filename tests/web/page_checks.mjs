@@ -150,6 +150,40 @@ export async function pageChecks({ browser, origin, build, check, watchConsole, 
     await context.close();
   });
 
+  // The Asyncify build's program starts from the page's head: its first screen must not wait for
+  // the page's own module, and the files the browser kept must still be the ones its first keys
+  // see, though they come through that module.
+  if (build === 'asyncify') {
+    await check('asyncify: the first screen comes while the page\'s module is held back, and the first keys see the setup the browser kept', async () => {
+      const dir = desktop.workingFolder();
+      desktop.headless(dir, kSaveSetupLine);
+      const shots = desktop.shots(dir, '<F10> <Enter>');
+      const savedFile = readFileSync(join(dir, 'QUIZDRIL.DAT')).toString('latin1');
+      // No service worker, so that the page's module comes from the server, where it is held.
+      const { context, page } = await freshPage({ serviceWorkers: 'block' });
+      await pressKeys(page, kSaveSetupLine);
+      await page.waitForFunction(async (want) => {
+        const file = (await window.quizdrill.files())['QUIZDRIL.DAT'];
+        return file && String.fromCharCode(...file) === want;
+      }, savedFile, { timeout: 5000, polling: 100 });
+      let release;
+      const held = new Promise((resolve) => { release = resolve; });
+      await page.route(/\/main\.js$/, async (route) => {
+        await held;
+        await route.continue();
+      });
+      await page.reload({ waitUntil: 'commit' });
+      await page.waitForFunction(() => performance.getEntriesByName('quizdrill-first-frame').length > 0, null,
+                                 { timeout: 20_000 });
+      expect(await page.evaluate(() => window.quizdrill === undefined), 'the page\'s module had run before the first frame');
+      release();
+      await page.waitForFunction(() => window.quizdrill?.firstFrame, null, { timeout: 20_000 });
+      await pressKeys(page, '<F10> <Enter>');
+      await expectCanvasEqualsShot(page, shots, 'the setup table kept in the browser');
+      await context.close();
+    });
+  }
+
   await check(`${build}: Letter and A4 chosen beside the printouts give their page sizes, and the choice is remembered`, async () => {
     const { context, page } = await freshPage();
     for (const paper of ['a4', 'letter']) {

@@ -1,0 +1,142 @@
+// Reading a class's rows from the store (SQLite, or PostgreSQL under tests/hub/with_postgres.sh),
+// a page at a time: every row of the filter once, in the order of date, time, pupil and id in
+// bytes, across the ends of pages, and a read left half-way leaves the store as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "hub/store.h"
+#include "hub_process.h"
+
+namespace qd::hub::test {
+namespace {
+
+constexpr int kRows = 2600;  // more than two pages
+
+// What orders a class's rows, and what the test knows each row by.
+using Key = std::tuple<std::string, std::string, std::string, std::string>;
+
+Key KeyOf(const StoredRow& row) { return {row.row.date, row.row.time, row.pupil, row.row.id}; }
+
+struct Sent {
+  ResultRow row;
+  std::string pupil;
+};
+
+// Row `n` of the class: three pupils (whose byte order is not their order in a dictionary), three
+// dates, two times and two operations, so that many rows share a date, time and pupil and only
+// their ids order them.
+Sent SentRow(int n) {
+  static const char* const kPupils[] = {"Bo", "al", "Cy"};
+  static const char* const kDates[] = {"2026-11-02", "2026-11-09", "2026-11-10"};
+  Sent sent{std::get<ResultRow>(ParseRow(SampleRow(n))), kPupils[n % 3]};
+  sent.row.date = kDates[n / 7 % 3];
+  sent.row.time = n % 5 == 0 ? "10:00:00" : "09:31:05";
+  sent.row.operation = n % 4 == 0 ? "Subtract" : "Add";
+  return sent;
+}
+
+bool Matches(const Sent& sent, const ResultFilter& f) {
+  return (f.from.empty() || sent.row.date >= f.from) && (f.to.empty() || sent.row.date <= f.to) &&
+         (f.pupil.empty() || sent.pupil == f.pupil) &&
+         (f.operation.empty() || sent.row.operation == f.operation);
+}
+
+class StoreReadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = OpenStore(place_.folder().string(), place_.database_url());
+    ASSERT_TRUE(store_->AddTeacher("Ms Ames", "x"));
+    const int64_t teacher = store_->FindTeacher("Ms Ames")->id;
+    class_ = store_->AddClass(teacher, "4B", "ABCDEF")->id;
+    other_ = store_->AddClass(teacher, "4C", "GHJKMN")->id;
+    // Sent in an order other than the reading order, each row a batch of its own, with the
+    // other class's rows between.
+    std::vector<ResultBatch> batches;
+    for (int i = 0; i < kRows; ++i) {
+      const Sent sent = SentRow(i * 7919 % kRows);
+      sent_.push_back(sent);
+      batches.push_back({class_, sent.pupil, {sent.row}});
+      if (i < 2 * kResultPageRows) {
+        batches.push_back({other_, "Di", {SentRow(kRows + i).row}});
+      }
+    }
+    store_->AddResults(batches);
+  }
+
+  std::vector<Key> Expected(const ResultFilter& filter) const {
+    std::vector<Key> keys;
+    for (const Sent& sent : sent_) {
+      if (Matches(sent, filter))
+        keys.emplace_back(sent.row.date, sent.row.time, sent.pupil, sent.row.id);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
+
+  HubPlace place_;
+  std::unique_ptr<Store> store_;
+  int64_t class_ = 0, other_ = 0;
+  std::vector<Sent> sent_;
+};
+
+TEST_F(StoreReadTest, EveryRowOfTheFilterOnceAndInOrderAcrossPages) {
+  const ResultFilter filters[] = {
+      {},
+      {"2026-11-09", "", "", ""},
+      {"", "2026-11-09", "", ""},
+      {"2026-11-03", "2026-11-09", "", ""},
+      {"", "", "al", ""},
+      {"", "", "", "Subtract"},
+      {"2026-11-09", "", "Cy", "Add"},
+      {"2026-11-11", "", "", ""},
+  };
+  for (const ResultFilter& filter : filters) {
+    SCOPED_TRACE(filter.from + "|" + filter.to + "|" + filter.pupil + "|" + filter.operation);
+    std::vector<Key> read;
+    for (const StoredRow& row : ClassRows(*store_, class_, filter)) {
+      read.push_back(KeyOf(row));
+      EXPECT_EQ(row.class_code, "ABCDEF");
+    }
+    EXPECT_EQ(read, Expected(filter));
+  }
+}
+
+TEST_F(StoreReadTest, AClassOfWholePagesEndsWithAnEmptyOne) {
+  const std::unique_ptr<ResultReader> reader = store_->ReadClassResults(other_, {}, true);
+  std::vector<int> pages;
+  std::vector<Key> keys;
+  for (bool more = true; more;) {
+    pages.push_back(0);
+    more = reader->NextPage([&](const RowView& row) {
+      ++pages.back();
+      keys.emplace_back(row.date, row.time, row.pupil, row.id);
+      EXPECT_EQ(row.pupil, "Di");
+      EXPECT_TRUE(row.asked.has_value());
+    });
+  }
+  EXPECT_EQ(pages, (std::vector<int>{kResultPageRows, kResultPageRows, 0}));
+  EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+  EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
+}
+
+TEST_F(StoreReadTest, AReadLeftHalfWayLeavesTheStoreWorking) {
+  for (int round = 0; round < 3; ++round) {
+    const std::unique_ptr<ResultReader> reader = store_->ReadClassResults(class_, {}, false);
+    int rows = 0;
+    EXPECT_TRUE(reader->NextPage([&rows](const RowView&) { ++rows; }));
+    EXPECT_EQ(rows, kResultPageRows);
+  }
+  // The connections the readers had are lent again: they take rows and read them whole.
+  ResultRow late = std::get<ResultRow>(ParseRow(SampleRow(3 * kRows)));
+  late.date = "2026-12-01";
+  EXPECT_EQ(store_->AddResults(std::vector<ResultBatch>{{class_, "al", {late}}})[0].stored, 1);
+  const std::vector<StoredRow> rows = ClassRows(*store_, class_, {"2026-12-01", "", "", ""});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].row.id, late.id);
+  EXPECT_EQ(ClassRows(*store_, class_).size(), static_cast<std::size_t>(kRows) + 1);
+}
+
+}  // namespace
+}  // namespace qd::hub::test
