@@ -9,10 +9,11 @@
 # The log has a heading per phase with its time, and ends with one line per phase and a closing
 # "N passed, N failed" for the whole run (each CTest test and browser check counts, any other
 # phase counts as one), each phase with its wall and processor time. The browser build runs
-# beside the check build from the start; the browser tests and teacher pages run beside CTest and
-# the hub's PostgreSQL tests (which yield to them: niceness 10), as they mostly wait on the
-# browser; the package is built twice at once at the lowest priority, in what the rest leaves
-# idle. The logs of the phases run beside the foreground follow in turn.
+# beside the check build from the start; the browser tests and teacher pages, which mostly wait
+# on the browser and measure real time (a held key's repeat), run beside CTest and the hub's
+# PostgreSQL tests, which yield to them (the lowest priority); the package is built twice at once
+# at the lowest priority too, in what the rest leaves idle. The logs of the phases run beside the
+# foreground follow in turn.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -204,15 +205,15 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The browser front end (both builds in build/web/), driven in Chromium against the headless
 # shots and the desktop's PDFs of build/check; then the class hub's teacher pages in Chromium,
 # against a real hub filled with a term of drills. They mostly wait on the browser, so they run
-# beside CTest, which yields to them.
+# beside CTest, which yields to them: some of their checks measure real time.
 browser_work &
 browser=$!
 
-phase ctest nice -n 10 env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure \
+phase ctest nice -n 19 env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure \
   -j "$(nproc)" -LE window
 
 # The class hub's tests once more, against a PostgreSQL server of their own.
-phase hub-tests-postgres nice -n 10 env TMPDIR="$scratch" tests/hub/with_postgres.sh \
+phase hub-tests-postgres nice -n 19 env TMPDIR="$scratch" tests/hub/with_postgres.sh \
   ctest --test-dir build/check --output-on-failure -j "$(nproc)" -L hub
 
 wait "$browser"
