@@ -3,7 +3,7 @@
 // pupils post a set's result each, over and over, while every teacher reads a class once a
 // second. Prints the sustained results per second, the p50 and p99 of a post and of a
 // teacher's read, the time to read a class of 30 pupils with a term of results (60,000 rows) as
-// JSON and as CSV, and the hub's peak memory.
+// JSON and as CSV, the hub's CPU time a post, and the hub's peak memory.
 //
 //   build/release/bench/hub_load [--seconds 20] [--cpus 0,1] [--senders 32] [--every MS]
 //                                [--database postgresql://...] [--keep yes] [--hub PATH]
@@ -33,6 +33,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -338,6 +339,19 @@ void MeasureTerm(int port, Teacher& teacher) {
   }
 }
 
+// The CPU time the process has used so far (user and system), in seconds.
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // After the command's name in parentheses: state, then ten fields, then utime and stime.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  for (int i = 0; i < 11; ++i) fields >> field;
+  double user = 0, system = 0;
+  fields >> user >> system;
+  return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 long PeakMemoryKiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
@@ -395,10 +409,14 @@ int main(int argc, char** argv) {
                     ? (" each posting every " + std::to_string(settings.every_ms) + " ms").c_str()
                     : "",
                 kTeachers);
+    const double cpu_before = CpuSeconds(hub.pid);
     const LoadFigures load = RunLoad(hub.port, tokens, class_ids, settings);
+    const double cpu = CpuSeconds(hub.pid) - cpu_before;
     std::printf("results stored: %.0f per second over %.1f s (%ld posts, %ld failed)\n",
                 static_cast<double>(load.posts - load.failures) / load.seconds, load.seconds,
                 load.posts, load.failures);
+    std::printf("hub's CPU: %.2f cores, %.0f us a post (the teachers' reads included)\n",
+                cpu / load.seconds, cpu * 1e6 / static_cast<double>(std::max(load.posts, 1L)));
     std::printf("post latency: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
                 Percentile(load.post_ms, 0.5), Percentile(load.post_ms, 0.99),
                 Percentile(load.post_ms, 1.0));

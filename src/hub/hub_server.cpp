@@ -90,8 +90,9 @@ class HubHttpServer final : public Base {
         this->process_request(stream, false, closed, [&](httplib::Request& request) {
           if constexpr (kTls) request.ssl = connection->ssl();
         });
-    if (served && !closed) kept_.Keep(std::move(connection));
-    return served;
+    if (!stream.Flush() || !served || closed) return false;
+    kept_.Keep(std::move(connection));
+    return true;
   }
 
   HubWorkers* workers_ = nullptr;  // the library owns them, from listening to its stop

@@ -94,6 +94,8 @@ ssize_t ConnectionStream::ReadSome(char* ptr, size_t size) {
 }
 
 ssize_t ConnectionStream::read(char* ptr, size_t size) {
+  // What was written must reach the client before waiting for it (such as "100 Continue").
+  if (taken_ == buffered_ && !Flush()) return -1;
   if (taken_ == buffered_) {
     // A large read (a body) goes straight to the caller; a small one fills the buffer.
     if (size >= sizeof buffer_) return ReadSome(ptr, size);
@@ -109,15 +111,39 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
 }
 
 ssize_t ConnectionStream::write(const char* ptr, size_t size) {
-  if (SSL* ssl = connection_.ssl()) {
-    const int put = SSL_write(ssl, ptr, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
-    return put > 0 ? put : -1;
+  if (failed_) return -1;
+  if (out_size_ + size > sizeof out_ && !Flush()) return -1;
+  if (size >= sizeof out_) return SendAll(ptr, size) ? static_cast<ssize_t>(size) : -1;
+  std::memcpy(out_ + out_size_, ptr, size);
+  out_size_ += size;
+  return static_cast<ssize_t>(size);
+}
+
+bool ConnectionStream::Flush() {
+  if (failed_) return false;
+  const size_t size = out_size_;
+  out_size_ = 0;
+  return size == 0 || SendAll(out_, size);
+}
+
+bool ConnectionStream::SendAll(const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t put;
+    if (SSL* ssl = connection_.ssl()) {
+      put = SSL_write(ssl, data, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
+      if (put <= 0) put = -1;
+    } else {
+      put = ::send(connection_.fd(), data, size, MSG_NOSIGNAL);
+      if (put < 0 && errno == EINTR) continue;
+    }
+    if (put < 0) {
+      failed_ = true;
+      return false;
+    }
+    data += put;
+    size -= static_cast<size_t>(put);
   }
-  ssize_t put;
-  do {
-    put = ::send(connection_.fd(), ptr, size, MSG_NOSIGNAL);
-  } while (put < 0 && errno == EINTR);
-  return put;
+  return true;
 }
 
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {

@@ -44,8 +44,10 @@ class ClientConnection {
 };
 
 // The library's view of a connection while one request is served on it: reads are buffered
-// (the library reads a request's head a byte at a time), and every wait for the client is
-// bounded by the socket's own timeouts, which the library sets on each accepted socket.
+// (the library reads a request's head a byte at a time), and so are writes, until Flush or
+// the next read: the library writes an answer's head and body apart, and each would be a
+// packet of its own. Every wait for the client is bounded by the socket's own timeouts, which
+// the library sets on each accepted socket.
 class ConnectionStream final : public httplib::Stream {
  public:
   explicit ConnectionStream(const ClientConnection& connection) : connection_(connection) {}
@@ -58,13 +60,20 @@ class ConnectionStream final : public httplib::Stream {
   void get_local_ip_and_port(std::string& ip, int& port) const override;
   int socket() const override { return connection_.fd(); }
 
+  // Sends what was written; false when the client cannot take it.
+  bool Flush();
+
  private:
   ssize_t ReadSome(char* ptr, size_t size);
+  bool SendAll(const char* data, size_t size);
 
   const ClientConnection& connection_;
   char buffer_[4096];
   size_t buffered_ = 0;
   size_t taken_ = 0;
+  char out_[16384];
+  size_t out_size_ = 0;
+  bool failed_ = false;
 };
 
 // The idle connections, waited on by one thread: `ready` is called (on that thread) with a

@@ -131,13 +131,16 @@ std::string Missed(const json& row) {
   return missed;
 }
 
-// One problem of "asked", rebuilt from its checked fields so that nothing else is kept.
-json AskedProblem(const json& problem, std::size_t index) {
+// One problem of "asked", appended to `out` as compact JSON rebuilt from its checked fields, so
+// that nothing else is kept: the keys in the order of a JSON object's dump (sorted), written
+// straight out rather than through an object built and dumped for each problem of each post.
+// Its seconds are added to `seconds_sum`.
+void AppendAskedProblem(std::string& out, const json& problem, std::size_t index,
+                        double& seconds_sum) {
   const std::string where = "asked[" + std::to_string(index) + "].";
   if (!problem.is_object()) Bad(where.substr(0, where.size() - 1), "must be an object");
   try {
-    json out;
-    out["top"] = Integer(problem, "top", -kMaxNumber, kMaxNumber);
+    const int top = Integer(problem, "top", -kMaxNumber, kMaxNumber);
     const std::string sign = String(problem, "sign");
     if (!OperationOfSign(sign)) {
       // Variety's problems carry the signs of the four others.
@@ -145,20 +148,31 @@ json AskedProblem(const json& problem, std::size_t index) {
       Bad("sign",
           "must be one of " + QuotedList(signed_operations, &OperationTexts::sign, " and "));
     }
-    out["sign"] = sign;
-    out["bottom"] = Integer(problem, "bottom", -kMaxNumber, kMaxNumber);
-    out["answer"] = Integer(problem, "answer", -kMaxNumber, kMaxNumber);
-    out["tries"] = Integer(problem, "tries", 0, kMaxTries);
+    const int bottom = Integer(problem, "bottom", -kMaxNumber, kMaxNumber);
+    const int answer = Integer(problem, "answer", -kMaxNumber, kMaxNumber);
+    const int tries = Integer(problem, "tries", 0, kMaxTries);
     const json& right = Field(problem, "right");
     if (!right.is_boolean()) Bad("right", "must be true or false");
-    out["right"] = right;
     const json& seconds = Field(problem, "seconds");
     if (!seconds.is_number() ||
         !(seconds.get<double>() >= 0 && seconds.get<double>() <= kMaxProblemSeconds)) {
       Bad("seconds", "must be a number of seconds from 0 to " + std::to_string(kMaxSeconds));
     }
-    out["seconds"] = seconds;
-    return out;
+    seconds_sum += seconds.get<double>();
+    // The sign is one of four plain characters: nothing in it to escape.
+    out += "{\"answer\":";
+    out += std::to_string(answer);
+    out += ",\"bottom\":";
+    out += std::to_string(bottom);
+    out += right.get<bool>() ? ",\"right\":true,\"seconds\":" : ",\"right\":false,\"seconds\":";
+    out += seconds.dump();
+    out += ",\"sign\":\"";
+    out += sign;
+    out += "\",\"top\":";
+    out += std::to_string(top);
+    out += ",\"tries\":";
+    out += std::to_string(tries);
+    out += '}';
   } catch (const BadField& bad) {
     throw BadField{where + bad.message};
   }
@@ -171,13 +185,14 @@ void Asked(const json& row, ResultRow& out) {
   if (!it->is_array() || it->size() > kMaxAskedProblems) {
     Bad("asked", "must be a list of at most " + std::to_string(kMaxAskedProblems) + " problems");
   }
-  json asked = json::array();
+  std::string asked = "[";
   for (std::size_t i = 0; i < it->size(); ++i) {
-    asked.push_back(AskedProblem((*it)[i], i));
-    out.asked_seconds += asked.back()["seconds"].get<double>();
+    if (i > 0) asked += ',';
+    AppendAskedProblem(asked, (*it)[i], i, out.asked_seconds);
   }
-  out.asked_problems = static_cast<int>(asked.size());
-  out.asked = asked.dump();
+  asked += ']';
+  out.asked_problems = static_cast<int>(it->size());
+  out.asked = std::move(asked);
 }
 
 ResultRow CheckedRow(const json& row) {

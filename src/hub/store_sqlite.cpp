@@ -94,14 +94,13 @@ constexpr std::array<const char*, 3> kMigrations{
 
 // A page of a class's rows, with or without the problems asked: the columns of RowOf. Both
 // tables are kept in the order of the page, so the page is a walk along each.
-#define QD_RESULTS_PAGE(ASKED, JOIN_ASKED)                                                 \
-  "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number, r.problems,"   \
-  " r.right_count, r.score, r.seconds, r.missed, " ASKED                                   \
-  ", r.pupil, (SELECT code FROM classes WHERE id = ?1), r.asked_problems, r.asked_seconds" \
-  " FROM results r " JOIN_ASKED                                                            \
-  " WHERE r.class_id = ?1 AND (?2 = '' OR r.date >= ?2) AND (?3 = '' OR r.date <= ?3)"     \
-  " AND (?4 = '' OR r.pupil = ?4) AND (?5 = '' OR r.operation = ?5)"                       \
-  " AND (r.date, r.time, r.pupil, r.row_id) > (?6, ?7, ?8, ?9)"                            \
+#define QD_RESULTS_PAGE(ASKED, JOIN_ASKED)                                               \
+  "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number, r.problems," \
+  " r.right_count, r.score, r.seconds, r.missed, " ASKED                                 \
+  ", r.pupil, r.asked_problems, r.asked_seconds FROM results r " JOIN_ASKED              \
+  " WHERE r.class_id = ?1 AND (?2 = '' OR r.date >= ?2) AND (?3 = '' OR r.date <= ?3)"   \
+  " AND (?4 = '' OR r.pupil = ?4) AND (?5 = '' OR r.operation = ?5)"                     \
+  " AND (r.date, r.time, r.pupil, r.row_id) > (?6, ?7, ?8, ?9)"                          \
   " ORDER BY r.date, r.time, r.pupil, r.row_id LIMIT ?10"
 constexpr const char* kPageWithAsked =
     QD_RESULTS_PAGE("a.asked",
@@ -358,8 +357,8 @@ class Checkpointer {
   std::thread thread_;
 };
 
-// The row of a page's statement (kPage, kPageWithAsked) where it stands.
-RowView RowOf(const Query& query) {
+// The row of a page's statement (kPage, kPageWithAsked) where it stands, of the class `code`.
+RowView RowOf(const Query& query, std::string_view code) {
   RowView r;
   r.id = query.View(0), r.date = query.View(1), r.time = query.View(2);
   r.operation = query.View(3);
@@ -369,8 +368,8 @@ RowView RowOf(const Query& query) {
   if (!query.IsNull(9)) r.seconds = static_cast<int>(query.Int(9));
   r.missed = query.View(10);
   if (!query.IsNull(11)) r.asked = query.View(11);
-  r.pupil = query.View(12), r.class_code = query.View(13);
-  r.asked_problems = static_cast<int>(query.Int(14)), r.asked_seconds = query.Real(15);
+  r.pupil = query.View(12), r.class_code = code;
+  r.asked_problems = static_cast<int>(query.Int(13)), r.asked_seconds = query.Real(14);
   return r;
 }
 
@@ -390,12 +389,16 @@ class SqliteResultReader final : public ResultReader {
   bool NextPage(const Each& each) override {
     if (done_) return false;
     auto c = pool_.Borrow();
+    if (!code_) {
+      Query code(*c, "SELECT code FROM classes WHERE id = ?", class_id_);
+      code_ = code.Next() ? code.Text(0) : std::string();
+    }
     Query query(*c, with_asked_ ? kPageWithAsked : kPage, class_id_, filter_.from, filter_.to,
                 filter_.pupil, filter_.operation, after_.date, after_.time, after_.pupil, after_.id,
                 kResultPageRows);
     int rows = 0;
     while (query.Next()) {
-      const RowView row = RowOf(query);
+      const RowView row = RowOf(query, *code_);
       each(row);
       after_.date.assign(row.date), after_.time.assign(row.time);
       after_.pupil.assign(row.pupil), after_.id.assign(row.id);
@@ -414,6 +417,7 @@ class SqliteResultReader final : public ResultReader {
   ResultFilter filter_;
   bool with_asked_;
   Key after_;
+  std::optional<std::string> code_;  // the class's, read with the first page
   bool done_ = false;
 };
 

@@ -262,7 +262,9 @@ TEST(ClassSet, OutReplacesOnlyAPdfAndLeavesAnythingElseThereNamingIt) {
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
     EXPECT_EQ(out, "");
     EXPECT_EQ(fs::symlink_status(c.out).type(), before.type());
-    if (fs::is_regular_file(before)) EXPECT_EQ(test::ReadFile(c.out), bytes);
+    if (fs::is_regular_file(before)) {
+      EXPECT_EQ(test::ReadFile(c.out), bytes);
+    }
   }
 }
 

@@ -244,7 +244,9 @@ TEST(HubFaults, TheHubReconnectsWhenItsDatabaseConnectionsAreCut) {
   }
   EXPECT_EQ(statuses.back(), 200) << "the hub did not come back";
   EXPECT_LE(statuses.size(), 2u) << "one failed request at most";
-  if (statuses.size() == 2) EXPECT_EQ(statuses.front(), 503);
+  if (statuses.size() == 2) {
+    EXPECT_EQ(statuses.front(), 503);
+  }
 }
 
 }  // namespace

@@ -49,6 +49,65 @@ TEST(HubResultRow, ASampleRowIsTakenWhole) {
   EXPECT_EQ(row.asked, test::SampleRow(5)["asked"].dump());
 }
 
+// The stored list of asked problems is the compact JSON of the problems' own fields in the
+// order a JSON object's dump gives them, whatever the sender's order, numbers and extra keys.
+TEST(HubResultRow, AskedProblemsAreStoredAsTheCompactJsonOfTheirOwnFields) {
+  const nlohmann::json problems[] = {
+      {{"top", 7},
+       {"sign", "+"},
+       {"bottom", 5},
+       {"answer", 12},
+       {"tries", 1},
+       {"right", true},
+       {"seconds", 2.4}},
+      {{"seconds", 3},
+       {"right", false},
+       {"tries", 9},
+       {"answer", -40},
+       {"bottom", -1000000},
+       {"sign", "/"},
+       {"top", 1000000}},
+      {{"top", 0},
+       {"sign", "x"},
+       {"bottom", 0},
+       {"answer", 0},
+       {"tries", 0},
+       {"right", true},
+       {"seconds", 1e-7},
+       {"note", "not kept"}},
+      {{"top", 12},
+       {"sign", "-"},
+       {"bottom", 5},
+       {"answer", 7},
+       {"tries", 2},
+       {"right", false},
+       {"seconds", 86400.0}},
+      {{"top", 3},
+       {"sign", "x"},
+       {"bottom", 3},
+       {"answer", 9},
+       {"tries", 1},
+       {"right", true},
+       {"seconds", 0.1}},
+  };
+  nlohmann::json row = test::SampleRow(2);
+  row["asked"] = nlohmann::json::array();
+  nlohmann::json expected = nlohmann::json::array();
+  double seconds = 0;
+  for (nlohmann::json problem : problems) {
+    row["asked"].push_back(problem);
+    problem.erase("note");
+    seconds += problem["seconds"].get<double>();
+    expected.push_back(problem);
+  }
+  const auto parsed = ParseRow(row);
+  ASSERT_TRUE(std::holds_alternative<ResultRow>(parsed)) << std::get<std::string>(parsed);
+  const ResultRow& stored = std::get<ResultRow>(parsed);
+  EXPECT_EQ(stored.asked, expected.dump());
+  EXPECT_EQ(stored.asked_problems, 5);
+  EXPECT_DOUBLE_EQ(stored.asked_seconds, seconds);
+}
+
 TEST(HubResultRow, EveryFieldIsCheckedAndNamed) {
   struct Case {
     const char* field;

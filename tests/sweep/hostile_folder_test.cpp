@@ -94,7 +94,9 @@ TEST(UsersOwnFiles, FilesUnderTheNamesOfTheOldTemporaryFilesAreNeverTouched) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
-    if (c.setup_first) ASSERT_EQ(RunBinary("--headless --keys '<F10> <Enter>'"), 0);
+    if (c.setup_first) {
+      ASSERT_EQ(RunBinary("--headless --keys '<F10> <Enter>'"), 0);
+    }
     WriteFile(c.users_file, "notes");
 
     ASSERT_EQ(RunBinary(std::string("--headless --keys '") + c.keys + "'"), 0);
