@@ -201,6 +201,22 @@ async function measure(browser, { floorOrigin, origin, compareOrigin }, build) {
   await context.close();
 }
 
+// Headless Chromium loads its omnibox's WebUI pages into every new window (each first visit's
+// fresh profile), on the same cores, during the very loads measured. The benchmark's browser has
+// them off, for the floor and the page alike: one list of disabled features, playwright's own
+// (read from a first launch) and these two, as Chromium takes only the last --disable-features.
+async function quietChromium() {
+  const first = await launchChromium();
+  const page = await first.newPage();
+  await page.goto('chrome://version');
+  const line = await page.textContent('#command_line');
+  await first.close();
+  const theirs = /(?:^|\s)(--disable-features=\S+)/.exec(line)?.[1];
+  const ours = 'WebUIOmniboxPopup,WebUIOmniboxAimPopup';
+  if (!theirs) return launchChromium({ extraArgs: [`--disable-features=${ours}`] });
+  return launchChromium({ extraArgs: [`${theirs},${ours}`], ignoreDefaultArgs: [theirs] });
+}
+
 async function main() {
   for (const path of wasmFiles(webDir)) {
     const bytes = readFileSync(path);
@@ -208,7 +224,7 @@ async function main() {
                 `${(gzipSync(bytes, { level: 9 }).length / 1024).toFixed(1)} KB gzipped`);
   }
   const floorDir = buildFloor();
-  const browser = await launchChromium();
+  const browser = await quietChromium();
   const servers = [];
   const origin = async (roots, isolated) => {
     const server = await serve(roots, { isolated });

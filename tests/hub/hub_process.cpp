@@ -54,8 +54,17 @@ pid_t Spawn(const std::vector<std::string>& args, const fs::path& in, const fs::
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  // With the signals' default actions, as a service manager starts it: an ignored signal of
+  // the test's process (such as SIGPIPE) would otherwise be ignored by the hub too.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  const int failed = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
+  const int failed = posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&files);
   return failed ? -1 : pid;
 }

@@ -19,10 +19,11 @@ function chromiumPath() {
   }
 }
 
-// playwright gives each launch a fresh --user-data-dir of its own.
-export function launchChromium() {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+// playwright gives each launch a fresh --user-data-dir of its own. `extraArgs` go before these,
+// `ignoreDefaultArgs` as for playwright's launch.
+export function launchChromium({ extraArgs = [], ignoreDefaultArgs } = {}) {
+  const args = [...extraArgs, '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args, ignoreDefaultArgs });
 }
