@@ -3,17 +3,17 @@
 # include each other in no cycle, builds with sanitizers and warnings as errors, and runs every
 # test: the whole CTest suite (unit, headless screen, fault-sweep, soak, real-window tests and the
 # fuzz targets for a short fixed number of runs), the hub's tests against a PostgreSQL server of
-# their own, the browser tests, the teacher pages, and last the Debian package, run from a scratch root and built
-# twice to the same bytes.
+# their own, the browser tests, the teacher pages, and last the Debian package, run from a
+# scratch root and built twice to the same bytes.
 #
 # The log has a heading per phase with its time, and ends with one line per phase and a closing
 # "N passed, N failed" for the whole run (each CTest test and browser check counts, any other
 # phase counts as one), each phase with its wall and processor time. The browser build runs
 # beside the check build from the start; the browser tests and teacher pages, which mostly wait
-# on the browser and measure real time (a held key's repeat), run beside CTest and the hub's
-# PostgreSQL tests, which yield to them (the lowest priority); the package is built twice at once
-# at the lowest priority too, in what the rest leaves idle. The logs of the phases run beside the
-# foreground follow in turn.
+# on the browser and measure real time (a held key's repeat), and then the hub's PostgreSQL
+# tests run beside CTest, which yields to them (the lowest priority); the package is built twice
+# at once at the lowest priority too, in what the rest leaves idle. The logs of the phases run
+# beside the foreground follow in turn.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -129,12 +129,18 @@ background_work() {
       build/package/quizdrill_*.deb "$again"
 }
 
-# The browser tests and the teacher pages, once the browser build is there.
-browser_work() {
+# Beside CTest: the browser front end (both builds in build/web/), driven in Chromium against the
+# headless shots and the desktop's PDFs of build/check, once the browser build is there; the
+# class hub's teacher pages in Chromium, against a real hub filled with a term of drills; then
+# the class hub's tests once more, against a PostgreSQL server of their own.
+side_work() {
   wait_for background browser-build
-  grep -q "^browser-build 0 " "$logs/background" && [ -f build/web/index.html ] || return 0
-  side_phase browser 0 browser-tests tests/web/run.sh
-  side_phase browser 0 teacher-pages tests/teacher/run.sh
+  if grep -q "^browser-build 0 " "$logs/background" && [ -f build/web/index.html ]; then
+    side_phase side 0 browser-tests tests/web/run.sh
+    side_phase side 0 teacher-pages tests/teacher/run.sh
+  fi
+  side_phase side 0 hub-tests-postgres env TMPDIR="$scratch" tests/hub/with_postgres.sh \
+    ctest --test-dir build/check --output-on-failure -j "$(nproc)" -L hub
 }
 
 # Waits until the work beside the foreground whose records are RECORDS has finished the phase
@@ -155,7 +161,7 @@ show() {
     n=$((n + 1))
     [ "$n" -gt "${shown[$records]:-0}" ] || continue
     printf '\n==== %s (beside the foreground)\n' "$name"
-    if [ "$records" = browser ]; then
+    if [ "$records" = side ]; then
       cat "$logs/bg-$name.log"
     elif [ "$status" -eq 0 ]; then
       tail -n 3 "$logs/bg-$name.log"
@@ -202,24 +208,19 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# The browser front end (both builds in build/web/), driven in Chromium against the headless
-# shots and the desktop's PDFs of build/check; then the class hub's teacher pages in Chromium,
-# against a real hub filled with a term of drills. They mostly wait on the browser, so they run
-# beside CTest, which yields to them: some of their checks measure real time.
-browser_work &
-browser=$!
+# The browser tests, the teacher pages and the PostgreSQL tests use little of the processor (they
+# mostly wait on the browser, the hub and the database), so they run beside CTest, which yields
+# to them: some of the browser's checks measure real time.
+side_work &
+side=$!
 
 phase ctest nice -n 19 env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure \
   -j "$(nproc)" -LE window
 
-# The class hub's tests once more, against a PostgreSQL server of their own.
-phase hub-tests-postgres nice -n 19 env TMPDIR="$scratch" tests/hub/with_postgres.sh \
-  ctest --test-dir build/check --output-on-failure -j "$(nproc)" -L hub
-
-wait "$browser"
+wait "$side"
 show background
-show browser
-if ! grep -q "^teacher-pages " "$logs/browser" 2>/dev/null; then
+show side
+if ! grep -q "^teacher-pages " "$logs/side" 2>/dev/null; then
   skipped browser-tests "the browser build failed"
   skipped teacher-pages "the browser build failed"
 fi
