@@ -9,11 +9,9 @@
 # The log has a heading per phase with its time, and ends with one line per phase and a closing
 # "N passed, N failed" for the whole run (each CTest test and browser check counts, any other
 # phase counts as one), each phase with its wall and processor time. The browser build runs
-# beside the check build from the start; the browser tests and teacher pages, which mostly wait
-# on the browser and measure real time (a held key's repeat), and then the hub's PostgreSQL
-# tests run beside CTest, which yields to them (the lowest priority); the package is built twice
-# at once at the lowest priority too, in what the rest leaves idle. The logs of the phases run
-# beside the foreground follow in turn.
+# beside the check build from the start; the package is built twice at once at the lowest
+# priority, in what the check build and the tests leave idle. The logs of the phases run beside
+# the foreground follow in turn.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -129,20 +127,6 @@ background_work() {
       build/package/quizdrill_*.deb "$again"
 }
 
-# Beside CTest: the browser front end (both builds in build/web/), driven in Chromium against the
-# headless shots and the desktop's PDFs of build/check, once the browser build is there; the
-# class hub's teacher pages in Chromium, against a real hub filled with a term of drills; then
-# the class hub's tests once more, against a PostgreSQL server of their own.
-side_work() {
-  wait_for background browser-build
-  if grep -q "^browser-build 0 " "$logs/background" && [ -f build/web/index.html ]; then
-    side_phase side 0 browser-tests tests/web/run.sh
-    side_phase side 0 teacher-pages tests/teacher/run.sh
-  fi
-  side_phase side 0 hub-tests-postgres env TMPDIR="$scratch" tests/hub/with_postgres.sh \
-    ctest --test-dir build/check --output-on-failure -j "$(nproc)" -L hub
-}
-
 # Waits until the work beside the foreground whose records are RECORDS has finished the phase
 # NAME (or stopped before it): wait_for RECORDS NAME.
 wait_for() {
@@ -151,8 +135,8 @@ wait_for() {
   done
 }
 
-# Shows the phases of RECORDS finished since the last call, as if they had run here: a build's
-# last lines (all of its end when it failed), a test phase's whole log.
+# Shows the phases of RECORDS finished since the last call, as if they had run here: their last
+# lines (all of their end when they failed).
 declare -A shown
 show() {
   local records=$1 name status took cpu n=0
@@ -161,9 +145,7 @@ show() {
     n=$((n + 1))
     [ "$n" -gt "${shown[$records]:-0}" ] || continue
     printf '\n==== %s (beside the foreground)\n' "$name"
-    if [ "$records" = side ]; then
-      cat "$logs/bg-$name.log"
-    elif [ "$status" -eq 0 ]; then
+    if [ "$status" -eq 0 ]; then
       tail -n 3 "$logs/bg-$name.log"
     else
       tail -n 80 "$logs/bg-$name.log"
@@ -208,19 +190,24 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# The browser tests, the teacher pages and the PostgreSQL tests use little of the processor (they
-# mostly wait on the browser, the hub and the database), so they run beside CTest, which yields
-# to them: some of the browser's checks measure real time.
-side_work &
-side=$!
+phase ctest env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -j "$(nproc)" \
+  -LE window
 
-phase ctest nice -n 19 env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure \
-  -j "$(nproc)" -LE window
+# The class hub's tests once more, against a PostgreSQL server of their own.
+phase hub-tests-postgres env TMPDIR="$scratch" tests/hub/with_postgres.sh \
+  ctest --test-dir build/check --output-on-failure -j "$(nproc)" -L hub
 
-wait "$side"
+# The browser front end (both builds in build/web/), driven in Chromium against the headless
+# shots and the desktop's PDFs of build/check, while the packages build behind at the lowest
+# priority; then the class hub's teacher pages in Chromium, against a real hub filled with a term
+# of drills. Some browser checks measure real time (a held key's repeat), so they do not run
+# beside CTest: with its tests beside them, even at the lowest priority, they failed now and then.
+wait_for background browser-build
 show background
-show side
-if ! grep -q "^teacher-pages " "$logs/side" 2>/dev/null; then
+if [ -f build/web/index.html ] && grep -q "^browser-build 0 " "$logs/background"; then
+  phase browser-tests tests/web/run.sh
+  phase teacher-pages tests/teacher/run.sh
+else
   skipped browser-tests "the browser build failed"
   skipped teacher-pages "the browser build failed"
 fi
