@@ -217,7 +217,7 @@ function startWorker(worker, early, started) {
 // their requests do not hold up the program's own code on the browser's few connections.
 async function startHere(boot, started, args) {
   const files = startingFiles(keptAtStart);
-  const program = await (boot.program ?? import('./page_program.js').then((code) => code.startInPage(boot)));
+  const program = await boot.program;
   started(program.connect({
     files,
     args,
