@@ -9,8 +9,9 @@
 # The log has a heading per phase with its time, and ends with one line per phase and a closing
 # "N passed, N failed" for the whole run (each CTest test and browser check counts, any other
 # phase counts as one), each phase with its wall and processor time. The browser build runs
-# beside the check build from the start; the package is built twice at once at the lowest
-# priority, in what the check build and the tests leave idle. The logs of the phases run beside
+# beside the check build from the start, the browser tests and the teacher pages beside CTest and
+# the PostgreSQL tests; the package is built twice at once at the lowest priority, in what the
+# rest leaves idle. The real-window tests run last and alone. The logs of the phases run beside
 # the foreground follow in turn.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -190,24 +191,33 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-phase ctest env TMPDIR="$scratch" ctest --test-dir build/check --output-on-failure -j "$(nproc)" \
-  -LE window
+# Beside CTest and the PostgreSQL tests: the browser front end (both builds in build/web/), driven
+# in Chromium against the headless shots and the desktop's PDFs of build/check, then the class
+# hub's teacher pages in Chromium, against a real hub filled with a term of drills. They mostly
+# wait on the browser, and so fill what the tests leave idle; CTest yields to them (nice 10). Their
+# checks that measure real time judge it by the page's own clock, which a loaded machine does not
+# put out of step with the program as it does the test's.
+browser_line() {
+  wait_for background browser-build
+  [ -f build/web/index.html ] && grep -q "^browser-build 0 " "$logs/background" || return
+  side_phase beside 0 browser-tests tests/web/run.sh
+  side_phase beside 0 teacher-pages tests/teacher/run.sh
+}
+browser_line &
+beside=$!
+
+phase ctest env TMPDIR="$scratch" nice -n 10 ctest --test-dir build/check --output-on-failure \
+  -j "$(nproc)" -LE window
+show background
 
 # The class hub's tests once more, against a PostgreSQL server of their own.
-phase hub-tests-postgres env TMPDIR="$scratch" tests/hub/with_postgres.sh \
+phase hub-tests-postgres env TMPDIR="$scratch" nice -n 10 tests/hub/with_postgres.sh \
   ctest --test-dir build/check --output-on-failure -j "$(nproc)" -L hub
 
-# The browser front end (both builds in build/web/), driven in Chromium against the headless
-# shots and the desktop's PDFs of build/check, while the packages build behind at the lowest
-# priority; then the class hub's teacher pages in Chromium, against a real hub filled with a term
-# of drills. Some browser checks measure real time (a held key's repeat), so they do not run
-# beside CTest: with its tests beside them, even at the lowest priority, they failed now and then.
-wait_for background browser-build
+wait "$beside"
 show background
-if [ -f build/web/index.html ] && grep -q "^browser-build 0 " "$logs/background"; then
-  phase browser-tests tests/web/run.sh
-  phase teacher-pages tests/teacher/run.sh
-else
+show beside
+if ! grep -q "^browser-build 0 " "$logs/background" 2>/dev/null || [ ! -f build/web/index.html ]; then
   skipped browser-tests "the browser build failed"
   skipped teacher-pages "the browser build failed"
 fi

@@ -75,7 +75,7 @@ async function chooseRange(page, kind, view, dates) {
     await page.selectOption('select[name=range]', kind);
     await answered;
   }
-  await page.waitForTimeout(50);  // the table is drawn in the same task as the answer's JSON
+  await waitReady(page);  // the page drew what the answer says
 }
 
 // The problems of a sheet page as pdftotext -layout puts them: a line of top numbers over a line

@@ -19,6 +19,47 @@ function expect(ok, what) {
   if (!ok) throw new Error(what);
 }
 
+// The PC's key repeat: the first after half a second, then 10.9 a second.
+const kRepeatDelayMs = 500;
+const kRepeatIntervalMs = 1000 / 10.9;
+// How much later than the page the program may take a press or a release.
+const kLatencyMs = 100;
+const repeatsWhenHeld = (ms) => (ms < kRepeatDelayMs ? 0 : Math.floor((ms - kRepeatDelayMs) / kRepeatIntervalMs) + 1);
+
+// Holds `key` about `ms` with the browser's own repeats of a held key in between, and gives the
+// time the page saw it held (from its press to its release, by the page's clock, as the test's
+// clock runs apart from the page's on a loaded machine) and the keys the program was handed:
+// {heldMs, keys}.
+async function holdKey(page, key, ms) {
+  await page.evaluate((k) => {
+    if (!window.heldKeyTimes) {
+      const seen = (name) => (e) => { if (e.code === k && !e.repeat) window.heldKeyTimes[name] = performance.now(); };
+      addEventListener('keydown', seen('down'), { capture: true });
+      addEventListener('keyup', seen('up'), { capture: true });
+    }
+    window.heldKeyTimes = {};
+  }, key);
+  const before = await keysHanded(page);
+  await page.keyboard.down(key);
+  for (let i = 0; i < ms / 100; i++) {
+    await page.waitForTimeout(100);
+    await page.keyboard.down(key);  // the browser's own repeat of a held key
+  }
+  await page.keyboard.up(key);
+  await waitIdle(page);
+  const { down, up } = await page.evaluate(() => window.heldKeyTimes);
+  expect(down !== undefined && up !== undefined, `the page saw ${key} ${down === undefined ? 'no press' : 'no release'}`);
+  return { heldMs: Math.round(up - down), keys: await keysHanded(page) - before };
+}
+
+// The press and as many repeats as the PC's keyboard gives for the time held, give or take the
+// program's latency at either end.
+function expectRepeats({ heldMs, keys }) {
+  const fewest = 1 + repeatsWhenHeld(heldMs - kLatencyMs);
+  const most = 1 + repeatsWhenHeld(heldMs + kLatencyMs);
+  expect(keys >= fewest && keys <= most, `${keys} keys for a key held ${heldMs} ms (${fewest} to ${most})`);
+}
+
 export async function frontEndChecks({ browser, origin, build, check, watchConsole, consoleErrors, desktop }) {
   const freshPage = async (initScript) => {
     const context = await browser.newContext();
@@ -36,18 +77,15 @@ export async function frontEndChecks({ browser, origin, build, check, watchConso
     const before = await keysHanded(page);
     await pressKeys(page, '<Down>');
     expect(await keysHanded(page) === before + 1, 'one press, one key');
-    await page.keyboard.down('ArrowDown');
-    await page.keyboard.down('ArrowDown');  // the browser's own repeat of a held key
-    await page.waitForTimeout(200);
-    await waitIdle(page);
-    const early = await keysHanded(page) - before;
-    expect(early === 2, `${early - 1} keys for a key held 0.2 s (the PC repeats after 0.5 s)`);
-    await page.waitForTimeout(1000);
-    await page.keyboard.up('ArrowDown');
-    await waitIdle(page);
-    const held = await keysHanded(page) - before - 1;
-    // 1.2 s held: the press, then about 11 a second after the first half second.
-    expect(held >= 6 && held <= 11, `${held} keys for a key held 1.2 s`);
+    // A brief hold: no repeat before half a second. A loaded machine may stretch it; it counts
+    // only when the page saw it end well before the first repeat was due.
+    let brief;
+    for (let tries = 0; !brief || brief.heldMs >= kRepeatDelayMs - kLatencyMs; tries++) {
+      expect(tries < 5, `no hold of the key under ${kRepeatDelayMs - kLatencyMs} ms in 5 tries (${brief?.heldMs} ms)`);
+      brief = await holdKey(page, 'ArrowDown', 200);
+    }
+    expectRepeats(brief);
+    expectRepeats(await holdKey(page, 'ArrowDown', 1200));
     await context.close();
   });
 

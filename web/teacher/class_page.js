@@ -86,7 +86,7 @@ startPage(async (fail) => {
   $('toggle-open').addEventListener('click', () => toggleOpen().catch(fail));
   $('roster-form').addEventListener('submit', (event) => saveRoster(event).catch(fail));
   $('with-answers').addEventListener('change', updateLinks);
-  range = bindRangeForm($('range-form'), (next) => { range = next; drawGlance().catch(fail); });
+  range = bindRangeForm($('range-form'), (next) => { range = next; return drawGlance().catch(fail); });
   // The three calls at once: the page is drawn after the slowest, not after their sum.
   const [found, roster] = await Promise.all([theClass(), getJson(classPath(classId, '/roster')), drawGlance()]);
   info = found;

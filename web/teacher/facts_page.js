@@ -125,7 +125,7 @@ startPage(async (fail) => {
   $('title').textContent = `Facts to reteach: ${who}`;
   document.title = `Facts to reteach: ${who} – QUIZ DRILL teacher`;
   const link = () => { $('class-link').href = `class.html?id=${encodeURIComponent(classId)}&${rangeQuery(range)}`; };
-  range = bindRangeForm($('range-form'), (next) => { range = next; link(); draw().catch(fail); });
+  range = bindRangeForm($('range-form'), (next) => { range = next; link(); return draw().catch(fail); });
   link();
   $('page').hidden = false;
   await draw();

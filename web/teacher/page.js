@@ -1,7 +1,8 @@
 // The start of each page of one class (the class, one pupil, the facts): the class the address
 // names (?id=) among the teacher's own, the page's own drawing, any failure said in the status
 // line (no session: the sign-in page), and the body marked ready when it is done (data-ready:
-// the tests and the benchmark wait for it).
+// the tests and the benchmark wait for it; a new date range unmarks it until it is drawn,
+// range.js).
 import { getJson, handleFailure } from './api.js';
 
 export const $ = (id) => document.getElementById(id);

@@ -95,7 +95,7 @@ startPage(async (fail) => {
   const info = await theClass();
   $('title').textContent = `${pupil}, ${info.name}`;
   document.title = `${pupil} – QUIZ DRILL teacher`;
-  range = bindRangeForm($('range-form'), (next) => { range = next; links(); draw().catch(fail); });
+  range = bindRangeForm($('range-form'), (next) => { range = next; links(); return draw().catch(fail); });
   links();
   $('page').hidden = false;  // shown first: the charts take the width the page gives them
   await draw();

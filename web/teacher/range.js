@@ -51,8 +51,10 @@ export function describeRange(range) {
 }
 
 // Fills the range form `form` (a select named "range", date inputs "from" and "to") from the
-// address, and calls `changed(range)` with the new range whenever the teacher changes it.
+// address, and calls `changed(range)` with the new range whenever the teacher changes it. The
+// page is not ready (page.js) while a redraw that `changed` returns is under way.
 export function bindRangeForm(form, changed) {
+  let redrawing = 0;
   const range = currentRange();
   form.elements.range.value = range.kind;
   form.elements.from.value = range.from;
@@ -72,7 +74,11 @@ export function bindRangeForm(form, changed) {
     if (kind !== 'custom') { params.delete('from'); params.delete('to'); }
     history.replaceState(null, '', `?${params}`);
     customShown();
-    changed(next);
+    redrawing++;
+    document.body.dataset.ready = 'false';
+    Promise.resolve(changed(next)).finally(() => {
+      if (--redrawing === 0) document.body.dataset.ready = 'true';
+    });
   };
   form.elements.range.addEventListener('change', apply);
   form.addEventListener('submit', (event) => { event.preventDefault(); apply(); });
