@@ -3,7 +3,8 @@
 #   release   the program, its tests and benchmarks, optimised
 #   check     the tests and the fuzz targets, with clang, AddressSanitizer and
 #             UndefinedBehaviorSanitizer and warnings as errors; the program's code optimised
-#             (-O2) so that the long screen sweeps run fast, and instrumented for the fuzzers;
+#             (-O2, the hub's left at -O0 as the sweeps never run it) so that the long screen
+#             sweeps run fast, and instrumented for the fuzzers;
 #             each folder's files compiled as one unit (cmake/unity.cmake); debug information
 #             of lines only (-gline-tables-only), which is what the sanitizers' reports and a
 #             debugger's backtrace need
