@@ -1,6 +1,8 @@
 // The screen's modes, colours and text: the cell grid and the glyphs rendered into the
 // framebuffer.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "console/font.h"
@@ -163,15 +165,35 @@ void Screen::PutChar(uint8_t ch) {
   ++col_;
 }
 
+namespace {
+
+// Each glyph row's eight pixels as a mask, 0xFF where the row's bit is set (its top bit the
+// leftmost pixel): a cell's row is then drawn as one 8-byte store.
+static_assert(kCellWidth == 8, "a glyph row is one byte, its cell row eight pixels");
+constexpr auto kRowMasks = [] {
+  std::array<std::array<uint8_t, kCellWidth>, 256> masks{};
+  for (size_t bits = 0; bits < masks.size(); ++bits) {
+    std::array<uint8_t, kCellWidth>& row = masks[bits];
+    for (size_t x = 0; x < row.size(); ++x) row[x] = (bits & (0x80u >> x)) ? 0xFF : 0x00;
+  }
+  return masks;
+}();
+
+}  // namespace
+
 void Screen::RenderCell(int row, int column) {
   const Cell& cell = cells_[CellIndex(row, column)];
   const auto& glyph = FontGlyph(cell.ch);
+  constexpr uint64_t kEveryByte = 0x0101010101010101u;
+  const uint64_t fg = kEveryByte * cell.fg;
+  const uint64_t bg = kEveryByte * cell.bg;
   uint8_t* origin =
       pixels_.data() + (row - 1) * kCellHeight * kScreenWidth + (column - 1) * kCellWidth;
   for (int y = 0; y < kCellHeight; ++y) {
-    uint8_t bits = glyph[static_cast<size_t>(y)];
-    uint8_t* line = origin + y * kScreenWidth;
-    for (int x = 0; x < kCellWidth; ++x) line[x] = (bits & (0x80 >> x)) ? cell.fg : cell.bg;
+    uint64_t mask;
+    std::memcpy(&mask, kRowMasks[glyph[static_cast<size_t>(y)]].data(), sizeof mask);
+    const uint64_t line = (fg & mask) | (bg & ~mask);
+    std::memcpy(origin + y * kScreenWidth, &line, sizeof line);
   }
 }
 

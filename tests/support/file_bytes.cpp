@@ -1,7 +1,7 @@
 #include "support/file_bytes.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace qd::test {
@@ -9,7 +9,10 @@ namespace qd::test {
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::string(kMissingFile);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // In one block, not a character at a time: the sweeps read every file after every step.
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
