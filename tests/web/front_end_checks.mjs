@@ -237,7 +237,9 @@ export async function frontEndChecks({ browser, origin, build, check, watchConso
     const { context, page } = await freshPage(() => {
       Object.defineProperty(window, 'indexedDB', { value: undefined });
     });
-    const note = await page.locator('#note');
+    // The Asyncify build's first screen can come before the page has looked for its storage.
+    const note = page.locator('#note');
+    await note.waitFor({ state: 'visible', timeout: 10_000 }).catch(() => {});
     expect(await note.isVisible(), 'a line beside the screen says the files are not kept');
     expect(/does not let the page keep files/.test(await note.textContent()), await note.textContent());
     await pressKeys(page, kSaveSetupLine);

@@ -213,7 +213,11 @@ export async function pageChecks({ browser, origin, build, check, watchConsole, 
       await pressKeys(page, '<Esc> <Esc> <Esc>');
     }
     await page.selectOption('#paper', 'a4');
+    // Read once the page is set up (the program is started after the paper's choice is read): the
+    // Asyncify build sets up the rest of the page only after the program's first screen.
     await page.reload();
+    await page.waitForFunction(() => window.quizdrill?.firstFrame, null, { timeout: 20_000 });
+    await waitIdle(page);
     expect(await page.inputValue('#paper') === 'a4', 'A4 is remembered');
     await context.close();
   });
