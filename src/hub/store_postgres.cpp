@@ -559,6 +559,8 @@ class PostgresStore final : public Store {
   // on its own (committed before its answer comes back): a commit of many pupils' rows is one
   // round trip to the database. The first of the same class and id in the commit is the one
   // stored; the rows new to the class come back, and only theirs go with their problems asked.
+  // Rows go in in the order of class and id, so that two commits at once that share ids wait
+  // for each other in one order and never deadlock.
   std::vector<BatchOutcome> AddResults(std::span<const ResultBatch> batches) override {
     ResultColumns columns;
     for (const ResultBatch& batch : batches) {
@@ -572,7 +574,8 @@ class PostgresStore final : public Store {
         " $12::int[], $13::text[], $14::int[], $15::float8[], $16::text[]) WITH ORDINALITY"
         " AS s(class_id, row_id, pupil, date, time, operation, quiz_mode, set_number, problems,"
         " right_count, score, seconds, missed, asked_problems, asked_seconds, asked, n)),"
-        " first AS (SELECT DISTINCT ON (class_id, row_id) * FROM sent ORDER BY class_id, row_id, n),"
+        " first AS (SELECT DISTINCT ON (class_id, row_id) * FROM sent ORDER BY class_id, row_id, "
+        "n),"
         " stored AS (INSERT INTO results (class_id, row_id, pupil, date, time, operation,"
         " quiz_mode, set_number, problems, right_count, score, seconds, missed, asked_problems,"
         " asked_seconds) SELECT class_id, row_id, pupil, date, time, operation, quiz_mode,"
@@ -601,6 +604,10 @@ class PostgresStore final : public Store {
     }
     return outcomes;
   }
+
+  // A second commit is written while the first waits for its sync, and the server syncs
+  // them together; more gained nothing measurable.
+  int ConcurrentCommits() const override { return 2; }
 
   std::unique_ptr<ResultReader> ReadClassResults(int64_t class_id, const ResultFilter& filter,
                                                  bool with_asked) override {
