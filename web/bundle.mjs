@@ -3,9 +3,13 @@
 // module it imports before the next can be asked for:
 //   OUT/main.js          the page
 //   OUT/worker.js        the Worker build's worker, with the program's glue (GLUE_DIR/quizdrill-worker.js)
-//   OUT/page_program.js  the Asyncify build's side, with its glue (GLUE_DIR/quizdrill-asyncify.js)
+//   OUT/page_program.js  the Asyncify build's side, with its glue (GLUE_DIR/quizdrill-asyncify.js),
+//                        as a classic script whose exports are `self.qdPageProgram`
 // The page loads page_program.js only where it runs the Asyncify build, and print/printouts.js
-// stays a module of its own (web/print/build.sh puts it there).
+// stays a module of its own (web/print/build.sh puts it there). page_program.js is a classic
+// script because the browser keeps the compiled code of the classic scripts its service worker
+// keeps (compiled at the worker's install), and not of modules: on a repeat visit the largest
+// script of the start is neither parsed nor compiled function by function.
 import { build } from 'esbuild';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -33,14 +37,9 @@ if (!glueDir || !out) {
   console.error('usage: node web/bundle.mjs GLUE_DIR OUT');
   process.exit(2);
 }
-await build({
-  entryPoints: ['main.js', 'worker.js', 'page_program.js'].map((name) => join(here, name)),
-  outdir: out,
-  bundle: true,
-  format: 'esm',
-  target: 'es2022',
-  minify: true,
-  legalComments: 'none',
-  logLevel: 'warning',
-  plugins: [pagePaths(glueDir)],
-});
+const common = { outdir: out, bundle: true, target: 'es2022', minify: true, legalComments: 'none', logLevel: 'warning',
+                 plugins: [pagePaths(glueDir)] };
+await build({ ...common, entryPoints: ['main.js', 'worker.js'].map((name) => join(here, name)), format: 'esm' });
+// The page's folder is page_program.js's own (index.html loads it from there).
+await build({ ...common, entryPoints: [join(here, 'page_program.js')], format: 'iife', globalName: 'qdPageProgram',
+              define: { 'import.meta.url': 'document.baseURI' } });

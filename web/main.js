@@ -212,10 +212,12 @@ function startWorker(worker, early, started) {
 }
 
 // The program on this page, begun by the page's head (page_program.js): this page's side handed to
-// it, with the files and `args` (a Promise, for a hub's page).
+// it, with the files and `args` (a Promise, for a hub's page). The shipped files are fetched only
+// now, once its first screen is up (the program opens no file before), so that on a first visit
+// their requests do not hold up the program's own code on the browser's few connections.
 async function startHere(boot, started, args) {
-  const files = startingFiles(keptAtStart, boot.shipped);
-  const program = await (boot.program ?? import('./page_program.js').then((code) => code.startInPage(boot)));
+  const files = startingFiles(keptAtStart);
+  const program = await boot.program;
   started(program.connect({
     files,
     args,

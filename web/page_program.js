@@ -1,8 +1,8 @@
 // The Asyncify build's side of the page: the program runs on the page's own thread and sleeps
-// (Asyncify) whenever it waits; a key or an upload wakes it at once. The page's head imports this
-// module and begins it at once (startInPage): the module is made as soon as its code is compiled,
-// and on a page no class hub serves the program runs as soon as that is known, drawing its first
-// screen before the page's own module (main.js) has run. main.js then connects the rest of the
+// (Asyncify) whenever it waits; a key or an upload wakes it at once. The page's head loads this
+// (bundled as a classic script, web/bundle.mjs) and begins it at once (startInPage): the module
+// is made as soon as its code is compiled, and on a page no class hub serves the program runs as
+// soon as that is known, drawing its first screen before the page's own module (main.js) has run. main.js then connects the rest of the
 // page: the keys, the files, the notes, and on a hub's page who is drilling. The program's files
 // are put in place at its first wait for a key, which lasts until they are.
 import { forgetFile, kDiskFullError, kDiskMediaError, setUpFolder, takeFile } from './program_files.js';

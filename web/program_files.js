@@ -82,7 +82,8 @@ export function fetchShipped() {
 
 // The files the program starts with: those the browser kept (a Promise of name -> bytes) and the
 // shipped ones, fresh. A shipped file that does not come is missing, as on a disk without it.
-export async function startingFiles(kept, shipped = fetchShipped()) {
+export async function startingFiles(kept) {
+  const shipped = fetchShipped();
   const fresh = await Promise.all(kShippedFiles.map(async (name) => {
     try {
       const response = await shipped[name];

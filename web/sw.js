@@ -8,8 +8,21 @@ const kFiles = BUILD_FILES;
 const kCache = `quizdrill-${kVersion}`;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)));
+  event.waitUntil(Promise.all([caches.open(kCache).then((cache) => cache.addAll(kFiles)), answeredByTheBrowser(event)]));
 });
+
+// Where the browser can (its service worker static routes), it answers the build's files from this
+// version's cache itself, without waking this worker's script for each: every GET of this origin
+// without a query (what the cache lacks it fetches from the network, as the handler below does).
+// The rest comes to the handler below.
+function answeredByTheBrowser(event) {
+  if (!event.addRoutes) return null;
+  const { protocol, hostname, port } = location;
+  return event.addRoutes({
+    condition: { urlPattern: new URLPattern({ protocol: protocol.slice(0, -1), hostname, port, search: '' }), requestMethod: 'GET' },
+    source: { cacheName: kCache },
+  }).catch((e) => console.warn(`QUIZ DRILL's service worker answers every file itself: ${e?.message ?? e}`));
+}
 
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {

@@ -115,21 +115,28 @@ export async function pageChecks({ browser, origin, build, check, watchConsole, 
     await context.close();
   });
 
-  await check(`${build}: a missing .wasm says what failed, with a button to try again`, async () => {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await page.route(/quizdrill-(worker|asyncify)\.wasm$/, (route) => route.fulfill({ status: 404, body: 'not found' }));
-    await page.goto(origin);
-    await page.waitForSelector('#load-failed:not([hidden])', { timeout: 20_000 });
-    const text = await page.textContent('#load-failed');
-    expect(new RegExp(`could not start: the file quizdrill-${build}\\.wasm did not load \\(404`).test(text), text);
-    expect(await page.isVisible('#try-again'), 'a Try again button');
-    await page.unroute(/quizdrill-(worker|asyncify)\.wasm$/);
-    await page.click('#try-again');
-    await page.waitForFunction(() => window.quizdrill?.firstFrame);
-    await page.evaluate(() => window.quizdrill.firstFrame);
-    await context.close();
-  });
+  // A file of the start that does not come: the failed-start line says which, and Try again
+  // starts the program once it comes.
+  const missing = [{ file: `quizdrill-${build}.wasm`, says: `the file quizdrill-${build}\\.wasm did not load \\(404` }];
+  if (build === 'asyncify') missing.push({ file: 'page_program.js', says: 'its code did not load \\(the file page_program\\.js did not load\\)' });
+  for (const { file, says } of missing) {
+    await check(`${build}: a missing ${file} says what failed, with a button to try again`, async () => {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      const address = new RegExp(`/${file.replace('.', '\\.')}$`);
+      await page.route(address, (route) => route.fulfill({ status: 404, body: 'not found' }));
+      await page.goto(origin);
+      await page.waitForSelector('#load-failed:not([hidden])', { timeout: 20_000 });
+      const text = await page.textContent('#load-failed');
+      expect(new RegExp(`could not start: ${says}`).test(text), text);
+      expect(await page.isVisible('#try-again'), 'a Try again button');
+      await page.unroute(address);
+      await page.click('#try-again');
+      await page.waitForFunction(() => window.quizdrill?.firstFrame);
+      await page.evaluate(() => window.quizdrill.firstFrame);
+      await context.close();
+    });
+  }
 
   await check(`${build}: the printouts' code is not waited for: the first frame comes while it is held back`, async () => {
     const context = await browser.newContext();
