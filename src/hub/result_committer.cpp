@@ -11,15 +11,18 @@ constexpr std::size_t kMaxRowsPerCommit = 20000;
 
 }  // namespace
 
-ResultCommitter::ResultCommitter(Store& store) : store_(store), thread_([this] { CommitLoop(); }) {}
+ResultCommitter::ResultCommitter(Store& store) : store_(store) {
+  for (int i = 0; i < store.ConcurrentCommits(); ++i)
+    threads_.emplace_back([this] { CommitLoop(); });
+}
 
 ResultCommitter::~ResultCommitter() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  arrived_.notify_one();
-  thread_.join();
+  arrived_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
 }
 
 BatchOutcome ResultCommitter::Commit(ResultBatch batch) {

@@ -1,6 +1,8 @@
 // Group commit: the rows of the requests that arrive while the store is busy with a commit are
 // stored together in the next one, so that one sync of the disk acknowledges many pupils' rows.
-// A request waits only for the commit that holds its rows, never for a timer.
+// A request waits only for the commit that holds its rows, never for a timer. A store that
+// takes several writers at once (a database server) gets as many commits in flight, each with
+// what was waiting when it began.
 #pragma once
 
 #include <condition_variable>
@@ -8,6 +10,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "hub/store.h"
 
@@ -37,7 +40,7 @@ class ResultCommitter {
   std::condition_variable arrived_;
   std::deque<Waiting> waiting_;
   bool stopping_ = false;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace qd::hub

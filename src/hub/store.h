@@ -124,6 +124,9 @@ class Store {
                              const std::string& pupil) = 0;
   virtual std::optional<PupilToken> FindPupilToken(const std::string& token_hash) = 0;
 
+  // How many AddResults may run at once to good effect: one for a database file with a single
+  // writer, more for a server that writes several transactions at once.
+  virtual int ConcurrentCommits() const { return 1; }
   // Stores every batch in one commit (group commit: what arrives together is synced once), a
   // row whose class already has its id counted as `already`. One outcome per batch, in order.
   virtual std::vector<BatchOutcome> AddResults(std::span<const ResultBatch> batches) = 0;

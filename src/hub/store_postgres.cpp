@@ -137,7 +137,7 @@ class ArrayParam {
 // The rows of a commit as one array per column of the results table.
 struct ResultColumns {
   ArrayParam class_id, row_id, pupil, date, time, operation, quiz_mode, set, problems, right, score,
-      seconds, missed, asked_problems, asked_seconds;
+      seconds, missed, asked_problems, asked_seconds, asked;
   void Add(const ResultBatch& batch, const ResultRow& row) {
     char score_text[32], seconds_text[32];
     std::snprintf(score_text, sizeof score_text, "%.17g", row.score);
@@ -151,6 +151,7 @@ struct ResultColumns {
     missed.Add(row.missed);
     asked_problems.Add(std::to_string(row.asked_problems));
     asked_seconds.Add(std::string(seconds_text));
+    asked.Add(row.asked);
   }
 };
 
@@ -554,58 +555,59 @@ class PostgresStore final : public Store {
     return PupilToken{rows.Int(0, 0), rows.Text(0, 1)};
   }
 
-  // The rows of every batch in two statements (results, then the new rows' problems asked),
-  // each a list of columns unnested by the server: a commit of many pupils' rows takes a few
-  // round trips, not two per row.
+  // The rows of every batch in one statement, a list of columns unnested by the server, run
+  // on its own (committed before its answer comes back): a commit of many pupils' rows is one
+  // round trip to the database. The first of the same class and id in the commit is the one
+  // stored; the rows new to the class come back, and only theirs go with their problems asked.
+  // Rows go in in the order of class and id, so that two commits at once that share ids wait
+  // for each other in one order and never deadlock.
   std::vector<BatchOutcome> AddResults(std::span<const ResultBatch> batches) override {
     ResultColumns columns;
     for (const ResultBatch& batch : batches) {
       for (const ResultRow& row : batch.rows) columns.Add(batch, row);
     }
     auto c = pool_.Borrow();
-    Transaction transaction(*c);
     const Rows inserted(
         *c,
-        "INSERT INTO results (class_id, row_id, pupil, date, time, operation, quiz_mode,"
+        "WITH sent AS (SELECT * FROM unnest($1::bigint[], $2::text[], $3::text[], $4::text[],"
+        " $5::text[], $6::text[], $7::int[], $8::int[], $9::int[], $10::int[], $11::float8[],"
+        " $12::int[], $13::text[], $14::int[], $15::float8[], $16::text[]) WITH ORDINALITY"
+        " AS s(class_id, row_id, pupil, date, time, operation, quiz_mode, set_number, problems,"
+        " right_count, score, seconds, missed, asked_problems, asked_seconds, asked, n)),"
+        " first AS (SELECT DISTINCT ON (class_id, row_id) * FROM sent ORDER BY class_id, row_id, "
+        "n),"
+        " stored AS (INSERT INTO results (class_id, row_id, pupil, date, time, operation,"
+        " quiz_mode, set_number, problems, right_count, score, seconds, missed, asked_problems,"
+        " asked_seconds) SELECT class_id, row_id, pupil, date, time, operation, quiz_mode,"
         " set_number, problems, right_count, score, seconds, missed, asked_problems,"
-        " asked_seconds)"
-        " SELECT * FROM unnest($1::bigint[], $2::text[], $3::text[], $4::text[], $5::text[],"
-        " $6::text[], $7::int[], $8::int[], $9::int[], $10::int[], $11::float8[], $12::int[],"
-        " $13::text[], $14::int[], $15::float8[]) ON CONFLICT DO NOTHING"
-        " RETURNING class_id, row_id",
+        " asked_seconds FROM first ON CONFLICT DO NOTHING RETURNING class_id, row_id),"
+        " asked AS (INSERT INTO results_asked (class_id, row_id, asked)"
+        " SELECT f.class_id, f.row_id, f.asked FROM first f JOIN stored USING (class_id, row_id)"
+        " WHERE f.asked IS NOT NULL)"
+        " SELECT class_id, row_id FROM stored",
         {columns.class_id.Text(), columns.row_id.Text(), columns.pupil.Text(), columns.date.Text(),
          columns.time.Text(), columns.operation.Text(), columns.quiz_mode.Text(),
          columns.set.Text(), columns.problems.Text(), columns.right.Text(), columns.score.Text(),
          columns.seconds.Text(), columns.missed.Text(), columns.asked_problems.Text(),
-         columns.asked_seconds.Text()});
+         columns.asked_seconds.Text(), columns.asked.Text()});
     std::set<std::pair<int64_t, std::string>> fresh;
     for (int i = 0; i < inserted.Count(); ++i)
       fresh.emplace(inserted.Int(i, 0), inserted.Text(i, 1));
     std::vector<BatchOutcome> outcomes;
-    ArrayParam asked_class, asked_row, asked;
     for (const ResultBatch& batch : batches) {
       BatchOutcome outcome;
       for (const ResultRow& row : batch.rows) {
-        // The first of the same id in this commit is the one stored; a later one is `already`.
-        const bool is_new = fresh.erase({batch.class_id, row.id}) == 1;
-        (is_new ? outcome.stored : outcome.already) += 1;
-        if (is_new && row.asked) {
-          asked_class.Add(std::to_string(batch.class_id));
-          asked_row.Add(row.id);
-          asked.Add(*row.asked);
-        }
+        // The first of an id is the one stored; a later one is `already`.
+        (fresh.erase({batch.class_id, row.id}) == 1 ? outcome.stored : outcome.already) += 1;
       }
       outcomes.push_back(outcome);
     }
-    if (!asked.empty()) {
-      Rows(*c,
-           "INSERT INTO results_asked (class_id, row_id, asked)"
-           " SELECT * FROM unnest($1::bigint[], $2::text[], $3::text[])",
-           {asked_class.Text(), asked_row.Text(), asked.Text()});
-    }
-    transaction.Commit();
     return outcomes;
   }
+
+  // A second commit is written while the first waits for its sync, and the server syncs
+  // them together; more gained nothing measurable.
+  int ConcurrentCommits() const override { return 2; }
 
   std::unique_ptr<ResultReader> ReadClassResults(int64_t class_id, const ResultFilter& filter,
                                                  bool with_asked) override {
