@@ -35,13 +35,11 @@ export function keepToken(pupil, token) {
   remember(kClassKey, joined);
 }
 
-// Whether the page comes from a class hub: the hub marks every answer with X-QuizDrill-Hub
-// (a HEAD of the page itself, which any server answers, so that no error is logged elsewhere).
-// `asked` is that HEAD's answer when the page's head asked already (null when it failed).
-export async function servedByHub(asked = fetch(location.href, { method: 'HEAD', cache: 'no-store' })) {
+// Whether the page comes from a class hub: `hubAnswer` is the page's head's answer (index.html,
+// from the marks the hub puts on every answer), a Promise of true or false.
+async function servedByHub(hubAnswer) {
   try {
-    const answer = await asked;
-    return answer?.headers.get('X-QuizDrill-Hub') === '1';
+    return (await hubAnswer) === true;
   } catch {
     return false;
   }

@@ -33,14 +33,17 @@ constexpr std::chrono::seconds kKeepAlive{15};
 constexpr int kMallocArenas = 4;
 
 // The headers of every answer: cross-origin isolation for the browser build (its worker blocks
-// on shared memory), no guessing of types, and the mark by which the browser build's page knows
-// that a class hub serves it (and asks who is drilling) rather than a plain web server.
+// on shared memory), no guessing of types, and the marks by which the browser build's page knows
+// that a class hub serves it (and asks who is drilling) rather than a plain web server: the
+// page reads its own Server-Timing at once, and asks for X-QuizDrill-Hub (a HEAD of itself) only
+// where a service worker's script answered it.
 const httplib::Headers kEveryAnswer{
     {"Cross-Origin-Opener-Policy", "same-origin"},
     {"Cross-Origin-Embedder-Policy", "require-corp"},
     {"Cross-Origin-Resource-Policy", "same-origin"},
     {"X-Content-Type-Options", "nosniff"},
     {"X-QuizDrill-Hub", "1"},
+    {"Server-Timing", "quizdrill-hub"},
 };
 
 // Pupils' programs connect in bursts (a class finishing a set together). The library listens

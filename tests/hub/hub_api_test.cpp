@@ -468,6 +468,9 @@ TEST_F(HubApiTest, ServesTheBrowserBuildWithTheIsolationHeaders) {
   EXPECT_EQ(page->body, kIndexPage);
   EXPECT_EQ(page->get_header_value("Cross-Origin-Opener-Policy"), "same-origin");
   EXPECT_EQ(page->get_header_value("Cross-Origin-Embedder-Policy"), "require-corp");
+  // The marks by which the page knows the hub's (web/index.html).
+  EXPECT_EQ(page->get_header_value("Server-Timing"), "quizdrill-hub");
+  EXPECT_EQ(page->get_header_value("X-QuizDrill-Hub"), "1");
   auto health = smith_->Get("/healthz");
   ASSERT_TRUE(health);
   EXPECT_EQ(health->status, 200);

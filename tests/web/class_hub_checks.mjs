@@ -3,6 +3,7 @@
 // mouse and by keyboard), each finishes a drill; one goes offline, finishes two more, and is
 // reloaded while the hub still cannot be reached; once it can, the hub holds every row exactly
 // once, with the right names and problems asked. The page says how many results wait meanwhile.
+// Whether the hub serves it each page knows from the page's own answer, asking nothing more.
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -155,11 +156,22 @@ async function resultsCsv(page) {
   return new TextDecoder().decode(new Uint8Array(bytes));
 }
 
+// The HEAD requests a context's pages make: a page asks one only where a service worker's script
+// answered it (index.html), so none on these starts.
+function headsAsked(context) {
+  const heads = [];
+  context.on('request', (request) => { if (request.method() === 'HEAD') heads.push(request.url()); });
+  return () => {
+    if (heads.length) throw new Error(`the page asked ${heads.join(', ')} to know whether the hub serves it`);
+  };
+}
+
 // A page no hub serves: the name field beside the screen, remembered, names the pupil in
 // RESULTS.CSV from the next start.
 async function plainPageChecks({ browser, check, plainOrigin }) {
-  await check('asyncify: the plain page\'s name field is remembered and names the rows', async () => {
+  await check('asyncify: the plain page\'s name field is remembered and names the rows; it asks no HEAD to know it is no hub\'s', async () => {
     const context = await browser.newContext();
+    const noHeads = headsAsked(context);
     const page = await context.newPage();
     await page.goto(plainOrigin, { waitUntil: 'load' });
     await started(page, 'asyncify');
@@ -170,6 +182,7 @@ async function plainPageChecks({ browser, check, plainOrigin }) {
     const kept = await page.locator('#pupil-name').inputValue();
     if (kept !== 'Zoë') throw new Error(`the field says ${kept} after a reload`);
     if (await page.locator('#pupil-form').count() > 0) throw new Error('a plain page asks for a class');
+    noHeads();
     await pressKeys(page, `${kOneProblemSetup} ${kDrill}`);
     const csv = await resultsCsv(page);
     if (!csv.includes(',Zoë,Add,1,1,1,1,100.0,,,5+5:1,')) throw new Error(`RESULTS.CSV holds ${csv}`);
@@ -187,6 +200,7 @@ export async function classHubChecks({ browser, check, buildDir, webDir, plainOr
       const made = await teacher.addClass(`4B ${build}`, ['Ann', 'Bob']);
       const ann = await (await hubContext(browser, build, errors)).newPage();
       const bobContext = await hubContext(browser, build, errors);
+      const noHeads = headsAsked(bobContext);
       const bob = await bobContext.newPage();
       const hubRows = () => teacher.rows(made.id);
 
@@ -207,6 +221,8 @@ export async function classHubChecks({ browser, check, buildDir, webDir, plainOr
         const change = await ann.locator('#change-pupil').textContent();
         if (change !== 'Not Ann? Change pupil') throw new Error(`the pupil line says ${change}`);
       });
+
+      await check(`${build}: the hub's page knew it from its own answer, without a HEAD`, () => noHeads());
 
       await check(`${build}: rows finished offline and kept over a reload reach the hub once`, async () => {
         await bobContext.setOffline(true);
