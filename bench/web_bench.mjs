@@ -2,7 +2,9 @@
 //  - first frame: ms from navigation start to the first frame on the canvas, both builds, on a
 //    first visit (a fresh browser profile each load) and on a repeat visit (the service worker
 //    installed), each the median and worst of 7 loads, against the floor page in the same run:
-//    a 640 x 350 canvas filled by a tiny wasm (bench/floor/), served the same way;
+//    a 640 x 350 canvas filled by a tiny wasm (bench/floor/), served the same way; for the
+//    Worker build also that floor with its wasm run in a worker, the least a program in a
+//    worker can take (floor_worker.html);
 //  - the gzipped size of each .wasm file;
 //  - key to canvas: ms from a Down key's keydown to the frame that shows it, in the setup table
 //    (median of 40 keys), both builds;
@@ -44,7 +46,7 @@ const firstFrameMs = (page) => page.evaluate(() => performance.getEntriesByName(
 function buildFloor() {
   const dir = resolve(repo, 'build/web-floor');
   mkdirSync(dir, { recursive: true });
-  copyFileSync(join(repo, 'bench/floor/floor.html'), join(dir, 'floor.html'));
+  for (const name of ['floor.html', 'floor_worker.html', 'floor_worker.js']) copyFileSync(join(repo, 'bench/floor', name), join(dir, name));
   execFileSync('emcc', ['-O2', '--no-entry', '-sSTANDALONE_WASM', '-sTOTAL_STACK=65536', '-sINITIAL_MEMORY=2MB',
                         join(repo, 'bench/floor/floor.c'), '-o', join(dir, 'floor.wasm')], { stdio: 'inherit' });
   execFileSync(process.execPath, [join(repo, 'web/compress.mjs'), dir], { stdio: 'inherit' });
@@ -180,6 +182,7 @@ async function measure(browser, { floorOrigin, origin, compareOrigin }, build) {
   const targets = [{ what: 'floor', url: `${floorOrigin}floor.html`, open: openFloor },
                    { what: build, url: origin, open: openPage }];
   if (compareOrigin) targets.push({ what: `${build} of ${compareDir}`, url: compareOrigin, open: openPage });
+  if (build === 'worker') targets.push({ what: 'floor in a worker', url: `${floorOrigin}floor_worker.html`, open: openFloor });
   const visits = [['first visit', await firstVisits(browser, targets)],
                   ['repeat visit with the service worker', await repeatVisits(browser, targets)]];
   for (const [visit, [floor, ...pages]] of visits) {

@@ -559,8 +559,11 @@ class PostgresStore final : public Store {
   // on its own (committed before its answer comes back): a commit of many pupils' rows is one
   // round trip to the database. The first of the same class and id in the commit is the one
   // stored; the rows new to the class come back, and only theirs go with their problems asked.
-  // Rows go in in the order of class and id, so that two commits at once that share ids wait
-  // for each other in one order and never deadlock.
+  // Rows go in in the order they are read (class, date, time, pupil, id): a commit's rows of a
+  // class lie side by side, and a term's read walks fewer pages. Two commits at once that share
+  // rows take them in that one order too, so they wait for each other rather than deadlock (only
+  // ids sent again with other facts could meet the other way round: the database then refuses
+  // one of the commits, a 503 that its senders retry).
   std::vector<BatchOutcome> AddResults(std::span<const ResultBatch> batches) override {
     ResultColumns columns;
     for (const ResultBatch& batch : batches) {
@@ -580,7 +583,8 @@ class PostgresStore final : public Store {
         " quiz_mode, set_number, problems, right_count, score, seconds, missed, asked_problems,"
         " asked_seconds) SELECT class_id, row_id, pupil, date, time, operation, quiz_mode,"
         " set_number, problems, right_count, score, seconds, missed, asked_problems,"
-        " asked_seconds FROM first ON CONFLICT DO NOTHING RETURNING class_id, row_id),"
+        " asked_seconds FROM first ORDER BY class_id, date, time, pupil, row_id"
+        " ON CONFLICT DO NOTHING RETURNING class_id, row_id),"
         " asked AS (INSERT INTO results_asked (class_id, row_id, asked)"
         " SELECT f.class_id, f.row_id, f.asked FROM first f JOIN stored USING (class_id, row_id)"
         " WHERE f.asked IS NOT NULL)"
