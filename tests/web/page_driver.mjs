@@ -29,13 +29,24 @@ export async function pressKeys(page, script) {
     if (wait) {
       await page.waitForTimeout(Number(wait[1]) * 1000);
     } else if (kKeyNames[token]) {
-      await page.keyboard.press(kKeyNames[token]);
+      await tap(page, kKeyNames[token]);
     } else if (token.startsWith('<')) {
       throw new Error(`no key for ${token}`);
     } else {
-      for (const ch of token) await page.keyboard.press(ch);
+      for (const ch of token) await tap(page, ch);
     }
     await waitIdle(page);
+  }
+}
+
+// A key pressed and released at once: with the release sent only after the press's round trip,
+// a loaded machine can hold the key for half a second, and the program then repeats it as a PC
+// does. Keys with modifiers go through keyboard.press, which orders them.
+async function tap(page, key) {
+  if (key.includes('+')) {
+    await page.keyboard.press(key);
+  } else {
+    await Promise.all([page.keyboard.down(key), page.keyboard.up(key)]);
   }
 }
 
