@@ -8,6 +8,7 @@
 
 #include "hub/store.h"
 #include "hub_process.h"
+#include "store_fixture.h"
 
 namespace qd::hub::test {
 namespace {
@@ -43,14 +44,11 @@ bool Matches(const Sent& sent, const ResultFilter& f) {
          (f.operation.empty() || sent.row.operation == f.operation);
 }
 
-class StoreReadTest : public ::testing::Test {
+class StoreReadTest : public StoreWithTwoClasses {
  protected:
   void SetUp() override {
-    store_ = OpenStore(place_.folder().string(), place_.database_url());
-    ASSERT_TRUE(store_->AddTeacher("Ms Ames", "x"));
-    const int64_t teacher = store_->FindTeacher("Ms Ames")->id;
-    class_ = store_->AddClass(teacher, "4B", "ABCDEF")->id;
-    other_ = store_->AddClass(teacher, "4C", "GHJKMN")->id;
+    StoreWithTwoClasses::SetUp();
+    if (HasFatalFailure()) return;
     // Sent in an order other than the reading order, each row a batch of its own, with the
     // other class's rows between.
     std::vector<ResultBatch> batches;
@@ -75,9 +73,6 @@ class StoreReadTest : public ::testing::Test {
     return keys;
   }
 
-  HubPlace place_;
-  std::unique_ptr<Store> store_;
-  int64_t class_ = 0, other_ = 0;
   std::vector<Sent> sent_;
 };
 

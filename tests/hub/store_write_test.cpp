@@ -9,6 +9,7 @@
 
 #include "hub/store.h"
 #include "hub_process.h"
+#include "store_fixture.h"
 
 namespace qd::hub::test {
 namespace {
@@ -26,20 +27,7 @@ ResultRow Changed(int n) {
   return row;
 }
 
-class StoreWriteTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    store_ = OpenStore(place_.folder().string(), place_.database_url());
-    ASSERT_TRUE(store_->AddTeacher("Ms Ames", "x"));
-    const int64_t teacher = store_->FindTeacher("Ms Ames")->id;
-    class_ = store_->AddClass(teacher, "4B", "ABCDEF")->id;
-    other_ = store_->AddClass(teacher, "4C", "GHJKMN")->id;
-  }
-
-  HubPlace place_;
-  std::unique_ptr<Store> store_;
-  int64_t class_ = 0, other_ = 0;
-};
+class StoreWriteTest : public StoreWithTwoClasses {};
 
 TEST_F(StoreWriteTest, AnIdSentTwiceInOneCommitIsStoredOnceAsFirstSent) {
   store_->AddResults(std::vector<ResultBatch>{{class_, "Al", {Sample(1)}}});
