@@ -19,8 +19,9 @@
 // node bench/web_bench.mjs [--first-frames] [--compare=DIR] [--loads=N] [--build=worker|asyncify]
 // (after scripts/web.sh; QD_WEB_DIR, QD_CHROMIUM as for tests/web; --first-frames measures the
 // sizes and first frames only; --compare measures the first frames of another build of the page,
-// e.g. a copy of build/web made before a change, in the same run; --loads the loads of each
-// median, 7 unless given; --build measures that build alone)
+// e.g. a copy of build/web made before a change, in the same run, and the median of the two's
+// differences load by load; --loads the loads of each median, 7 unless given; --build measures
+// that build alone)
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
@@ -138,6 +139,17 @@ function sayFirstFrames(what, times, floor) {
   console.log(`${what}: first frame median ${ms(m)}, worst ${ms(Math.max(...times))} (${kLoads} loads)${against}`);
 }
 
+// Two pages' first frames load by load: each load of `times` less the load of `against` in the
+// same round, so that the machine's load, which drifts from round to round far more than a
+// change moves a first frame, falls out. Two copies of one build came out 1-11 ms apart on 2
+// cores, which is what a change must beat.
+function sayPaired(what, times, against) {
+  const differences = times.map((t, i) => t - against[i]);
+  const faster = differences.filter((d) => d < 0).length;
+  console.log(`${what}: median difference load by load ${median(differences) > 0 ? '+' : ''}${ms(median(differences))} ` +
+              `(faster in ${faster} of ${differences.length} rounds)`);
+}
+
 // Key to canvas: from a key's keydown time stamp to the first frame put on the canvas after it,
 // for Down and Up keys that move the setup table's bar. Keys that brought no frame within 2 s
 // are counted apart.
@@ -196,6 +208,7 @@ async function measure({ browser, bare }, { floorOrigin, origin, compareOrigin }
   for (const [visit, [floor, ...pages]] of visits) {
     sayFirstFrames(`floor (${build}'s server), ${visit}`, floor);
     pages.forEach((times, i) => sayFirstFrames(`${targets[i + 1].what}, ${visit}`, times, floor));
+    if (compareOrigin) sayPaired(`${targets[2].what} against ${build}, ${visit}`, pages[1], pages[0]);
   }
   if (firstFramesOnly) return;
   const context = await browser.newContext();
