@@ -20,6 +20,7 @@ class Connection {
     this.answers = new Map();  // id -> {resolve, reject}
     this.listeners = new Set();  // (method, params, sessionId) => void
     let pending = '';
+    for (const pipe of [toBrowser, fromBrowser]) pipe.on('error', (e) => this.closed(`its pipe broke (${e.message})`));
     fromBrowser.setEncoding('utf8');
     fromBrowser.on('data', (chunk) => {
       const parts = (pending + chunk).split('\0');
@@ -39,7 +40,15 @@ class Connection {
     else answer.resolve(message.result);
   }
 
+  // The browser is gone: every answer still awaited fails, rather than waiting for ever.
+  closed(why) {
+    this.gone ??= why;
+    for (const answer of this.answers.values()) answer.reject(new Error(`${answer.method}: ${why}`));
+    this.answers.clear();
+  }
+
   send(method, params = {}, sessionId = undefined) {
+    if (this.gone) return Promise.reject(new Error(`${method}: ${this.gone}`));
     const id = this.nextId++;
     this.toBrowser.write(`${JSON.stringify({ id, method, params, sessionId })}\0`);
     return new Promise((resolve, reject) => { this.answers.set(id, { resolve, reject, method }); });
@@ -109,7 +118,8 @@ class BareBrowser {
   }
 
   async close() {
-    const exited = new Promise((resolve) => this.child.once('exit', resolve));
+    const exited = this.child.exitCode !== null ? Promise.resolve()
+                                                : new Promise((resolve) => this.child.once('exit', resolve));
     this.connection.send('Browser.close').catch(() => {});
     await exited;
     rmSync(this.profile, { recursive: true, force: true });
@@ -122,6 +132,8 @@ export async function launchBare(commandLine) {
   const args = [...switches.filter((s) => !kOwnRun.test(s)), `--user-data-dir=${profile}`, '--remote-debugging-pipe'];
   const child = spawn(executable, args, { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
   const connection = new Connection(child.stdio[3], child.stdio[4]);
+  child.once('exit', (code, signal) => connection.closed(`the browser ended (${signal ?? `status ${code}`})`));
+  child.once('error', (e) => connection.closed(`the browser did not start (${e.message})`));
   await connection.send('Browser.getVersion');
   return new BareBrowser(child, connection, profile);
 }

@@ -14,8 +14,9 @@
 // are measured in a browser driven over its own DevTools pipe (bare_chromium.mjs), started with
 // the same switches as the playwright browser of the rest: playwright attaches itself to every
 // new page, worker and service worker and holds each until it has answered, which no user's
-// browser does (on 2 cores it added 70-140 ms to a first visit of the floor in a worker, 20-90 ms
-// to the floor's, and 45-55 ms to the Worker build's).
+// browser does: on 2 cores, load by load over 15 loads, it added 19 ms to the floor's first
+// frame, 28 ms to the floor in a worker's and 71 ms to the Worker build's on a first visit (11,
+// 35 and 39 ms on a repeat visit), as the page has more requests and a worker to hold.
 // node bench/web_bench.mjs [--first-frames] [--compare=DIR] [--loads=N] [--build=worker|asyncify]
 // (after scripts/web.sh; QD_WEB_DIR, QD_CHROMIUM as for tests/web; --first-frames measures the
 // sizes and first frames only; --compare measures the first frames of another build of the page,
