@@ -19,6 +19,10 @@ import { firstFrameShown, showFrame } from './screen.js';
 
 const build = self.crossOriginIsolated ? 'worker' : 'asyncify';
 
+// The notes beside the screen, their controls and texts, made from their template (index.html).
+const notes = document.getElementById('notes');
+notes.replaceWith(notes.content);
+
 const canvas = document.getElementById('screen');
 const cursor = document.getElementById('cursor');
 const speaker = new Speaker();
