@@ -383,17 +383,18 @@ const char* ClassRowsOf(RowParts parts) {
 // A class's rows through one statement, streamed, which keeps a connection until the last row
 // is read or the reader ends (the statement cancelled then). The whole read sees one snapshot
 // of the rows. The server streams the rows while the hub writes a page out. The statement has
-// no time limit of its own, as a slow client is the answer's to cut off; and it is planned
-// for the class and filter of each read, as a plan made once for any class (which knows no
-// class's count of rows) sorts a term of rows on disk rather than walking its index.
+// no time limit of its own, as a slow client is the answer's to cut off. It walks the index
+// in the order of the rows, planned for the class and filter of each read: the planner left to
+// itself sorts a term of rows (on disk, after reading the whole table, when its figures of a
+// class that grows are old), which takes several times as long and loads the server.
 class PostgresResultReader final : public ResultReader {
  public:
   PostgresResultReader(ConnectionPool<Connection>& pool, int64_t class_id, const ResultFilter& f,
                        RowParts parts)
       : connection_(pool.Borrow()), transaction_(*connection_), parts_(parts) {
     connection_->Exec(
-        "SET LOCAL statement_timeout = 0; SET LOCAL plan_cache_mode = "
-        "force_custom_plan");
+        "SET LOCAL statement_timeout = 0; SET LOCAL plan_cache_mode = force_custom_plan;"
+        " SET LOCAL enable_sort = off");
     const Rows code(*connection_, "SELECT code FROM classes WHERE id = $1", {class_id});
     if (code.Count() > 0) code_ = code.Text(0, 0);
     connection_->SendStreamed(ClassRowsOf(parts), {class_id, f.from, f.to, f.pupil, f.operation});
