@@ -10,17 +10,26 @@
 //    (median of 40 keys), both builds;
 //  - main-thread CPU over 10 s at a waiting screen (the main screen and the setup table), both
 //    builds, from Chromium's own task accounting.
-// The floor and the page (and the page to compare with) take turns load by load.
-// node bench/web_bench.mjs [--first-frames] [--compare=DIR] [--loads=N]   (after scripts/web.sh; QD_WEB_DIR,
-// QD_CHROMIUM as for tests/web; --first-frames measures the sizes and first frames only;
-// --compare measures the first frames of another build of the page, e.g. a copy of build/web
-// made before a change, in the same run; --loads the loads of each median, 7 unless given)
+// The floor and the page (and the page to compare with) take turns load by load. The first frames
+// are measured in a browser driven over its own DevTools pipe (bare_chromium.mjs), started with
+// the same switches as the playwright browser of the rest: playwright attaches itself to every
+// new page, worker and service worker and holds each until it has answered, which no user's
+// browser does: on 2 cores, load by load over 15 loads, it added 19 ms to the floor's first
+// frame, 28 ms to the floor in a worker's and 71 ms to the Worker build's on a first visit (11,
+// 35 and 39 ms on a repeat visit), as the page has more requests and a worker to hold.
+// node bench/web_bench.mjs [--first-frames] [--compare=DIR] [--loads=N] [--build=worker|asyncify]
+// (after scripts/web.sh; QD_WEB_DIR, QD_CHROMIUM as for tests/web; --first-frames measures the
+// sizes and first frames only; --compare measures the first frames of another build of the page,
+// e.g. a copy of build/web made before a change, in the same run, and the median of the two's
+// differences load by load; --loads the loads of each median, 7 unless given; --build measures
+// that build alone)
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join, relative, resolve } from 'node:path';
 
 import { launchChromium, repo } from '../tests/web/browser.mjs';
+import { launchBare } from './bare_chromium.mjs';
 import { serve } from '../tests/web/static_server.mjs';
 import { bootPage, pressKeys, waitIdle } from '../tests/web/page_driver.mjs';
 
@@ -40,7 +49,8 @@ function wasmFiles(dir) {
 const kLoads = Number(process.argv.find((a) => a.startsWith('--loads='))?.slice('--loads='.length) ?? 7);
 const firstFramesOnly = process.argv.includes('--first-frames');
 const compareDir = process.argv.find((a) => a.startsWith('--compare='))?.slice('--compare='.length);
-const firstFrameMs = (page) => page.evaluate(() => performance.getEntriesByName('quizdrill-first-frame')[0]?.startTime ?? NaN);
+const onlyBuild = process.argv.find((a) => a.startsWith('--build='))?.slice('--build='.length);
+const firstFrameMs = (page) => page.evaluate("performance.getEntriesByName('quizdrill-first-frame')[0]?.startTime ?? NaN");
 
 // The floor page, built once into build/web-floor/ with emscripten and compressed as the page is.
 function buildFloor() {
@@ -83,10 +93,10 @@ async function repeatVisits(browser, targets) {
     const context = await browser.newContext();
     const first = await context.newPage();
     await open(first, url);
-    await first.evaluate(async () => {
+    await first.evaluate(`(async () => {
       if (window.quizdrill) await window.quizdrill.offline;
       if (navigator.serviceWorker && window.quizdrill) await navigator.serviceWorker.ready;
-    });
+    })()`);
     await first.close();
     contexts.push(context);
   }
@@ -104,30 +114,41 @@ async function repeatVisits(browser, targets) {
 }
 
 // Each load is waited for with one plain evaluation once the page has loaded, rather than with
-// playwright's polling (waitForFunction injects its own script into the page, whose compile and
-// run on the page's thread would hold up the very frame being measured).
+// polling from outside (each evaluation is a script compiled and run on the page's thread, which
+// would hold up the very frame being measured).
 async function openFloor(page, url) {
-  await page.goto(url, { waitUntil: 'load' });
-  await page.evaluate(() => new Promise((resolve) => {
+  await page.goto(url);
+  await page.evaluate(`new Promise((resolve) => {
     const seen = () => (window.floorFrame ? resolve() : setTimeout(seen, 5));
     seen();
-  }));
+  })`);
 }
 
 async function openPage(page, url) {
-  await page.goto(url, { waitUntil: 'load' });
-  await page.evaluate(() => new Promise((resolve, reject) => {
+  await page.goto(url);
+  await page.evaluate(`new Promise((resolve, reject) => {
     const timeout = setTimeout(() => reject(new Error('no first frame within 20 s')), 20_000);
     const seen = () => (window.quizdrill ? window.quizdrill.firstFrame.then(resolve).finally(() => clearTimeout(timeout))
       : setTimeout(seen, 5));
     seen();
-  }));
+  })`);
 }
 
 function sayFirstFrames(what, times, floor) {
   const m = median(times);
   const against = floor ? ` = ${(m / median(floor)).toFixed(1)}x the floor` : '';
   console.log(`${what}: first frame median ${ms(m)}, worst ${ms(Math.max(...times))} (${kLoads} loads)${against}`);
+}
+
+// Two pages' first frames load by load: each load of `times` less the load of `against` in the
+// same round, so that the machine's load, which drifts from round to round far more than a
+// change moves a first frame, falls out. Two copies of one build came out 1-11 ms apart on 2
+// cores, which is what a change must beat.
+function sayPaired(what, times, against) {
+  const differences = times.map((t, i) => t - against[i]);
+  const faster = differences.filter((d) => d < 0).length;
+  console.log(`${what}: median difference load by load ${median(differences) > 0 ? '+' : ''}${ms(median(differences))} ` +
+              `(faster in ${faster} of ${differences.length} rounds)`);
 }
 
 // Key to canvas: from a key's keydown time stamp to the first frame put on the canvas after it,
@@ -178,16 +199,17 @@ async function mainThreadCpu(page, seconds = 10) {
   return (100 * (b.task - a.task)) / (b.at - a.at);
 }
 
-async function measure(browser, { floorOrigin, origin, compareOrigin }, build) {
+async function measure({ browser, bare }, { floorOrigin, origin, compareOrigin }, build) {
   const targets = [{ what: 'floor', url: `${floorOrigin}floor.html`, open: openFloor },
                    { what: build, url: origin, open: openPage }];
   if (compareOrigin) targets.push({ what: `${build} of ${compareDir}`, url: compareOrigin, open: openPage });
   if (build === 'worker') targets.push({ what: 'floor in a worker', url: `${floorOrigin}floor_worker.html`, open: openFloor });
-  const visits = [['first visit', await firstVisits(browser, targets)],
-                  ['repeat visit with the service worker', await repeatVisits(browser, targets)]];
+  const visits = [['first visit', await firstVisits(bare, targets)],
+                  ['repeat visit with the service worker', await repeatVisits(bare, targets)]];
   for (const [visit, [floor, ...pages]] of visits) {
     sayFirstFrames(`floor (${build}'s server), ${visit}`, floor);
     pages.forEach((times, i) => sayFirstFrames(`${targets[i + 1].what}, ${visit}`, times, floor));
+    if (compareOrigin) sayPaired(`${targets[2].what} against ${build}, ${visit}`, pages[1], pages[0]);
   }
   if (firstFramesOnly) return;
   const context = await browser.newContext();
@@ -205,9 +227,10 @@ async function measure(browser, { floorOrigin, origin, compareOrigin }, build) {
 }
 
 // Headless Chromium loads its omnibox's WebUI pages into every new window (each first visit's
-// fresh profile), on the same cores, during the very loads measured. The benchmark's browser has
+// fresh profile), on the same cores, during the very loads measured. The benchmark's browsers have
 // them off, for the floor and the page alike: one list of disabled features, playwright's own
 // (read from a first launch) and these two, as Chromium takes only the last --disable-features.
+// The first frames' browser is started with the command line of the other (its chrome://version).
 async function quietChromium() {
   const first = await launchChromium();
   const page = await first.newPage();
@@ -216,8 +239,13 @@ async function quietChromium() {
   await first.close();
   const theirs = /(?:^|\s)(--disable-features=\S+)/.exec(line)?.[1];
   const ours = 'WebUIOmniboxPopup,WebUIOmniboxAimPopup';
-  if (!theirs) return launchChromium({ extraArgs: [`--disable-features=${ours}`] });
-  return launchChromium({ extraArgs: [`${theirs},${ours}`], ignoreDefaultArgs: [theirs] });
+  const browser = await (theirs ? launchChromium({ extraArgs: [`${theirs},${ours}`], ignoreDefaultArgs: [theirs] })
+                                : launchChromium({ extraArgs: [`--disable-features=${ours}`] }));
+  const versionPage = await browser.newPage();
+  await versionPage.goto('chrome://version');
+  const bare = await launchBare(await versionPage.textContent('#command_line'));
+  await versionPage.close();
+  return { browser, bare };
 }
 
 async function main() {
@@ -227,7 +255,7 @@ async function main() {
                 `${(gzipSync(bytes, { level: 9 }).length / 1024).toFixed(1)} KB gzipped`);
   }
   const floorDir = buildFloor();
-  const browser = await quietChromium();
+  const browsers = await quietChromium();
   const servers = [];
   const origin = async (roots, isolated) => {
     const server = await serve(roots, { isolated });
@@ -237,16 +265,17 @@ async function main() {
   // Each page on a server of its own, so that none shares a connection or the server's time with
   // another.
   try {
-    for (const [build, isolated] of [['worker', true], ['asyncify', false]]) {
+    for (const [build, isolated] of [['worker', true], ['asyncify', false]].filter(([b]) => !onlyBuild || b === onlyBuild)) {
       const origins = {
         floorOrigin: await origin([floorDir], isolated),
         origin: await origin([webDir], isolated),
         compareOrigin: compareDir && await origin([resolve(compareDir)], isolated),
       };
-      await measure(browser, origins, build);
+      await measure(browsers, origins, build);
     }
   } finally {
-    await browser.close();
+    await browsers.browser.close();
+    await browsers.bare.close();
     for (const server of servers) server.close();
   }
 }

@@ -23,18 +23,19 @@ summary=()
 passed=0
 failed=0
 
-# The checks one phase's output counts: CTest's "N% tests passed, F tests failed out of T", the
-# browser tests' "P passed, F failed"; any other phase is one check. "passed failed".
+# The checks one phase's output counts: a closing "P passed, F failed" (the browser tests', and
+# tests/ctest_batched.sh's for every GoogleTest case), else CTest's "N% tests passed, F tests
+# failed out of T"; any other phase is one check. "passed failed".
 Counts() {
   local log=$1 status=$2 line p=0 f=0
-  line=$(grep -aE '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  line=$(grep -aE '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
   if [ -n "$line" ]; then
-    f=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
-    p=$(($(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line") - f))
+    read -r p _ f _ <<<"$line"
   else
-    line=$(grep -aE '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
+    line=$(grep -aE '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
     if [ -n "$line" ]; then
-      read -r p _ f _ <<<"$line"
+      f=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+      p=$(($(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line") - f))
     elif [ "$status" -eq 0 ]; then
       p=1
     fi
@@ -206,13 +207,15 @@ browser_line() {
 browser_line &
 beside=$!
 
-phase ctest env TMPDIR="$scratch" nice -n 10 ctest --test-dir build/check --output-on-failure \
-  -j "$(nproc)" -LE window
+# Each GoogleTest binary's cases in a few processes, not one each (tests/ctest_batched.sh): under
+# the sanitizers a test process costs more to start and end than most cases take.
+phase ctest env TMPDIR="$scratch" nice -n 10 tests/ctest_batched.sh --test-dir build/check \
+  --output-on-failure -j "$(nproc)" -LE window
 show background
 
 # The class hub's tests once more, against a PostgreSQL server of their own.
 phase hub-tests-postgres env TMPDIR="$scratch" nice -n 10 tests/hub/with_postgres.sh \
-  ctest --test-dir build/check --output-on-failure -j "$(nproc)" -L hub
+  tests/ctest_batched.sh --test-dir build/check --output-on-failure -j "$(nproc)" -L hub
 
 wait "$beside"
 show background

@@ -52,8 +52,9 @@ const storagePromise = openStorage(self.qdBoot.storage);
 
 // The Asyncify build's program shares this thread with the page: its first screen comes first,
 // and the rest of the page is set up once it is up, or once the program can go no further
-// without the page (on a hub's page it waits for who is drilling), or after at most 2 s.
-const atMost2s = new Promise((resolve) => { setTimeout(resolve, 2000); });
+// without the page (on a hub's page it waits for who is drilling), or at most 2 s into the
+// page's life (the page's head loads this module only then).
+const atMost2s = new Promise((resolve) => { setTimeout(resolve, 2000 - performance.now()); });
 if (!self.crossOriginIsolated && self.qdBoot.program) {
   await Promise.race([self.qdBoot.program.then((inPage) => inPage.aloneDone, () => {}), atMost2s]);
 }

@@ -158,10 +158,10 @@ export async function pageChecks({ browser, origin, build, check, watchConsole, 
   });
 
   // The Asyncify build's program starts from the page's head: its first screen must not wait for
-  // the page's own module, and the files the browser kept must still be the ones its first keys
-  // see, though they come through that module.
+  // the page's own module, which is not even asked for before it, and the files the browser kept
+  // must still be the ones its first keys see, though they come through that module.
   if (build === 'asyncify') {
-    await check('asyncify: the first screen comes while the page\'s module is held back, and the first keys see the setup the browser kept', async () => {
+    await check('asyncify: the page\'s module is asked for once the first screen is up, the screen comes while it is held back, and the first keys see the setup the browser kept', async () => {
       const dir = desktop.workingFolder();
       desktop.headless(dir, kSaveSetupLine);
       const shots = desktop.shots(dir, '<F10> <Enter>');
@@ -185,6 +185,10 @@ export async function pageChecks({ browser, origin, build, check, watchConsole, 
       expect(await page.evaluate(() => window.quizdrill === undefined), 'the page\'s module had run before the first frame');
       release();
       await page.waitForFunction(() => window.quizdrill?.firstFrame, null, { timeout: 20_000 });
+      const [asked, firstFrame] = await page.evaluate(() => [
+        performance.getEntriesByName(new URL('main.js', location.href).href)[0]?.startTime,
+        performance.getEntriesByName('quizdrill-first-frame')[0].startTime]);
+      expect(asked >= firstFrame, `main.js asked for at ${asked} ms, the first frame at ${firstFrame} ms`);
       await pressKeys(page, '<F10> <Enter>');
       await expectCanvasEqualsShot(page, shots, 'the setup table kept in the browser');
       await context.close();
