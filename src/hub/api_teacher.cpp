@@ -238,12 +238,14 @@ void Api::ClassResults(const Request& request, Response& response) {
   const std::optional<ResultFilter> filter = Filter(request, response);
   if (!filter) return;
   const bool with_asked = request.get_param_value("asked") == "true";
-  StreamRows(response, store_.ReadClassResults(info->id, *filter, with_asked),
-             {"application/json", "{\"rows\":[", "]}",
-              [with_asked](std::string& out, const RowView& row, bool first) {
-                if (!first) out += ',';
-                AppendRowJson(out, row, with_asked);
-              }});
+  StreamRows(
+      response,
+      store_.ReadClassResults(info->id, *filter, with_asked ? RowParts::kAsked : RowParts::kFields),
+      {"application/json", "{\"rows\":[", "]}",
+       [with_asked](std::string& out, const RowView& row, bool first) {
+         if (!first) out += ',';
+         AppendRowJson(out, row, with_asked);
+       }});
 }
 
 void Api::ClassResultsCsv(const Request& request, Response& response) {
@@ -253,7 +255,7 @@ void Api::ClassResultsCsv(const Request& request, Response& response) {
   if (!filter) return;
   response.set_header("Content-Disposition",
                       "attachment; filename=\"" + info->code + " results.csv\"");
-  StreamRows(response, store_.ReadClassResults(info->id, *filter, false),
+  StreamRows(response, store_.ReadClassResults(info->id, *filter, RowParts::kFields),
              {"text/csv; charset=utf-8", CsvHeader(), "",
               [](std::string& out, const RowView& row, bool) { AppendCsvLine(out, row); }});
 }

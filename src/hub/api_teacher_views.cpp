@@ -46,7 +46,8 @@ void Api::ClassGlanceView(const Request& request, Response& response) {
   if (!filter) return;
   GlanceSums sums;
   ForEachClassResult(
-      store_, info->id, *filter, [&sums](const StoredRow& row) { sums.Add(row); }, false);
+      store_, info->id, *filter, [&sums](const StoredRow& row) { sums.Add(row); },
+      RowParts::kCounts);
   // Of all the class's rows each pupil's newest is their last seen; of a range the store looks
   // it up among all.
   const bool every_row = filter->from.empty() && filter->to.empty() && filter->pupil.empty() &&
@@ -67,7 +68,8 @@ void Api::ClassFactsView(const Request& request, Response& response) {
   if (!filter) return;
   FactCounts counts;
   ForEachClassResult(
-      store_, info->id, *filter, [&counts](const StoredRow& row) { counts.Add(row); }, true);
+      store_, info->id, *filter, [&counts](const StoredRow& row) { counts.Add(row); },
+      RowParts::kAsked);
   const std::vector<FactCount> facts = counts.Facts();
   json all = json::array();
   for (const FactCount& fact : facts) all.push_back(FactJson(fact));
@@ -93,7 +95,7 @@ void Api::MissedFactsSheets(const Request& request, Response& response) {
   std::map<std::string, FactCounts> by_pupil;
   ForEachClassResult(
       store_, info->id, *filter,
-      [&by_pupil](const StoredRow& row) { by_pupil[row.pupil].Add(row); }, true);
+      [&by_pupil](const StoredRow& row) { by_pupil[row.pupil].Add(row); }, RowParts::kAsked);
   std::vector<PupilSheet> sheets;
   for (const std::string& pupil : ClassPupils(store_.Roster(info->id), store_.LastSeen(info->id))) {
     PupilSheet sheet{pupil, {}};

@@ -171,7 +171,8 @@ int Backup(Store& store, const HubCommandLine& line, HubStreams streams) {
 
 std::string ExportCsv(Store& store, const ClassInfo& info) {
   std::string csv = CsvHeader();
-  const std::unique_ptr<ResultReader> reader = store.ReadClassResults(info.id, {}, false);
+  const std::unique_ptr<ResultReader> reader =
+      store.ReadClassResults(info.id, {}, RowParts::kFields);
   const ResultReader::Each write = [&csv](const RowView& row) { AppendCsvLine(csv, row); };
   while (reader->NextPage(write)) {
   }

@@ -29,8 +29,8 @@ void MakeFolder(const std::string& folder) {
 }  // namespace
 
 void ForEachClassResult(Store& store, int64_t class_id, const ResultFilter& filter,
-                        const std::function<void(const StoredRow&)>& each, bool with_asked) {
-  const std::unique_ptr<ResultReader> reader = store.ReadClassResults(class_id, filter, with_asked);
+                        const std::function<void(const StoredRow&)>& each, RowParts parts) {
+  const std::unique_ptr<ResultReader> reader = store.ReadClassResults(class_id, filter, parts);
   StoredRow row;
   const ResultReader::Each copy = [&](const RowView& view) {
     CopyRow(view, row);

@@ -74,6 +74,12 @@ struct ResultFilter {
 
 inline constexpr int kResultPageRows = 1000;
 
+// What a read of a class's rows hands on of each: its own fields (what the answers of rows
+// show: id to missed, pupil and class); with the count and seconds of its problems asked (the
+// class at a glance); or with the problems asked themselves too, most of a row's bytes. The
+// less a read takes, the faster a term of rows comes.
+enum class RowParts { kFields, kCounts, kAsked };
+
 // A class's rows in the order of date, time, pupil and id, read a page at a time, so that a
 // term of results is never whole in memory: each row is handed on as the store reads it.
 class ResultReader {
@@ -130,11 +136,11 @@ class Store {
   // Stores every batch in one commit (group commit: what arrives together is synced once), a
   // row whose class already has its id counted as `already`. One outcome per batch, in order.
   virtual std::vector<BatchOutcome> AddResults(std::span<const ResultBatch> batches) = 0;
-  // The reader of a class's rows of `filter`. The problems asked (most of a row's bytes) are
-  // read only `with_asked`. A reader may keep a connection of the store until it ends.
+  // The reader of a class's rows of `filter`, at least their `parts`. A reader may keep a
+  // connection of the store until it ends.
   virtual std::unique_ptr<ResultReader> ReadClassResults(int64_t class_id,
                                                          const ResultFilter& filter,
-                                                         bool with_asked) = 0;
+                                                         RowParts parts) = 0;
   // Each pupil with a row in the class, and the date and time of their newest row
   // ("2026-12-21 09:31:05").
   virtual std::map<std::string, std::string> LastSeen(int64_t class_id) = 0;
@@ -146,10 +152,10 @@ class Store {
   virtual void Backup(const std::string& path) = 0;
 };
 
-// Calls `each` with every row of a class in order (the problems asked only `with_asked`),
-// reading them a page at a time; the row handed on is good during the call.
+// Calls `each` with every row of a class in order (at least its `parts`), reading them a page at
+// a time; the row handed on is good during the call.
 void ForEachClassResult(Store& store, int64_t class_id, const ResultFilter& filter,
-                        const std::function<void(const StoredRow&)>& each, bool with_asked = false);
+                        const std::function<void(const StoredRow&)>& each, RowParts parts);
 
 // The store of `database_url` (postgresql://... or postgres://...), or when it is empty the
 // SQLite database hub.db in `folder` (made when missing); migrated to the newest schema.

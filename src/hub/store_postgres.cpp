@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -65,23 +66,23 @@ constexpr std::array<const char*, 3> kMigrations{
     "  ALTER COLUMN asked_seconds DROP DEFAULT;",
 };
 
-// A class's rows, with or without the problems asked, in byte order as in SQLite: one cursor
-// for the whole read, planned once and fetched a page at a time. The fetch's count is
-// kResultPageRows.
-#define QD_CLASS_ROWS(ASKED, JOIN_ASKED)                                                        \
-  "DECLARE class_rows NO SCROLL CURSOR FOR SELECT r.row_id, r.date, r.time, r.operation,"       \
-  " r.quiz_mode, r.set_number, r.problems, r.right_count, r.score, r.seconds, r.missed, " ASKED \
-  ", r.pupil, r.asked_problems, r.asked_seconds FROM results r " JOIN_ASKED                     \
-  " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2) AND ($3 = '' OR r.date <= $3)"          \
-  " AND ($4 = '' OR r.pupil = $4) AND ($5 = '' OR r.operation = $5)"                            \
-  " ORDER BY r.date COLLATE \"C\", r.time COLLATE \"C\", r.pupil COLLATE \"C\","                \
+// A class's rows in byte order as in SQLite, each with its fields, then the count and seconds
+// of its problems asked, then the problems asked (RowParts): one statement for the whole
+// read, its rows streamed back one at a time.
+#define QD_CLASS_ROWS(PARTS, JOIN_ASKED)                                                      \
+  "SELECT r.row_id, r.date, r.time, r.operation, r.quiz_mode, r.set_number, r.problems,"      \
+  " r.right_count, r.score, r.seconds, r.missed, r.pupil" PARTS " FROM results r " JOIN_ASKED \
+  " WHERE r.class_id = $1 AND ($2 = '' OR r.date >= $2) AND ($3 = '' OR r.date <= $3)"        \
+  " AND ($4 = '' OR r.pupil = $4) AND ($5 = '' OR r.operation = $5)"                          \
+  " ORDER BY r.date COLLATE \"C\", r.time COLLATE \"C\", r.pupil COLLATE \"C\","              \
   " r.row_id COLLATE \"C\""
-constexpr const char* kClassRowsWithAsked = QD_CLASS_ROWS(
-    "a.asked", "LEFT JOIN results_asked a ON a.class_id = r.class_id AND a.row_id = r.row_id");
-constexpr const char* kClassRows = QD_CLASS_ROWS("NULL", "");
+constexpr const char* kClassRows = QD_CLASS_ROWS("", "");
+constexpr const char* kClassRowsWithCounts =
+    QD_CLASS_ROWS(", r.asked_problems, r.asked_seconds", "");
+constexpr const char* kClassRowsWithAsked =
+    QD_CLASS_ROWS(", r.asked_problems, r.asked_seconds, a.asked",
+                  "LEFT JOIN results_asked a ON a.class_id = r.class_id AND a.row_id = r.row_id");
 #undef QD_CLASS_ROWS
-constexpr const char* kFetchClassRows = "FETCH FORWARD 1000 FROM class_rows";
-static_assert(kResultPageRows == 1000, "kFetchClassRows fetches a page");
 
 // Any number that only this program takes as an advisory lock: hubs starting together migrate
 // one after the other.
@@ -199,24 +200,39 @@ class Connection {
                                   values.data(), nullptr, nullptr, 0));
   }
 
-  // Sends the statement `sql` without waiting for its answer, which Receive then takes: the
-  // database works on it while the caller does something else. Nothing else may be run on the
-  // connection in between.
-  void Send(const char* sql, std::initializer_list<Param> params) {
+  // Sends the statement `sql` and has its rows come back one at a time, each taken by
+  // NextRow as the server sends it: a statement of many rows is never whole in memory, and the
+  // server goes on reading while the caller handles the rows it has. Nothing else may be run on
+  // the connection until NextRow has said the end, or Abandon has ended the statement.
+  void SendStreamed(const char* sql, std::initializer_list<Param> params) {
     const std::string& name = PreparedName(sql, static_cast<int>(params.size()));
     std::vector<const char*> values;
     for (const Param& param : params) values.push_back(param.c_str());
     if (PQsendQueryPrepared(connection_, name.c_str(), static_cast<int>(values.size()),
-                            values.data(), nullptr, nullptr, 0) == 0) {
+                            values.data(), nullptr, nullptr, 0) == 0 ||
+        PQsetSingleRowMode(connection_) == 0) {
       throw StoreError(KindOf(connection_, nullptr),
                        std::string("PostgreSQL: ") + PQerrorMessage(connection_));
     }
   }
-  // The answer to what Send sent, as Run's.
-  PGresult* Receive() {
+  // The next row of what SendStreamed sent (a result of one row, the caller's to PQclear), or
+  // nothing once the statement has ended. Throws StoreError when it failed.
+  PGresult* NextRow() {
     PGresult* result = PQgetResult(connection_);
+    if (PQresultStatus(result) == PGRES_SINGLE_TUPLE) return result;
     while (PGresult* more = PQgetResult(connection_)) PQclear(more);  // the end of the answer
-    return Checked(result);
+    CheckAndClear(result, PGRES_TUPLES_OK);
+    return nullptr;
+  }
+  // Ends what SendStreamed sent before its last row: the server is asked to cancel the
+  // statement, and what it sent meanwhile is dropped, so that the connection is ready again.
+  void Abandon() {
+    if (PGcancel* cancel = PQgetCancel(connection_)) {
+      char error[256];
+      PQcancel(cancel, error, sizeof error);  // if it fails, the rows are read to their end
+      PQfreeCancel(cancel);
+    }
+    while (PGresult* result = PQgetResult(connection_)) PQclear(result);
   }
 
  private:
@@ -272,11 +288,21 @@ class Rows {
     return std::string_view(PQgetvalue(result_, row, column),
                             static_cast<std::size_t>(PQgetlength(result_, row, column)));
   }
-  int64_t Int(int row, int column) const { return std::atoll(PQgetvalue(result_, row, column)); }
-  double Real(int row, int column) const { return std::atof(PQgetvalue(result_, row, column)); }
+  // Numbers read with from_chars: strtod's exact reading and its locale took a tenth of the
+  // hub's time in reading a class.
+  int64_t Int(int row, int column) const { return Number<int64_t>(row, column); }
+  double Real(int row, int column) const { return Number<double>(row, column); }
   bool Flag(int row, int column) const { return PQgetvalue(result_, row, column)[0] == 't'; }
 
  private:
+  template <class T>
+  T Number(int row, int column) const {
+    const std::string_view text = View(row, column);
+    T number{};
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+  }
+
   PGresult* result_;
 };
 
@@ -326,8 +352,8 @@ void Migrate(Connection& c, std::size_t last = kMigrations.size()) {
   transaction.Commit();
 }
 
-// A row of a fetch of class_rows, of the class `code`.
-RowView RowOf(const Rows& rows, int i, std::string_view code) {
+// A row of a class's rows, of the class `code`, with its `parts`.
+RowView RowOf(const Rows& rows, int i, std::string_view code, RowParts parts) {
   RowView r;
   r.id = rows.View(i, 0), r.date = rows.View(i, 1), r.time = rows.View(i, 2);
   r.operation = rows.View(i, 3);
@@ -335,60 +361,72 @@ RowView RowOf(const Rows& rows, int i, std::string_view code) {
   r.problems = static_cast<int>(rows.Int(i, 6)), r.right = static_cast<int>(rows.Int(i, 7));
   r.score = rows.Real(i, 8);
   if (!rows.IsNull(i, 9)) r.seconds = static_cast<int>(rows.Int(i, 9));
-  r.missed = rows.View(i, 10);
-  if (!rows.IsNull(i, 11)) r.asked = rows.View(i, 11);
-  r.pupil = rows.View(i, 12), r.class_code = code;
-  r.asked_problems = static_cast<int>(rows.Int(i, 13)), r.asked_seconds = rows.Real(i, 14);
+  r.missed = rows.View(i, 10), r.pupil = rows.View(i, 11), r.class_code = code;
+  if (parts == RowParts::kFields) return r;
+  r.asked_problems = static_cast<int>(rows.Int(i, 12)), r.asked_seconds = rows.Real(i, 13);
+  if (parts == RowParts::kAsked && !rows.IsNull(i, 14)) r.asked = rows.View(i, 14);
   return r;
 }
 
-// A class's rows through one cursor in a transaction of their own, which keeps a connection
-// until the last page is read or the reader ends (rolled back then). The whole read sees one
-// snapshot of the rows. The next page is asked for before a page is handed on, so that the
-// database reads it while the hub writes the last one out.
+const char* ClassRowsOf(RowParts parts) {
+  switch (parts) {
+    case RowParts::kFields:
+      return kClassRows;
+    case RowParts::kCounts:
+      return kClassRowsWithCounts;
+    case RowParts::kAsked:
+      break;
+  }
+  return kClassRowsWithAsked;
+}
+
+// A class's rows through one statement, streamed, which keeps a connection until the last row
+// is read or the reader ends (the statement cancelled then). The whole read sees one snapshot
+// of the rows. The server streams the rows while the hub writes a page out. The statement has
+// no time limit of its own, as a slow client is the answer's to cut off. It walks the index
+// in the order of the rows, planned for the class and filter of each read: the planner left to
+// itself sorts a term of rows (on disk, after reading the whole table, when its figures of a
+// class that grows are old), which takes several times as long and loads the server.
 class PostgresResultReader final : public ResultReader {
  public:
   PostgresResultReader(ConnectionPool<Connection>& pool, int64_t class_id, const ResultFilter& f,
-                       bool with_asked)
-      : connection_(pool.Borrow()), transaction_(*connection_) {
+                       RowParts parts)
+      : connection_(pool.Borrow()), transaction_(*connection_), parts_(parts) {
+    connection_->Exec(
+        "SET LOCAL statement_timeout = 0; SET LOCAL plan_cache_mode = force_custom_plan;"
+        " SET LOCAL enable_sort = off");
     const Rows code(*connection_, "SELECT code FROM classes WHERE id = $1", {class_id});
     if (code.Count() > 0) code_ = code.Text(0, 0);
-    Rows(*connection_, with_asked ? kClassRowsWithAsked : kClassRows,
-         {class_id, f.from, f.to, f.pupil, f.operation});
-    connection_->Send(kFetchClassRows, {});
-    fetching_ = true;
+    connection_->SendStreamed(ClassRowsOf(parts), {class_id, f.from, f.to, f.pupil, f.operation});
+    streaming_ = true;
   }
   ~PostgresResultReader() override {
-    if (!fetching_) return;
-    try {
-      PQclear(connection_->Receive());  // before the rollback: one statement at a time
-    } catch (const StoreError&) {
-      // A broken connection has rolled back already; the pool drops it.
-    }
+    if (streaming_) connection_->Abandon();  // before the rollback: one statement at a time
   }
   PostgresResultReader(const PostgresResultReader&) = delete;
   PostgresResultReader& operator=(const PostgresResultReader&) = delete;
 
   bool NextPage(const Each& each) override {
-    if (!fetching_) return false;
-    fetching_ = false;
-    const Rows rows(connection_->Receive());
-    const bool last = rows.Count() < kResultPageRows;
-    if (last) {
-      transaction_.Commit();
-    } else {
-      connection_->Send(kFetchClassRows, {});
-      fetching_ = true;
+    if (!streaming_) return false;
+    for (int n = 0; n < kResultPageRows; ++n) {
+      streaming_ = false;  // the statement has ended if NextRow throws
+      PGresult* row = connection_->NextRow();
+      if (row == nullptr) {
+        transaction_.Commit();
+        return false;
+      }
+      streaming_ = true;
+      each(RowOf(Rows(row), 0, code_, parts_));
     }
-    for (int i = 0; i < rows.Count(); ++i) each(RowOf(rows, i, code_));
-    return !last;
+    return true;
   }
 
  private:
   ConnectionPool<Connection>::Lease connection_;
   Transaction transaction_;
+  RowParts parts_;
   std::string code_;
-  bool fetching_ = false;
+  bool streaming_ = false;
 };
 
 ClassInfo ClassOf(const Rows& rows, int row) {
@@ -614,8 +652,8 @@ class PostgresStore final : public Store {
   int ConcurrentCommits() const override { return 2; }
 
   std::unique_ptr<ResultReader> ReadClassResults(int64_t class_id, const ResultFilter& filter,
-                                                 bool with_asked) override {
-    return std::make_unique<PostgresResultReader>(pool_, class_id, filter, with_asked);
+                                                 RowParts parts) override {
+    return std::make_unique<PostgresResultReader>(pool_, class_id, filter, parts);
   }
 
   std::map<std::string, std::string> LastSeen(int64_t class_id) override {

@@ -379,8 +379,11 @@ RowView RowOf(const Query& query, std::string_view code) {
 class SqliteResultReader final : public ResultReader {
  public:
   SqliteResultReader(ConnectionPool<Connection>& pool, int64_t class_id, ResultFilter filter,
-                     bool with_asked)
-      : pool_(pool), class_id_(class_id), filter_(std::move(filter)), with_asked_(with_asked) {
+                     RowParts parts)
+      : pool_(pool),
+        class_id_(class_id),
+        filter_(std::move(filter)),
+        with_asked_(parts == RowParts::kAsked) {
     // The first page starts at the filter's first date, where the table's order seeks to (no
     // row has an empty time), rather than at the class's first row.
     after_.date = filter_.from;
@@ -629,8 +632,8 @@ class SqliteStore final : public Store {
   }
 
   std::unique_ptr<ResultReader> ReadClassResults(int64_t class_id, const ResultFilter& filter,
-                                                 bool with_asked) override {
-    return std::make_unique<SqliteResultReader>(pool_, class_id, filter, with_asked);
+                                                 RowParts parts) override {
+    return std::make_unique<SqliteResultReader>(pool_, class_id, filter, parts);
   }
 
   std::map<std::string, std::string> LastSeen(int64_t class_id) override {

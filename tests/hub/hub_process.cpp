@@ -285,10 +285,10 @@ std::string HubClient::Join(const std::string& code, const std::string& pupil) {
 }
 
 std::vector<StoredRow> ClassRows(Store& store, int64_t class_id, const ResultFilter& filter,
-                                 bool with_asked) {
+                                 RowParts parts) {
   std::vector<StoredRow> rows;
   ForEachClassResult(
-      store, class_id, filter, [&rows](const StoredRow& row) { rows.push_back(row); }, with_asked);
+      store, class_id, filter, [&rows](const StoredRow& row) { rows.push_back(row); }, parts);
   return rows;
 }
 

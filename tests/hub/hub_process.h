@@ -123,7 +123,7 @@ nlohmann::json SampleRow(int n);
 
 // Every row of a class the store reads for `filter`, in the order it hands them on.
 std::vector<StoredRow> ClassRows(Store& store, int64_t class_id, const ResultFilter& filter = {},
-                                 bool with_asked = false);
+                                 RowParts parts = RowParts::kFields);
 
 // The body of a JSON answer, or a null when it is not JSON.
 nlohmann::json BodyOf(const httplib::Result& result);

@@ -62,7 +62,7 @@ TEST(StoreMigration, RowsOfAnOlderSchemaKeepTheirProblemsAndReadInOrder) {
   const std::unique_ptr<Store> store = OpenStore(place.folder().string(), place.database_url());
   const ClassInfo info = *store->FindClassByCode("ABCDEF");
 
-  const std::vector<StoredRow> rows = ClassRows(*store, info.id, {}, true);
+  const std::vector<StoredRow> rows = ClassRows(*store, info.id, {}, RowParts::kAsked);
   ASSERT_EQ(rows.size(), 3u);
   struct Expected {
     const char* id_end;
@@ -101,7 +101,7 @@ TEST(StoreMigration, RowsOfAnOlderSchemaKeepTheirProblemsAndReadInOrder) {
       store->AddResults(std::vector<ResultBatch>{{info.id, "Bo", {again, fresh}}});
   EXPECT_EQ(outcome[0].stored, 1);
   EXPECT_EQ(outcome[0].already, 1);
-  const std::vector<StoredRow> after = ClassRows(*store, info.id, {}, true);
+  const std::vector<StoredRow> after = ClassRows(*store, info.id, {}, RowParts::kAsked);
   ASSERT_EQ(after.size(), 4u);
   EXPECT_EQ(after[2].row.id, fresh.id);
   EXPECT_EQ(after[2].row.asked, rows[1].row.asked);

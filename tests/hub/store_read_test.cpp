@@ -1,6 +1,7 @@
 // Reading a class's rows from the store (SQLite, or PostgreSQL under tests/hub/with_postgres.sh),
 // a page at a time: every row of the filter once, in the order of date, time, pupil and id in
-// bytes, across the ends of pages, and a read left half-way leaves the store as it was.
+// bytes, across the ends of pages, each with the parts asked for as they were sent, and a read
+// left half-way leaves the store as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,7 +100,8 @@ TEST_F(StoreReadTest, EveryRowOfTheFilterOnceAndInOrderAcrossPages) {
 }
 
 TEST_F(StoreReadTest, AClassOfWholePagesEndsWithAnEmptyOne) {
-  const std::unique_ptr<ResultReader> reader = store_->ReadClassResults(other_, {}, true);
+  const std::unique_ptr<ResultReader> reader =
+      store_->ReadClassResults(other_, {}, RowParts::kAsked);
   std::vector<int> pages;
   std::vector<Key> keys;
   for (bool more = true; more;) {
@@ -118,7 +120,8 @@ TEST_F(StoreReadTest, AClassOfWholePagesEndsWithAnEmptyOne) {
 
 TEST_F(StoreReadTest, AReadLeftHalfWayLeavesTheStoreWorking) {
   for (int round = 0; round < 3; ++round) {
-    const std::unique_ptr<ResultReader> reader = store_->ReadClassResults(class_, {}, false);
+    const std::unique_ptr<ResultReader> reader =
+        store_->ReadClassResults(class_, {}, RowParts::kFields);
     int rows = 0;
     EXPECT_TRUE(reader->NextPage([&rows](const RowView&) { ++rows; }));
     EXPECT_EQ(rows, kResultPageRows);
@@ -131,6 +134,51 @@ TEST_F(StoreReadTest, AReadLeftHalfWayLeavesTheStoreWorking) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].row.id, late.id);
   EXPECT_EQ(ClassRows(*store_, class_).size(), static_cast<std::size_t>(kRows) + 1);
+}
+
+using StoreRowPartsTest = StoreWithTwoClasses;
+
+// Rows unlike each other in every field a read hands on: a speed test with its seconds, a
+// drill's totals, a row of an older file without problems asked, texts that need quoting.
+std::vector<ResultRow> UnlikeRows() {
+  std::vector<ResultRow> rows;
+  for (int n = 0; n < 3; ++n) rows.push_back(std::get<ResultRow>(ParseRow(SampleRow(n))));
+  rows[0].quiz_mode = 3, rows[0].seconds = 86400, rows[0].score = 33.3, rows[0].set = 10;
+  rows[1].set = 0, rows[1].operation = "Divide", rows[1].missed = "8/2=3 \"x\", 'y'";
+  rows[1].problems = 10000, rows[1].right = 9999, rows[1].score = 99.9, rows[1].time = "23:59:59";
+  rows[2].asked.reset(), rows[2].asked_problems = 0, rows[2].asked_seconds = 0;
+  rows[2].missed = "", rows[2].date = "2026-01-02";
+  return rows;
+}
+
+TEST_F(StoreRowPartsTest, EachReadHandsOnItsPartsOfARowAsSent) {
+  const std::vector<ResultRow> sent = UnlikeRows();
+  const std::string pupil = "O'Neil, \"Jo\"";
+  store_->AddResults(std::vector<ResultBatch>{{class_, pupil, sent}});
+  for (const RowParts parts : {RowParts::kFields, RowParts::kCounts, RowParts::kAsked}) {
+    SCOPED_TRACE(static_cast<int>(parts));
+    const std::vector<StoredRow> read = ClassRows(*store_, class_, {}, parts);
+    ASSERT_EQ(read.size(), sent.size());
+    for (const StoredRow& stored : read) {
+      const ResultRow& row = stored.row;
+      const auto it = std::find_if(sent.begin(), sent.end(),
+                                   [&row](const ResultRow& s) { return s.id == row.id; });
+      ASSERT_NE(it, sent.end()) << row.id;
+      SCOPED_TRACE(row.id);
+      EXPECT_EQ(stored.pupil, pupil);
+      EXPECT_EQ(stored.class_code, "ABCDEF");
+      EXPECT_EQ(std::tie(row.date, row.time, row.operation, row.quiz_mode, row.set),
+                std::tie(it->date, it->time, it->operation, it->quiz_mode, it->set));
+      EXPECT_EQ(std::tie(row.problems, row.right, row.score, row.seconds, row.missed),
+                std::tie(it->problems, it->right, it->score, it->seconds, it->missed));
+      if (parts != RowParts::kFields) {
+        EXPECT_EQ(row.asked_problems, it->asked_problems);
+        EXPECT_DOUBLE_EQ(row.asked_seconds, it->asked_seconds);
+      }
+      // The problems asked, most of a row's bytes, come only when asked for.
+      EXPECT_EQ(row.asked, parts == RowParts::kAsked ? it->asked : std::nullopt);
+    }
+  }
 }
 
 }  // namespace

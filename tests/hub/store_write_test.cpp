@@ -65,7 +65,7 @@ TEST_F(StoreWriteTest, AnIdSentTwiceInOneCommitIsStoredOnceAsFirstSent) {
     const char* pupil;
     bool changed;
   };
-  const std::vector<StoredRow> rows = ClassRows(*store_, class_, {}, true);
+  const std::vector<StoredRow> rows = ClassRows(*store_, class_, {}, RowParts::kAsked);
   ASSERT_EQ(rows.size(), 5u);
   for (const Expected& e : std::vector<Expected>{{1, "Al", false},
                                                  {2, "Al", false},
@@ -83,7 +83,7 @@ TEST_F(StoreWriteTest, AnIdSentTwiceInOneCommitIsStoredOnceAsFirstSent) {
     EXPECT_EQ(it->row.asked, sent.asked);
     EXPECT_EQ(it->row.asked_problems, sent.asked_problems);
   }
-  const std::vector<StoredRow> other = ClassRows(*store_, other_, {}, true);
+  const std::vector<StoredRow> other = ClassRows(*store_, other_, {}, RowParts::kAsked);
   ASSERT_EQ(other.size(), 1u);
   EXPECT_EQ(other[0].row.asked, Changed(2).asked);
 }
@@ -115,7 +115,7 @@ TEST_F(StoreWriteTest, CommitsAtOnceThatShareIdsStoreEachIdOnce) {
     go.set_value();
     EXPECT_EQ(one.get() + two.get(), kSharedRows);
   }
-  const std::vector<StoredRow> rows = ClassRows(*store_, class_, {}, true);
+  const std::vector<StoredRow> rows = ClassRows(*store_, class_, {}, RowParts::kAsked);
   std::set<std::string> ids;
   for (const StoredRow& row : rows) {
     ids.insert(row.row.id);
