@@ -18,6 +18,7 @@ run_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev            # tests and benchmarks
+  libbrotli-dev                                         # the hub's tests: files compressed ahead
   clang-14 libclang-rt-14-dev                           # the check build: sanitizers, fuzzers
   clang-format-14                                       # the layout check
   xvfb                                                  # the virtual display of the window tests

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "hub/request_facts.h"
 #include "hub/secrets.h"
@@ -99,6 +100,19 @@ std::optional<int64_t> ClassIdOf(const httplib::Request& request) {
 }
 
 }  // namespace
+
+bool IsApiPath(const std::string& path) {
+  return path.rfind("/api/", 0) == 0 || path == "/healthz";
+}
+
+bool ReadsClassResults(const std::string& path) {
+  const auto ends_with = [&](std::string_view end) {
+    return path.size() >= end.size() &&
+           path.compare(path.size() - end.size(), end.size(), end) == 0;
+  };
+  return path.rfind("/api/classes/", 0) == 0 &&
+         (ends_with("/results") || ends_with("/results.csv"));
+}
 
 void Reply(httplib::Response& response, int status, const nlohmann::json& body) {
   response.status = status;

@@ -32,6 +32,12 @@ inline constexpr std::size_t kMaxRosterPupils = 1000;
 inline constexpr int64_t kSessionSeconds = 12 * 3600;
 inline constexpr std::size_t kMostMissedListed = 5;
 
+// Whether `path` is the API's (under /api/, or /healthz) rather than one of the browser build's.
+bool IsApiPath(const std::string& path);
+// Whether `path` reads a class's results (JSON or CSV): the one answer of the API that may run
+// to megabytes (a term of a class is some 13 MB of JSON), and so the one worth compressing.
+bool ReadsClassResults(const std::string& path);
+
 struct ApiSettings {
   std::string trusted_proxy;  // the reverse proxy whose X-Forwarded-For is believed
   bool tls = false;           // the hub itself serves TLS: the cookie is Secure

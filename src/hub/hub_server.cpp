@@ -20,6 +20,7 @@
 
 #include "hub/api.h"
 #include "hub/kept_connections.h"
+#include "hub/web_files.h"
 
 namespace qd::hub {
 namespace {
@@ -50,6 +51,21 @@ const httplib::Headers kEveryAnswer{
 // with a queue of 5 waiting connections, and a connection beyond it waits a second for its
 // retry: the hub widens the queue once the port is bound.
 constexpr int kListenBacklog = 1024;
+
+// The library compresses an answer as the request's Accept-Encoding asks: brotli first, at its
+// highest quality, anew for every answer (some 3 s of processor time for the files of a page,
+// 39 s for a term of a class's results as JSON). The API's answers but one are a few hundred
+// bytes of JSON, cheaper sent as they are (gzip's set-up alone costs half as much again as the
+// whole answer); a class's results, megabytes, the library gzips at zlib's default level, some
+// 6 ms a megabyte for a tenth of the bytes or less. The browser build's files keep the header as
+// the client sent it: they go out as their copies compressed ahead (web_files.h).
+void ChooseApiCompression(httplib::Request& request) {
+  if (!IsApiPath(request.path)) return;
+  const bool gzip = ReadsClassResults(request.path) &&
+                    Accepts(request.get_header_value("Accept-Encoding"), "gzip");
+  request.headers.erase("Accept-Encoding");
+  if (gzip) request.headers.emplace("Accept-Encoding", "gzip");
+}
 
 // A server of the library (HTTP or HTTPS) whose workers serve a request at a time: it takes
 // each accepted connection, and a connection between requests, away from the library's
@@ -93,6 +109,7 @@ class HubHttpServer final : public Base {
     const bool served =
         this->process_request(stream, false, closed, [&](httplib::Request& request) {
           if constexpr (kTls) request.ssl = connection->ssl();
+          ChooseApiCompression(request);
         });
     if (!stream.Flush() || !served || closed) return false;
     kept_.Keep(std::move(connection));
@@ -137,13 +154,14 @@ void SetUp(httplib::Server& server, const ServeSettings& settings, std::ostream&
   server.set_payload_max_length(kMaxRequestBytes);
   // An answer goes out at once, not when the client acknowledges the one before (Nagle).
   server.set_tcp_nodelay(true);
-  server.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
-  server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
   server.set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
     for (const auto& [name, value] : kEveryAnswer) response.set_header(name, value);
     if (request.path.rfind("/api/", 0) == 0) response.set_header("Cache-Control", "no-store");
   });
-  if (settings.web_dir.empty() || !server.set_mount_point("/", settings.web_dir)) {
+  std::error_code error;
+  if (!settings.web_dir.empty() && std::filesystem::is_directory(settings.web_dir, error)) {
+    ServeWebFiles(server, settings.web_dir);
+  } else {
     out << "quizdrill-hub: no browser build to serve (build it with scripts/web.sh, or name it "
            "with --web DIR); serving the API only\n";
   }
