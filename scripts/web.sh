@@ -48,9 +48,10 @@ assemble() {
   local out=build/web
   rm -rf "$out"
   mkdir -p "$out"
-  cp web/index.html web/style.css web/manifest.webmanifest web/sw.js "$out/"
+  cp web/manifest.webmanifest web/sw.js "$out/"
   cp -r build/web-tools/icons "$out/icons"
-  # The page's scripts, each with the modules it imports (and the program's glue) in one file.
+  # The page with its style sheet in it, and the page's scripts, each with the modules it imports
+  # (and the program's glue) in one file.
   node web/bundle.mjs build/web-wasm "$out"
   cp build/web-wasm/quizdrill-{worker,asyncify}.wasm "$out/"
   cp build/web-tools/QUIZDRIL.HLP data/QUIZDRIL.PDB "$out/"
