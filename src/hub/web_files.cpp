@@ -144,10 +144,9 @@ std::optional<WebFile> FindWebFile(const std::string& folder, std::string_view r
 
 void ServeWebFiles(httplib::Server& server, std::string folder) {
   server.Get(".*", [folder = std::move(folder)](const httplib::Request& request,
-                                               httplib::Response& response) {
-    const std::optional<WebFile> file =
-        FindWebFile(folder, request.path, request.get_header_value("Accept-Encoding"),
-                    request.ranges.empty());
+                                                httplib::Response& response) {
+    const std::optional<WebFile> file = FindWebFile(
+        folder, request.path, request.get_header_value("Accept-Encoding"), request.ranges.empty());
     // Whichever file is found, the answer depends on the client's encodings.
     response.set_header("Vary", "Accept-Encoding");
     std::shared_ptr<const std::string> bytes;

@@ -1,6 +1,8 @@
 // The browser build's files as a real quizdrill-hub serves them: each file's copy compressed
 // ahead for a client that takes its encoding, the file itself otherwise, never compressed while
 // the client waits; and the API's answers, whole and correct JSON under every Accept-Encoding.
+#include "hub/web_files.h"
+
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -10,7 +12,6 @@
 #include <map>
 #include <optional>
 
-#include "hub/web_files.h"
 #include "hub_process.h"
 
 namespace qd::hub::test {
@@ -143,9 +144,8 @@ TEST_F(HubWebFilesTest, AFileWithoutACopyARangeAndAHeadGoOutUncompressed) {
 
 TEST_F(HubWebFilesTest, OnlyFilesInsideTheBrowserFolderAreServed) {
   Write(place_.folder() / "secret.txt", "not for the web");
-  for (const char* path :
-       {"/../secret.txt", "/%2e%2e/secret.txt", "/teacher/../../secret.txt", "/nothing.js",
-        "/teacher", "/page.js.missing"}) {
+  for (const char* path : {"/../secret.txt", "/%2e%2e/secret.txt", "/teacher/../../secret.txt",
+                           "/nothing.js", "/teacher", "/page.js.missing"}) {
     SCOPED_TRACE(path);
     auto answer = Raw(path, "br, gzip");
     ASSERT_TRUE(answer);
